@@ -1,0 +1,4 @@
+#pragma once
+
+// Builds the hidden top-level "Filter Window".
+void buildFilterWindow();

@@ -1,0 +1,28 @@
+#include "app/main_ui.h"
+#include "app/main_window.h"
+#include "platform/program_folder.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
+    std::cout << "EXE DIRECTORY: " << programPath << std::endl;
+    exeDirectory = zelvar::programFolder(programPath);
+
+    std::cout << "Set-up display variables" << std::endl;
+    buildMainWindow();
+    Fl::lock();
+
+    if (argc > 1) {
+        // Only the first argument names a file; the rest are ignored.
+        std::cout << "ARGV0:" << programPath << "\nARGV: " << argv[1] << std::endl;
+        commandLineFile = argv[1];
+    }
+
+    mainUi.mainWindow->show();
+    return Fl::run();
+}

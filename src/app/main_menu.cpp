@@ -1,0 +1,69 @@
+#include "app/main_menu.h"
+
+#include "app/main_ui.h"
+
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct FixedItem {
+    const char* path;
+    int shortcut;
+    int flags;
+};
+
+constexpr FixedItem fixedItems[] = {
+    {"&File/&Open", FL_CTRL + 'o', 0},
+    {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+    {"&File/&Quit", FL_CTRL + 'q', 0},
+    {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
+    {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+    {"&Options/Heatmap/Scale", 0, 0},
+    {"&Help/About", 0, 0},
+};
+
+void toggleFullscreen() {
+    std::cout << "FULLSCREEN MODE" << std::endl;
+    if (fullscreenOn) {
+        mainUi.mainWindow->fullscreen_off();
+    } else {
+        mainUi.mainWindow->fullscreen();
+    }
+    fullscreenOn = !fullscreenOn;
+}
+
+} // namespace
+
+void addMenuItems() {
+    for (const FixedItem& item : fixedItems) {
+        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, item.flags);
+    }
+}
+
+void menu_cb(Fl_Widget* widget, void*) {
+    const Fl_Menu_Item* item = static_cast<Fl_Menu_*>(widget)->mvalue();
+    if (item == nullptr || item->label() == nullptr) {
+        return;
+    }
+    // A copy: an action that rebuilds the menu frees the item and its label.
+    const std::string label = item->label();
+
+    std::cerr << '\n';
+    if (label == "About") {
+        aboutWindow->show();
+    }
+    if (label == "&Fullscreen") {
+        toggleFullscreen();
+    }
+    if (label == "&Filter Settings") {
+        filterSettingsWindow->show();
+    }
+    if (label == "&Quit") {
+        std::exit(0);
+    }
+}

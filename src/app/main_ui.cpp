@@ -1,0 +1,57 @@
+#include "app/main_ui.h"
+
+#include "platform/program_folder.h"
+
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Widget.H>
+
+#include <locale>
+
+MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
+
+MainUi mainUi;
+
+std::string exeDirectory;
+std::string commandLineFile;
+Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
+std::stringstream formatStream = [] {
+    // A file chooser may switch the C locale; the fields must keep a '.' decimal point.
+    std::stringstream stream;
+    stream.imbue(std::locale::classic());
+    return stream;
+}();
+
+Fl_Menu_Bar* menuBar = nullptr;
+Fl_Window* controlsWindow = nullptr;
+Fl_Window* consoleWindow = nullptr;
+Fl_Window* aboutWindow = nullptr;
+Fl_Window* filterSettingsWindow = nullptr;
+Fl_Window* editHeatmapWindow = nullptr;
+
+Fl_Button* openButton = nullptr;
+Fl_Button* cropButton = nullptr;
+Fl_Button* profilerButton = nullptr;
+Fl_Button* swapPinsButton = nullptr;
+Fl_Button* noProfileButton = nullptr;
+Fl_Button* infoButton = nullptr;
+Fl_Float_Input* cropMaxInput = nullptr;
+Fl_Float_Input* cropMinInput = nullptr;
+
+bool heatmapShown = true;
+bool detailsHidden = true;
+bool cropManual = false;
+bool fullscreenOn = false;
+bool detailedRenderingState = false;
+
+std::string resourceFile(const char* relative) {
+    return zelvar::resourcePath(exeDirectory, relative);
+}
+
+void printConsole(const char* text) {
+    consoleBuffer->append(text);
+    consoleBuffer->append("\n");
+}
+
+void hide_cb(Fl_Widget*, void* target) {
+    static_cast<Fl_Widget*>(target)->hide();
+}

@@ -1,0 +1,70 @@
+// The main window's parts and the state that the shell's callbacks share.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+class Fl_Box;
+class Fl_Button;
+class Fl_Float_Input;
+class Fl_Hor_Nice_Slider;
+class Fl_Menu_Bar;
+class Fl_Text_Buffer;
+class Fl_Valuator;
+class Fl_Widget;
+class Fl_Window;
+
+class MainUi {
+  public:
+    MainUi();
+
+    Fl_Window* mainWindow = nullptr;
+    Fl_Box* logoBox = nullptr;
+    // Written by the measurement request; no display shows it.
+    Fl_Text_Buffer* statusBuffer = nullptr;
+    Fl_Hor_Nice_Slider* scaleSlider = nullptr;
+    // Never created; kept for the zoom and layout callbacks that refer to it.
+    Fl_Valuator* zoomSlider = nullptr;
+    Fl_Float_Input* scaleInput = nullptr;
+};
+
+extern MainUi mainUi;
+
+// Folder of the executable; every resource path starts here.
+extern std::string exeDirectory;
+extern std::string commandLineFile;
+// Text of the console window.
+extern Fl_Text_Buffer* consoleBuffer;
+// Reused for the numbers of the scale and crop fields; always in the classic locale.
+extern std::stringstream formatStream;
+
+extern Fl_Menu_Bar* menuBar;
+extern Fl_Window* controlsWindow;
+extern Fl_Window* consoleWindow;
+extern Fl_Window* aboutWindow;
+extern Fl_Window* filterSettingsWindow;
+extern Fl_Window* editHeatmapWindow;
+
+extern Fl_Button* openButton;
+extern Fl_Button* cropButton;
+extern Fl_Button* profilerButton;
+extern Fl_Button* swapPinsButton;
+extern Fl_Button* noProfileButton;
+extern Fl_Button* infoButton;
+extern Fl_Float_Input* cropMaxInput;
+extern Fl_Float_Input* cropMinInput;
+
+extern bool heatmapShown;
+extern bool detailsHidden;
+extern bool cropManual;
+extern bool fullscreenOn;
+extern bool detailedRenderingState;
+
+// exeDirectory joined with a resource path such as "\resources\Icons\open.png".
+std::string resourceFile(const char* relative);
+
+// Appends the text and a newline to the console buffer.
+void printConsole(const char* text);
+
+// Callback that hides the widget passed as user data.
+void hide_cb(Fl_Widget* widget, void* target);

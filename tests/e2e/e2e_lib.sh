@@ -1,0 +1,120 @@
+# shellcheck shell=bash
+# Shared steps of the end-to-end scripts: start the viewer under the test's X server, find its
+# windows, drive them with xdotool and wait for results by polling with a deadline.
+# Usage: source e2e_lib.sh; each script passes the viewer's path as $1.
+
+set -euo pipefail
+
+APP=$1
+WORK=$(mktemp -d)
+APP_PID=
+MAIN_TITLE="Zelvar Reader Software"
+# The viewer's standard error is checked exactly: keep the leak checker's summary out of it.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
+cleanup() {
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$WORK"/out "$WORK"/err; do
+        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# start_app [ARGS...]: the arguments go to the viewer.
+# shellcheck disable=SC2120
+start_app() {
+    "$APP" "$@" >"$WORK/out" 2>"$WORK/err" &
+    APP_PID=$!
+}
+
+# Prints the id of the visible window with exactly this title (xdotool matches a regex).
+window_id() {
+    local pattern
+    pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')
+    xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1
+}
+
+has_window() { [ -n "$(window_id "$1")" ]; }
+no_window() { [ -z "$(window_id "$1")" ]; }
+
+# Waits for the window and prints its id.
+await_window() {
+    wait_for 20 has_window "$1" || fail "no window \"$1\""
+    window_id "$1"
+}
+
+# Prints "X Y W H" of a window in root coordinates.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+main_geometry_is() {
+    local id
+    id=$(window_id "$MAIN_TITLE")
+    [ -n "$id" ] && [ "$(geometry "$id")" = "$1" ]
+}
+
+# Without a window manager a full-screen window is an override-redirect window, which the
+# toolkit leaves without a title: find it among the root's children by its geometry.
+# Prints the id of a mapped top-level window at "X Y W H".
+toplevel_at() {
+    local id
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+        if xwininfo -id "$id" | grep -q "Map State: IsViewable" &&
+            [ "$(geometry "$id")" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+app_ended() { ! app_running; }
+
+# Waits for the viewer to end and checks its exit status.
+expect_exit() {
+    wait_for 20 app_ended || fail "the viewer did not end"
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+# press WINDOW KEYS...: focuses the window and types the keys through the X test extension.
+# Keys are not sent to the window itself: a key that maps the window anew (full screen) would
+# leave xdotool without a window for the key releases, and keys stuck down repeat.
+press() {
+    xdotool windowfocus "$1"
+    shift
+    xdotool key "$@"
+}
+
+# click WINDOW X Y: a left click at window coordinates.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+count_lines() {
+    grep -c -x -F "$1" "$WORK/out" || true
+}

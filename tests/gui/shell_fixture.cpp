@@ -1,0 +1,90 @@
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "tests/gui/shell_fixture.h"
+
+#include "app/main_ui.h"
+#include "app/main_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <FL/x.H>
+
+#include <cstring>
+#include <memory>
+
+namespace shelltest {
+
+namespace {
+
+StartState recorded{};
+
+class ShellEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        fl_open_display();
+        exeDirectory = ZELVAR_RESOURCE_ROOT;
+        buildMainWindow();
+        recorded = {mainUi.mainWindow->visible() != 0, consoleWindow->visible() != 0,
+                    aboutWindow->visible() != 0, filterSettingsWindow->visible() != 0};
+    }
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+} // namespace
+
+const StartState& startState() {
+    return recorded;
+}
+
+void settle() {
+    // A few quiet rounds: the X server answers a map with exposes, which ask for redraws.
+    for (int round = 0; round < 20; ++round) {
+        Fl::flush();
+        XSync(fl_display, False);
+        if (Fl::wait(0.02) <= 0 && round >= 3) {
+            break;
+        }
+    }
+}
+
+void showAndSettle(Fl_Window* window) {
+    window->show();
+    settle();
+}
+
+Fl_Window* shownWindow(const std::string& title) {
+    for (Fl_Window* window = Fl::first_window(); window != nullptr;
+         window = Fl::next_window(window)) {
+        if (window->label() != nullptr && title == window->label()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<unsigned char> readPixels(Fl_Window* window, int x, int y, int w, int h) {
+    window->make_current();
+    std::unique_ptr<unsigned char[]> data(fl_read_image(nullptr, x, y, w, h));
+    return std::vector<unsigned char>(data.get(), data.get() + static_cast<size_t>(w * h * 3));
+}
+
+Size pngSize(const std::string& relative) {
+    Fl_PNG_Image image(resourceFile(relative.c_str()).c_str());
+    return {image.w(), image.h()};
+}
+
+Rect geometry(const Fl_Widget* widget) {
+    return {widget->x(), widget->y(), widget->w(), widget->h()};
+}
+
+long userCode(const Fl_Widget* widget) {
+    return reinterpret_cast<long>(widget->user_data());
+}
+
+} // namespace shelltest

@@ -1,0 +1,52 @@
+// The main window is built once per test process, as the program does at start-up; the tests
+// share it and leave it as they found it.
+#pragma once
+
+#include <FL/Fl_Widget.H>
+
+#include <string>
+#include <vector>
+
+class Fl_Window;
+
+namespace shelltest {
+
+// Which windows were visible right after buildMainWindow returned.
+struct StartState {
+    bool mainWindow;
+    bool console;
+    bool about;
+    bool filter;
+};
+const StartState& startState();
+
+// Runs the event loop until nothing is pending, so shows, hides and redraws have happened.
+void settle();
+
+// Shows the window and waits until it is drawn.
+void showAndSettle(Fl_Window* window);
+
+// The top-level window shown under that title, or null.
+Fl_Window* shownWindow(const std::string& title);
+
+// Pixels of a shown window's area as RGB triples, row by row.
+std::vector<unsigned char> readPixels(Fl_Window* window, int x, int y, int w, int h);
+
+// Width and height of a PNG file in the build's resources folder, read on its own.
+struct Size {
+    int w;
+    int h;
+    bool operator==(const Size&) const = default;
+};
+Size pngSize(const std::string& relative);
+
+struct Rect {
+    int x, y, w, h;
+    bool operator==(const Rect&) const = default;
+};
+Rect geometry(const Fl_Widget* widget);
+
+// The widget's integer user data.
+long userCode(const Fl_Widget* widget);
+
+} // namespace shelltest

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Draws the program's icons and logos into resources/: white text and simple shapes on a
+# transparent background, so they read well on the black, white-outlined buttons. Each icon is
+# sized to sit inside the button that shows it at its own size.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+convert=/usr/bin/convert
+fonts=/usr/share/fonts/truetype/liberation
+bold=$fonts/LiberationSans-Bold.ttf
+regular=$fonts/LiberationSans-Regular.ttf
+icons=resources/Icons
+logos=resources/Logos
+mkdir -p "$icons" "$logos/PNG"
+
+# Every file is written with -strip and without date chunks, so a rerun gives the same bytes.
+
+# label FILE WIDTH HEIGHT POINTSIZE TEXT [OFFSET [GRAVITY [drawing options...]]]: the text is
+# placed by gravity and offset, after the drawing options.
+label() {
+    local file=$1 size=$2x$3 points=$4 text=$5 offset=${6:-+0+0} gravity=${7:-center}
+    shift $(($# < 7 ? $# : 7))
+    "$convert" -size "$size" xc:none "$@" -font "$bold" -pointsize "$points" -fill white \
+        -gravity "$gravity" -annotate "$offset" "$text" -strip \
+        -define png:exclude-chunks=date,time "PNG32:$icons/$file"
+}
+
+# Wide tool-column buttons are 150 x 60 inside a one-pixel outline.
+label open.png 140 52 20 "OPEN" +16+0 center \
+    -fill none -stroke white -strokewidth 2 -draw "polyline 8,16 18,16 22,20 40,20 40,40 8,40 8,16" \
+    -stroke none
+label reset.png 140 52 20 "RESET VIEW"
+label pdf.png 140 52 20 "PDF REPORT"
+label profiler.png 140 52 20 "PROFILE"
+label info.png 140 52 20 "DETAILS" +14+0 center \
+    -fill none -stroke white -strokewidth 2 -draw "circle 18,26 18,14" -stroke none \
+    -fill white -draw "rectangle 17,23 19,33" -draw "rectangle 17,18 19,20"
+# The heat-map toggle: a colour scale while on, a grey one while off.
+heatmap() {
+    local file=$1 text=$2 scale=$3
+    "$convert" -size 140x52 xc:none \( -size 8x100 "gradient:$scale" -rotate -90 \) -geometry +20+38 \
+        -composite -font "$bold" -pointsize 18 -fill white -gravity north -annotate +0+8 "$text" \
+        -strip -define png:exclude-chunks=date,time "PNG32:$icons/$file"
+}
+heatmap hmOn.png "HEAT MAP ON" "#2040ff-#ff3020"
+heatmap hmOff.png "HEAT MAP OFF" "#505050-#d0d0d0"
+
+# The scale steppers are 30 x 40.
+label minus.png 24 34 1 "" +0+0 center -fill white -draw "rectangle 4,15 19,18"
+label plus.png 24 34 1 "" +0+0 center -fill white -draw "rectangle 4,15 19,18" \
+    -draw "rectangle 10,9 13,24"
+
+# The crop button is 70 x 82; in manual mode it shows "auto".
+label crop.png 62 74 16 "CROP" +0+6 south \
+    -fill none -stroke white -strokewidth 2 \
+    -draw "polyline 18,6 18,42 50,42" -draw "polyline 10,14 44,14 44,50" -stroke none
+label auto.png 62 74 16 "AUTO" +0+6 south \
+    -fill none -stroke white -strokewidth 2 -draw "rectangle 14,10 48,40" -stroke none \
+    -fill white -draw "polygon 24,36 31,16 38,36"
+
+# The two buttons of an open profile share the row, 75 x 60 each.
+label noProfile.png 67 52 15 "CLOSE"
+label swapPins.png 67 52 15 "SWAP"
+
+# Mode icons of the settings controls.
+label 3D.png 56 56 20 "3D"
+label points.png 56 56 14 "POINTS"
+label ico2d.png 56 56 20 "2D"
+label ico3d.png 56 56 20 "3D"
+
+# Window icon.
+"$convert" -size 48x48 xc:none -fill black -stroke white -strokewidth 2 \
+    -draw "roundrectangle 1,1 46,46 8,8" -stroke none -font "$bold" -pointsize 34 -fill white \
+    -gravity center -annotate +0+0 "Z" -strip -define png:exclude-chunks=date,time \
+    "PNG32:$icons/ZLVQico.png"
+
+# Wordmarks.
+wordmark() {
+    local file=$1 size=$2 font=$3 points=$4 text=$5
+    "$convert" -size "$size" xc:none -font "$font" -pointsize "$points" -fill white \
+        -gravity center -annotate +0+0 "$text" -strip -define png:exclude-chunks=date,time "PNG32:$file"
+}
+wordmark "$logos/KQ-Logo-white.png" 1000x120 "$bold" 96 "Z E L V A R"
+wordmark "$logos/KQ-Logo-white150-40.png" 150x40 "$bold" 26 "ZELVAR"
+wordmark "$logos/Zelvar-RS-150x40px_REVERSED.png" 150x40 "$regular" 19 "Zelvar Reader"
+"$convert" -size 760x260 xc:none -font "$bold" -pointsize 120 -fill white -gravity north \
+    -annotate +0+10 "Zelvar" -font "$regular" -pointsize 56 -gravity south \
+    -annotate +0+20 "Reader Software" -strip -define png:exclude-chunks=date,time \
+    "PNG32:$logos/PNG/Zelvar-Reader-Software-REVERSED.png"
