@@ -11,7 +11,13 @@ summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 for b in "$build"/bench/bench_*; do
     [ -x "$b" ] || continue
-    ZELVAR_DEMO_DIR="$build/demo" "$b" --ratio-summary="$summary"
+    display=()
+    # The view's first draw needs an X server.
+    if [ "$(basename "$b")" = bench_first_draw ]; then
+        display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    fi
+    ZELVAR_DEMO_DIR="$build/demo" "${display[@]}" "$b" --ratio-summary="$summary"
 done
+xvfb-run -a -s "-screen 0 1280x1024x24" bench/first_frame.sh "$build" "$summary"
 echo "== summary =="
 cat "$summary"

@@ -6,4 +6,4 @@ tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAR_TESTS=OFF
 cmake --build build
 [ -f build/demo/demo.res ] || build/tools/make-demo build/demo
-exec build/zelvar-reader "$@"
+exec build/zelvar-reader "${@:-build/demo/demo.res}"

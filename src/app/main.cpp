@@ -1,8 +1,10 @@
 #include "app/main_ui.h"
 #include "app/main_window.h"
+#include "app/open_action.h"
 #include "platform/program_folder.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
 #include <iostream>
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         // Only the first argument names a file; the rest are ignored.
         std::cout << "ARGV0:" << programPath << "\nARGV: " << argv[1] << std::endl;
         commandLineFile = argv[1];
+        ChooseFile(openButton, reinterpret_cast<void*>(2L));
     }
 
     mainUi.mainWindow->show();

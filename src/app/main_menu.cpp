@@ -1,6 +1,9 @@
 #include "app/main_menu.h"
 
 #include "app/main_ui.h"
+#include "app/open_action.h"
+#include "app/save_copy.h"
+#include "view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
@@ -53,7 +56,13 @@ void menu_cb(Fl_Widget* widget, void*) {
     // A copy: an action that rebuilds the menu frees the item and its label.
     const std::string label = item->label();
 
+    if (label == "&Open") {
+        ChooseFile(widget, nullptr);
+    }
     std::cerr << '\n';
+    if (label == "&Save Copy as...") {
+        saveCopy();
+    }
     if (label == "About") {
         aboutWindow->show();
     }
@@ -62,6 +71,10 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
+    }
+    if (label == "Axis Key") {
+        mainUi.glWindow->showAxes = !mainUi.glWindow->showAxes;
+        mainUi.glWindow->redraw();
     }
     if (label == "&Quit") {
         std::exit(0);

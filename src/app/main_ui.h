@@ -13,12 +13,15 @@ class Fl_Text_Buffer;
 class Fl_Valuator;
 class Fl_Widget;
 class Fl_Window;
+class GLWindow;
 
 class MainUi {
   public:
     MainUi();
 
     Fl_Window* mainWindow = nullptr;
+    // The 3D view; the callbacks reach its model through it.
+    GLWindow* glWindow = nullptr;
     Fl_Box* logoBox = nullptr;
     // Written by the measurement request; no display shows it.
     Fl_Text_Buffer* statusBuffer = nullptr;

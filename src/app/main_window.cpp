@@ -4,8 +4,10 @@
 #include "app/filter_window.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/open_action.h"
 #include "app/outlined_box.h"
 #include "app/quit_dialog.h"
+#include "view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -99,6 +101,7 @@ void buildToolColumn() {
     logoStrip(5, "\\resources\\Logos\\Zelvar-RS-150x40px_REVERSED.png");
     logoStrip(45, "\\resources\\Logos\\KQ-Logo-white150-40.png");
     openButton = toolButton<Fl_Button>(0, 85, 150, 60, "open.png", 4);
+    openButton->callback(ChooseFile);
     toolButton<Fl_Toggle_Button>(0, 147, 150, 60, "hmOn.png", 1);
     toolButton<Fl_Button>(0, 209, 150, 60, "reset.png", 4);
 
@@ -159,12 +162,21 @@ void buildMainWindow() {
 
     preloadImages();
 
+    // Hidden until a result is opened.
+    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL");
+    mainUi.glWindow = view;
+    view->hide();
+    view->resizable(window);
+    view->end();
+    view->setBaseDirectory(exeDirectory);
+
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);
     mainUi.logoBox->image(sharedImage(logoFile, logoWidth, logoHeight));
 
     buildToolColumn();
     buildConsoleWindow();
+    window->resizable(view);
 
     window->end();
     window->hide();
@@ -172,4 +184,5 @@ void buildMainWindow() {
     buildAboutWindow();
     buildFilterWindow();
     detailedRenderingState = true;
+    view->detailedRendering = true;
 }

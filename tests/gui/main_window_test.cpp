@@ -6,6 +6,7 @@
 #include "app/outlined_box.h"
 #include "app/quit_dialog.h"
 #include "tests/gui/shell_fixture.h"
+#include "view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -215,6 +216,17 @@ TEST(MainWindow, LogoBoxCoversTheViewArea) {
     EXPECT_EQ(imageSize(logo), (Size{1000, 120}));
 }
 
+TEST(MainWindow, TheViewGrowsWithTheMainWindowAndKnowsTheProgramFolder) {
+    GLWindow* view = mainUi.glWindow;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(mainUi.mainWindow->resizable(), view);
+    EXPECT_EQ(view->resizable(), mainUi.mainWindow);
+    EXPECT_EQ(view->children(), 0);
+    EXPECT_EQ(view->baseDir, exeDirectory);
+    EXPECT_TRUE(view->detailedRendering);
+    EXPECT_FALSE(view->fileLoaded);
+}
+
 TEST(StartUp, BuilderLeavesEveryWindowHidden) {
     // Every window built at start-up, before main shows the main window.
     struct Row {
@@ -226,6 +238,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
     };
     const shelltest::StartState& start = shelltest::startState();
     const std::vector<Row> rows = {
+        {mainUi.glWindow, "TestOPGL", {150, 25, 1130, 775}, mainUi.mainWindow, start.view},
         {consoleWindow, "Console", {135, 650, 1160, 150}, mainUi.mainWindow, start.console},
         {aboutWindow,
          "About Zelvar Viewer",

@@ -5,6 +5,7 @@
 #include "app/main_ui.h"
 #include "app/quit_dialog.h"
 #include "tests/gui/shell_fixture.h"
+#include "view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -59,9 +60,10 @@ bool isBlack(Rgb c) {
 }
 
 TEST(MenuCallback, EveryFixedItemThatCanRunHereWritesOneNewlineToStandardError) {
-    // Open and Save Copy do nothing else yet; Quit would end the test process.
-    for (const char* path : {"&File/&Open", "&File/&Save Copy as...", "&Options/Heatmap/Scale",
-                             "&Options/Axis Key", "&Options/Axis Key", "&Help/About"}) {
+    // Quit would end the test process; Open and Save Copy, which show a chooser, are picked in
+    // the open action's tests.
+    for (const char* path :
+         {"&Options/Heatmap/Scale", "&Options/Axis Key", "&Options/Axis Key", "&Help/About"}) {
         EXPECT_EQ(pick(path), "\n") << path;
     }
     aboutWindow->hide();
@@ -81,10 +83,13 @@ TEST(MenuCallback, AxisKeyStartsCheckedAndEachPickFlipsTheMark) {
     const Fl_Menu_Item* item = menuBar->find_item("&Options/Axis Key");
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->value());
+    ASSERT_TRUE(mainUi.glWindow->showAxes);
     pick("&Options/Axis Key");
     EXPECT_FALSE(item->value());
+    EXPECT_FALSE(mainUi.glWindow->showAxes);
     pick("&Options/Axis Key");
     EXPECT_TRUE(item->value());
+    EXPECT_TRUE(mainUi.glWindow->showAxes);
 }
 
 TEST(MenuCallback, FullscreenFillsTheScreenAndComesBackToTheFormerGeometry) {

@@ -5,6 +5,7 @@
 
 #include "app/main_ui.h"
 #include "app/main_window.h"
+#include "view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_PNG_Image.H>
@@ -28,8 +29,9 @@ class ShellEnvironment : public testing::Environment {
         fl_open_display();
         exeDirectory = ZELVAR_RESOURCE_ROOT;
         buildMainWindow();
-        recorded = {mainUi.mainWindow->visible() != 0, consoleWindow->visible() != 0,
-                    aboutWindow->visible() != 0, filterSettingsWindow->visible() != 0};
+        recorded = {mainUi.mainWindow->visible() != 0, mainUi.glWindow->visible() != 0,
+                    consoleWindow->visible() != 0, aboutWindow->visible() != 0,
+                    filterSettingsWindow->visible() != 0};
     }
 };
 
@@ -40,17 +42,6 @@ class ShellEnvironment : public testing::Environment {
 
 const StartState& startState() {
     return recorded;
-}
-
-void settle() {
-    // A few quiet rounds: the X server answers a map with exposes, which ask for redraws.
-    for (int round = 0; round < 20; ++round) {
-        Fl::flush();
-        XSync(fl_display, False);
-        if (Fl::wait(0.02) <= 0 && round >= 3) {
-            break;
-        }
-    }
 }
 
 void showAndSettle(Fl_Window* window) {

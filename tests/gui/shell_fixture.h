@@ -2,6 +2,8 @@
 // share it and leave it as they found it.
 #pragma once
 
+#include "tests/gui/settle.h"
+
 #include <FL/Fl_Widget.H>
 
 #include <string>
@@ -14,14 +16,12 @@ namespace shelltest {
 // Which windows were visible right after buildMainWindow returned.
 struct StartState {
     bool mainWindow;
+    bool view;
     bool console;
     bool about;
     bool filter;
 };
 const StartState& startState();
-
-// Runs the event loop until nothing is pending, so shows, hides and redraws have happened.
-void settle();
 
 // Shows the window and waits until it is drawn.
 void showAndSettle(Fl_Window* window);

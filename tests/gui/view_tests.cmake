@@ -3,3 +3,9 @@ add_executable(shader_program_test ${CMAKE_CURRENT_LIST_DIR}/shader_program_test
 target_include_directories(shader_program_test PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(shader_program_test PRIVATE zelvar_gl ${FLTK_LIBRARIES} GTest::gtest_main)
 zelvar_add_gui_test(shader_program_test $<TARGET_FILE:shader_program_test>)
+
+add_executable(gl_window_test ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/settle.cpp)
+target_include_directories(gl_window_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(gl_window_test PRIVATE zelvar_view zelvar_test_support GTest::gtest_main)
+zelvar_add_gui_test(gl_window_test $<TARGET_FILE:gl_window_test>)

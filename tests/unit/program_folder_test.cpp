@@ -8,27 +8,26 @@
 
 namespace {
 
-struct FolderCase {
-    const char* path;
-    const char* folder;
-};
-
-class ProgramFolderTest : public testing::TestWithParam<FolderCase> {};
-
-TEST_P(ProgramFolderTest, CutsAtTheLastSeparator) {
-    EXPECT_EQ(zelvar::programFolder(GetParam().path), GetParam().folder);
+TEST(ProgramFolderTest, CutsAtTheLastSlashOrBackslash) {
+    struct Case {
+        const char* path;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/opt/zelvar/bin/zelvar-reader", "/opt/zelvar/bin"},
+        {"C:\\Program Files\\Zelvar\\reader.exe", "C:\\Program Files\\Zelvar"},
+        {"build/dir\\mixed/zelvar-reader", "build/dir\\mixed"},
+        {"build\\dir/mixed\\zelvar-reader", "build\\dir/mixed"},
+        {"./zelvar-reader", "."},
+        {"/zelvar-reader", ""},
+        {"zelvar-reader", "zelvar-reader"},
+        {"", ""},
+        {"/trailing/", "/trailing"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::programFolder(c.path), c.folder) << "path: " << c.path;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ProgramFolderTest,
-    testing::Values(FolderCase{"/opt/zelvar/bin/zelvar-reader", "/opt/zelvar/bin"},
-                    FolderCase{"C:\\Program Files\\Zelvar\\reader.exe",
-                               "C:\\Program Files\\Zelvar"},
-                    FolderCase{"build/dir\\mixed/zelvar-reader", "build/dir\\mixed"},
-                    FolderCase{"build\\dir/mixed\\zelvar-reader", "build\\dir/mixed"},
-                    FolderCase{"./zelvar-reader", "."}, FolderCase{"/zelvar-reader", ""},
-                    FolderCase{"zelvar-reader", "zelvar-reader"}, FolderCase{"", ""},
-                    FolderCase{"/trailing/", "/trailing"}));
 
 TEST(ResourcePathTest, TurnsBackslashesIntoSlashesAndKeepsCase) {
     EXPECT_EQ(zelvar::resourcePath("/opt/Zelvar", "\\resources\\Icons\\ZLVQico.png"),

@@ -1,0 +1,132 @@
+// Rebuilding the surface model of the large demo grid: the statistics, the vertices, the face
+// normals and the heat-map colours, as the view does after every change. Compared with the same
+// work done by one vertex worker, and with one pass that writes as many bytes as the rebuild. The
+// vertex normals that detailed rendering adds are compared with the same pass.
+#include "bench/quiet_cout.h"
+#include "bench/ratio_main.h"
+#include "view/surface_model.h"
+#include "view/vertex_normals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The model of build/demo/large.res with its output arrays, read once for all benchmarks.
+struct LargeModel {
+    SurfaceModel model;
+    std::vector<float> vertices;
+    std::vector<float> colours;
+    std::vector<glm::vec3> normals;
+    std::vector<float> vertexNormals;
+    int64_t cells = 0;
+    bool ready = false;
+
+    LargeModel() {
+        const char* dir = std::getenv("ZELVAR_DEMO_DIR");
+        if (!dir) {
+            return;
+        }
+        const bench::QuietCout quiet;
+        resFile record;
+        record.updateFile((std::filesystem::path(dir) / "large.res").string());
+        if (!record.sizeMatches()) {
+            return;
+        }
+        // Sized as the view sizes them: for width x height cells.
+        const auto count = static_cast<std::size_t>(record.count);
+        vertices.resize(count * 18);
+        colours.resize(count * 18);
+        normals.resize(count * 2);
+        vertexNormals.resize(count * 18);
+        model.setModelValues(vertices.data(), colours.data(), normals.data(), record, 1.0f, false,
+                             true, true);
+        cells = model.cellCount();
+        ready = cells > 0;
+    }
+};
+
+LargeModel& largeModel() {
+    static LargeModel large;
+    return large;
+}
+
+void modelBuild(benchmark::State& state) {
+    LargeModel& large = largeModel();
+    if (!large.ready) {
+        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+        return;
+    }
+    const auto workers = static_cast<int>(state.range(0));
+    const bench::QuietCout quiet;
+    for (auto _ : state) {
+        large.model.computeStatistics();
+        large.model.buildGeometry(false, workers);
+        benchmark::DoNotOptimize(large.vertices.data());
+        benchmark::DoNotOptimize(large.colours.data());
+        benchmark::DoNotOptimize(large.normals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Writes exactly the bytes a rebuild writes: the cells' slots of the three arrays.
+void memoryPass(benchmark::State& state) {
+    LargeModel& large = largeModel();
+    if (!large.ready) {
+        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+        return;
+    }
+    const auto floats = static_cast<std::ptrdiff_t>(large.cells * 18);
+    const auto normals = static_cast<std::ptrdiff_t>(large.cells * 2);
+    float value = 0.0f;
+    for (auto _ : state) {
+        value += 1.0f;
+        std::fill_n(large.vertices.begin(), floats, value);
+        std::fill_n(large.colours.begin(), floats, value);
+        std::fill_n(large.normals.begin(), normals, glm::vec3(value));
+        benchmark::DoNotOptimize(large.vertices.data());
+        benchmark::DoNotOptimize(large.colours.data());
+        benchmark::DoNotOptimize(large.normals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The vertex normals from the face normals of the mesh, as the view computes them after a rebuild.
+void vertexNormals(benchmark::State& state) {
+    LargeModel& large = largeModel();
+    if (!large.ready) {
+        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+        return;
+    }
+    {
+        // The memory pass leaves the face normals all equal: build the real ones again.
+        const bench::QuietCout quiet;
+        large.model.buildVertices(false);
+    }
+    const int32_t columns = large.model.res.width;
+    const int32_t rows = large.model.res.height;
+    for (auto _ : state) {
+        VertexNormals(columns, rows, large.normals.data(), large.vertexNormals.data());
+        benchmark::DoNotOptimize(large.vertexNormals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void configure(benchmark::internal::Benchmark* benchmark) {
+    benchmark->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
+BENCHMARK(modelBuild)->Arg(SurfaceModel::vertexWorkers)->Arg(1)->Apply(configure);
+BENCHMARK(memoryPass)->Apply(configure);
+BENCHMARK(vertexNormals)->Apply(configure);
+
+const bench::Ratio buildSevenVsOne{"model_build_7_vs_1", "modelBuild/7", "modelBuild/1"};
+const bench::Ratio buildVsMemory{"model_build_vs_memory", "modelBuild/7", "memoryPass"};
+const bench::Ratio normalsVsMemory{"vertex_normals_vs_memory", "vertexNormals", "memoryPass"};
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "app/open_action.h"
+
+#include "app/image_list.h"
+#include "app/main_menu.h"
+#include "app/main_ui.h"
+#include "data/log_line.h"
+#include "data/res_file.h"
+#include "view/gl_window.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_utf8.h>
+
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long commandLineMode = 2;
+// Height scale under a camera image: the surface lies nearly flat beneath it.
+constexpr float flatScale = 1e-7f;
+constexpr double lowestScale = 1e-10;
+constexpr int toolColumnWidth = 150;
+constexpr int menuBarHeight = 25;
+
+// The file picked in a chooser of ".res" files; empty when the user cancelled.
+std::string chosenResultFile() {
+    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.filter("*.res");
+    if (chooser.show() != 0 || chooser.filename() == nullptr) {
+        return "";
+    }
+    return chooser.filename();
+}
+
+bool canOpen(const std::string& name) {
+    std::FILE* file = fl_fopen(name.c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+// Reads the file into a record of its own, so a refused file leaves the open result, and the
+// grid the view shares with its model, untouched.
+bool passesSizeCheck(const std::string& name) {
+    resFile candidate;
+    candidate.updateFile(name);
+    return candidate.sizeMatches();
+}
+
+void* imageIndex(std::size_t index) {
+    return reinterpret_cast<void*>(static_cast<fl_intptr_t>(index));
+}
+
+// One radio item per image under "BMPs". Each is added under a placeholder name and then
+// labelled unparsed: given the file name as a menu path, the toolkit would split it at '/', drop
+// a '\' as an escape, make a leading '_' a divider, and merge names that differ only in '&' into
+// one item.
+void addImageItems(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string placeholder = "&BMPs/" + std::to_string(i);
+        const int at =
+            menuBar->add(placeholder.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
+    }
+}
+
+void rebuildMenu(GLWindow& view) {
+    menuBar->clear();
+    addMenuItems();
+    view.hasCapturedBitmap = zelvar::hasCameraImage(view.res.bitmapNames);
+    view.modelBound = false;
+    view.resetView = true;
+    addImageItems(view.res.bitmapNames);
+}
+
+// Camera-image colouring when the heat-map toggle is off and the folder has the camera image;
+// otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
+void chooseColouring(GLWindow& view) {
+    if (!heatmapShown && view.hasCapturedBitmap) {
+        view.manualScale = true;
+        view.zScale = flatScale;
+        view.surfaceModel.bitmapColours = true;
+        view.res.chosenBitmap = view.res.folderPath + "/" + std::string(zelvar::cameraImageName);
+        view.fileLoaded = true;
+    } else {
+        view.surfaceModel.bitmapColours = false;
+        view.manualScale = false;
+    }
+}
+
+void updateScaleControls(const GLWindow& view) {
+    mainUi.scaleSlider->bounds(lowestScale, view.maxZScale);
+    logLine("MAX SCALE: ", view.maxZScale);
+    mainUi.scaleSlider->value(view.defaultZScale);
+    mainUi.scaleSlider->redraw();
+
+    formatStream.str("");
+    formatStream.clear();
+    formatStream << std::fixed << std::setprecision(1) << view.zScale << 'x';
+    mainUi.scaleInput->value(formatStream.str().c_str());
+}
+
+// The info button is offered only for headers that carry result values; without it the view
+// takes the whole width beside the tool column.
+void updateResultValues(GLWindow& view) {
+    if (view.res.headerVersion >= 3) {
+        infoButton->show();
+        return;
+    }
+    infoButton->hide();
+    detailsHidden = true;
+    const Fl_Window* window = mainUi.mainWindow;
+    view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
+}
+
+void showResult(const std::string& name) {
+    GLWindow& view = *mainUi.glWindow;
+    view.loadResFile(name.c_str());
+    mainUi.logoBox->hide();
+    view.res.findBitmaps(view.res.fileName);
+    rebuildMenu(view);
+    chooseColouring(view);
+    menuBar->redraw();
+    profilerButton->show();
+
+    // With the main window shown this draws the new file at once; from the command line the
+    // first draw waits until main shows the window.
+    view.resetViewEnabled = true;
+    view.show();
+    view.flush();
+
+    updateScaleControls(view);
+    updateResultValues(view);
+}
+
+} // namespace
+
+void ChooseFile(Fl_Widget*, void* mode) {
+    logLine("Open Button Clicked");
+    std::string name;
+    if (reinterpret_cast<fl_intptr_t>(mode) == commandLineMode) {
+        logLine("Copying Filename");
+        name = commandLineFile;
+    } else {
+        name = chosenResultFile();
+    }
+    std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
+
+    if (!canOpen(name)) {
+        printConsole("File does not exist!");
+        return;
+    }
+    if (!passesSizeCheck(name)) {
+        fl_beep();
+        fl_alert("Invalid file");
+        return;
+    }
+    showResult(name);
+}
+
+void bmpMenu_cb(Fl_Widget* widget, void*) {
+    const Fl_Menu_Item* item = static_cast<Fl_Menu_*>(widget)->mvalue();
+    GLWindow& view = *mainUi.glWindow;
+    if (item == nullptr) {
+        return;
+    }
+    const long index = item->argument();
+    const auto path = zelvar::imagePathAt(view.res.folderPath, view.res.bitmapNames, index);
+    if (!path) {
+        return;
+    }
+    view.surfaceModel.bitmapColours = true;
+    logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
+    view.res.chosenBitmap = *path;
+    logLine("CHOSEN BITMAP: ", *path);
+    if (!view.heatMap) {
+        view.manualScale = true;
+        view.zScale = flatScale;
+    }
+    view.fileLoaded = true;
+    view.modelBound = false;
+    view.redraw();
+}

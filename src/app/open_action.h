@@ -1,0 +1,12 @@
+#pragma once
+
+class Fl_Widget;
+
+// Opens a result in the main window: from the open button (user data 4) and "File/Open" (0)
+// through a file chooser, from `main` (2) with the file named on the command line. A file that
+// cannot be opened or fails the size check changes nothing that is shown.
+void ChooseFile(Fl_Widget* widget, void* mode);
+
+// Callback of the "BMPs" menu items: colours the surface with the picked image of the result's
+// folder (while the heat map is off). Each item's user data is the image's place in the list.
+void bmpMenu_cb(Fl_Widget* menu, void* unused);

@@ -1,0 +1,64 @@
+#include "app/result_copy.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zelvar {
+
+namespace fs = std::filesystem;
+
+std::string savedFilesFolder(std::string_view profileFolder) {
+    std::string folder(profileFolder);
+    folder += "/Documents/Zelvar_Reader/Saved Files";
+    return folder;
+}
+
+std::string copyDestination(std::string_view chosenName) {
+    std::string destination(chosenName);
+    destination += ".res";
+    return destination;
+}
+
+CopyOutcome checkCopy(const std::string& source, const std::string& destination) {
+    if (source.empty()) {
+        return CopyOutcome::noResultOpen;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(source, error) || !std::ifstream(source, std::ios::binary)) {
+        return CopyOutcome::sourceUnreadable;
+    }
+    // `equivalent` fails, and gives false, while the destination does not exist yet.
+    if (fs::equivalent(source, destination, error)) {
+        return CopyOutcome::destinationIsSource;
+    }
+    return CopyOutcome::copied;
+}
+
+CopyOutcome copyResultFile(const std::string& source, const std::string& destination) {
+    const CopyOutcome check = checkCopy(source, destination);
+    if (check != CopyOutcome::copied) {
+        return check;
+    }
+    std::error_code error;
+    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+    return error ? CopyOutcome::destinationUnwritable : CopyOutcome::copied;
+}
+
+const char* copyOutcomeText(CopyOutcome outcome) {
+    switch (outcome) {
+    case CopyOutcome::copied:
+        return "Copy saved";
+    case CopyOutcome::noResultOpen:
+        return "No result is open: nothing saved";
+    case CopyOutcome::sourceUnreadable:
+        return "The open result cannot be read: nothing saved";
+    case CopyOutcome::destinationIsSource:
+        return "The copy cannot replace the open result: nothing saved";
+    case CopyOutcome::destinationUnwritable:
+        return "The copy cannot be written";
+    }
+    return "";
+}
+
+} // namespace zelvar

@@ -1,0 +1,145 @@
+// The camera images of a result's folder: listing the folder's bitmaps and reading the chosen one.
+#include "data/log_line.h"
+#include "data/res_file.h"
+
+#include <FL/filename.H>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr std::size_t bitmapHeaderSize = 54; // file header (14) + information header (40)
+
+template <typename T>
+T bitmapValueAt(const std::array<char, bitmapHeaderSize>& header, std::size_t offset) {
+    T value;
+    std::memcpy(&value, header.data() + offset, sizeof value);
+    return value;
+}
+
+// The header fields the reader uses; the others are only logged.
+struct BitmapHeader {
+    int64_t dataOffset = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+};
+
+BitmapHeader logAndParse(const std::array<char, bitmapHeaderSize>& header) {
+    if (header[0] != 'B' || header[1] != 'M') {
+        logLine("File not Bitmap Format!");
+    }
+    const auto u32 = [&](std::size_t offset) { return bitmapValueAt<uint32_t>(header, offset); };
+    const auto i32 = [&](std::size_t offset) { return bitmapValueAt<int32_t>(header, offset); };
+    const auto u16 = [&](std::size_t offset) { return bitmapValueAt<uint16_t>(header, offset); };
+    logLine("Filesize: ", u32(2));
+    logLine("RESERVED: ", u32(6));
+    logLine("Data Offset: ", u32(10));
+    logLine("Info Header Size: ", u32(14));
+    logLine("BM Width: ", i32(18));
+    logLine("BM Height: ", i32(22));
+    logLine("Planes: ", u16(26));
+    logLine("BPP: ", u16(28));
+    logLine("Compression: ", u32(30));
+    logLine("Image Size: ", u32(34));
+    logLine("H Res: ", i32(38));
+    logLine("V RES: ", i32(42));
+    logLine("Color Palette: ", u32(46));
+    logLine("CI PAll: ", u32(50));
+    return {u32(10), i32(18), i32(22), u16(28)};
+}
+
+// Packed bytes of one row; only 8- and 24-bit images are read.
+int64_t rowBytesOf(const BitmapHeader& header) {
+    return header.bits == 24 ? int64_t{header.width} * 3 : header.width;
+}
+
+// Whether `rows` rows of `rowBytes` bytes, `stride` bytes apart from `dataOffset`, lie inside a
+// file of `fileSize` bytes. Divides instead of multiplying so huge header values cannot overflow.
+bool rowsFit(int64_t rows, int64_t rowBytes, int64_t stride, int64_t dataOffset, int64_t fileSize) {
+    if (rows == 0 || rowBytes == 0) {
+        return true;
+    }
+    const int64_t roomAfterFirstRow = fileSize - dataOffset - rowBytes;
+    return roomAfterFirstRow >= 0 && rows - 1 <= roomAfterFirstRow / stride;
+}
+
+} // namespace
+
+int resFile::readBitmap() {
+    logLine("Chosen Bitmap: ", chosenBitmap);
+    std::ifstream file(chosenBitmap, std::ios::binary);
+    std::array<char, bitmapHeaderSize> bytes{};
+    if (!file || !file.read(bytes.data(), bytes.size())) {
+        logLine("ERROR: FILE CANNOT BE OPENED");
+        return 0;
+    }
+    const BitmapHeader header = logAndParse(bytes);
+    const int64_t rowBytes = rowBytesOf(header);
+    const int64_t padding = (4 - rowBytes % 4) % 4;
+    logLine("Pitch:", padding);
+    logLine("STUFF:", 3);
+    logLine("Both:", 3 * padding);
+
+    if (header.bits != 8 && header.bits != 24) {
+        logLine("Unsupported BPP for Bitmap");
+        bitmapPixels.reset();
+        bitmapBytes = bitmapWidth = bitmapHeight = bitmapBits = 0;
+        return header.bits;
+    }
+    if (header.width < 0) {
+        logLine("ERROR: BITMAP WIDTH IS NEGATIVE");
+        return 0;
+    }
+    // Rows stored top first (negative height) are not read.
+    const int64_t rows = header.height > 0 ? header.height : 0;
+    // Checked before anything is allocated, so a header that claims more rows than the file
+    // holds can neither make the reader allocate for them nor leave part of the buffer unread.
+    file.seekg(0, std::ios::end);
+    const int64_t fileSize = file.tellg();
+    const int64_t stride = rowBytes + padding;
+    if (!rowsFit(rows, rowBytes, stride, header.dataOffset, fileSize)) {
+        logLine("ERROR: BITMAP FILE SHORTER THAN ITS PIXEL ROWS");
+        return 0;
+    }
+    const int64_t size = rows * rowBytes;
+    auto pixels = std::make_shared_for_overwrite<uint8_t[]>(static_cast<std::size_t>(size));
+    for (int64_t row = 0; row < rows; ++row) {
+        file.seekg(header.dataOffset + row * stride);
+        if (!file.read(reinterpret_cast<char*>(pixels.get() + row * rowBytes), rowBytes)) {
+            logLine("ERROR: BITMAP PIXEL ROWS CANNOT BE READ");
+            return 0;
+        }
+    }
+    bitmapPixels = std::move(pixels);
+    bitmapBytes = size;
+    bitmapWidth = header.width;
+    bitmapHeight = static_cast<int32_t>(rows);
+    bitmapBits = header.bits;
+    return header.bits;
+}
+
+void resFile::findBitmaps(std::string_view resultPath) {
+    bitmapNames.clear();
+    const std::size_t cut = resultPath.find_last_of("/\\");
+    folderPath = resultPath.substr(0, cut);
+    logLine("PATH TO FOLDER: ", folderPath);
+
+    dirent** entries = nullptr;
+    const int found = fl_filename_list(folderPath.c_str(), &entries, fl_numericsort);
+    for (int i = 0; i < found; ++i) {
+        const std::string_view name = entries[i]->d_name;
+        // The toolkit marks folders with a trailing '/'; a folder named like an image is none.
+        if (name.ends_with('/') || name.find(".bmp") == std::string_view::npos) {
+            continue;
+        }
+        logLine("Found Filename: ", name);
+        bitmapNames.emplace_back(name);
+    }
+    if (found > 0) {
+        fl_filename_free_list(&entries, found);
+    }
+}

@@ -1,0 +1,71 @@
+#include "view/heat_map.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace zelvar {
+
+namespace {
+
+// Keys that order like the floats they stand for (for all but NaN), and back.
+uint32_t orderKey(float value) {
+    const auto bits = std::bit_cast<uint32_t>(value);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+float fromOrderKey(uint32_t key) {
+    return std::bit_cast<float>((key & 0x80000000u) ? key & 0x7fffffffu : ~key);
+}
+
+} // namespace
+
+HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float highest)
+    : lowest(lowest), highest(highest) {
+    if (stops.size() < 2 || !(lowest < highest)) {
+        return;
+    }
+    const auto bands = static_cast<float>(stops.size() - 1);
+    const float step = (highest - lowest) / bands;
+    if (!std::isfinite(step) || step <= 0.0f) {
+        return;
+    }
+    usable = true;
+    bandPercent = 100.0f / bands;
+    top = stops.back();
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        slopes.push_back((stops[i + 1] - stops[i]) / step);
+        bandBottoms.push_back(lowest + static_cast<float>(i) * step);
+        bottomColours.push_back(stops[i]);
+    }
+    for (std::size_t band = 1; band < slopes.size(); ++band) {
+        bandEdges.push_back(lowestHeightOfBand(band));
+    }
+}
+
+std::size_t HeatMapScale::bandByPercent(float z) const {
+    const float percent = (z - lowest) * 100.0f / (highest - lowest);
+    // The quotient is not negative (z >= lowest), so truncation is its floor. Rounding can put
+    // a height just below the top into the band above the last one; it belongs to the last.
+    const auto band = static_cast<std::size_t>(percent / bandPercent);
+    return std::min(band, slopes.size() - 1);
+}
+
+float HeatMapScale::lowestHeightOfBand(std::size_t band) const {
+    // Every step of bandByPercent rounds monotonically, so the band never falls as the height
+    // rises: a binary search over the floats of the range finds where it reaches `band`.
+    uint32_t below = orderKey(lowest);
+    uint32_t atOrAbove = orderKey(highest);
+    while (atOrAbove - below > 1) {
+        const uint32_t middle = below + (atOrAbove - below) / 2;
+        if (bandByPercent(fromOrderKey(middle)) >= band) {
+            atOrAbove = middle;
+        } else {
+            below = middle;
+        }
+    }
+    return fromOrderKey(atOrAbove);
+}
+
+} // namespace zelvar

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Opening results through the file chooser, from the open button and from Ctrl+O. A refused file
+# shows the alert and leaves the picture as it was: the logo before any result, the open result
+# after one.
+# shellcheck source=tests/e2e/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=tests/e2e/result_lib.sh
+source "$(dirname "$0")/result_lib.sh"
+
+start_app
+main=$(await_window "$MAIN_TITLE")
+settled_shot "$WORK/logo.png"
+shows_no_heat_map "$WORK/logo.png" || fail "heat-map colours before any result"
+
+press "$main" ctrl+o
+choose "$RESULTS/truncated.res"
+answer Return
+wait_for 10 shows_picture "$WORK/logo.png" || fail "the refused file changed the logo"
+
+click "$main" 77 140
+choose "$RESULTS/slope.res"
+wait_for 20 shows_heat_map || fail "the open button did not show the result"
+settled_shot "$WORK/slope.png"
+
+press "$main" ctrl+o
+choose "$RESULTS/truncated.res"
+answer Return
+wait_for 10 shows_picture "$WORK/slope.png" || fail "the refused file changed the picture"
+
+press "$main" ctrl+o
+choose "$RESULTS/ramp.res"
+wait_for 20 shows_heat_map || fail "Ctrl+O did not show the result"
+settled_shot "$WORK/ramp.png"
+! same_picture "$WORK/ramp.png" "$WORK/slope.png" || fail "Ctrl+O left the first result shown"
+
+press "$main" ctrl+q
+expect_exit 0
+for name in truncated slope truncated ramp; do
+    grep -q -x -F "(ChooseFile) - Filename to open: $RESULTS/$name.res" "$WORK/out" ||
+        fail "no open line for $name.res"
+done
+[ "$(count_lines "Open Button Clicked")" -eq 4 ] || fail "expected four open lines"
+echo PASS

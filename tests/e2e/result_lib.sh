@@ -1,0 +1,109 @@
+# shellcheck shell=bash
+# Shared steps of the scripts that open and save results, sourced after e2e_lib.sh. The scripts
+# get the write-results tool as $2; the results it writes lie in $RESULTS. The viewer runs with
+# a home folder of its own and shows the toolkit's own file chooser (a GTK dialog, where one is
+# installed, takes a typed path differently).
+
+WRITE_RESULTS=$2
+RESULTS=$WORK/results
+CHOOSER_TITLE="Choose File"
+convert=/usr/bin/convert
+
+"$WRITE_RESULTS" "$RESULTS" || fail "cannot write the results"
+
+export HOME=$WORK/home
+unset USERPROFILE
+mkdir -p "$HOME/.fltk/fltk.org"
+cat >"$HOME/.fltk/fltk.org/fltk.prefs" <<'PREFS'
+; FLTK preferences file format 1.0
+; vendor: fltk.org
+; application: fltk
+
+[.]
+
+[./options]
+
+FNFCUsesGTK:0
+PREFS
+
+# view_shot FILE: the view area (beside the tool column and clear of its outline, under the menu
+# bar) as PNG.
+view_shot() {
+    local x y
+    read -r x y _ <<<"$(geometry "$(window_id "$MAIN_TITLE")")"
+    import -window root -crop "1120x775+$((x + 160))+$((y + 25))" +repage "$1"
+}
+
+# settled_shot FILE: a view shot once two shots in a row agree.
+settled_shot() {
+    local previous=$WORK/previous.png
+    view_shot "$previous"
+    for _ in $(seq 100); do
+        sleep 0.1
+        view_shot "$1"
+        same_picture "$1" "$previous" && return 0
+        cp "$1" "$previous"
+    done
+    fail "the view did not settle"
+}
+
+same_picture() {
+    [ "$("$convert" "$1" "$2" -compose difference -composite -format "%[fx:maxima]" info:)" = 0 ]
+}
+
+# Share of the view's pixels in the heat map's green to orange colours.
+heat_share() {
+    "$convert" "$1" -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" -format "%[fx:mean]" info:
+}
+shows_heat_map() {
+    view_shot "$WORK/heat.png"
+    awk -v share="$(heat_share "$WORK/heat.png")" 'BEGIN { exit !(share > 0.01) }'
+}
+shows_no_heat_map() {
+    awk -v share="$(heat_share "$1")" 'BEGIN { exit !(share == 0) }'
+}
+
+# choose PATH: pastes PATH into the open chooser's file name (typing would race the chooser's
+# completion), deletes what the completion appended (copy completes to copy.res when that exists)
+# and confirms it.
+choose() {
+    local id
+    id=$(await_window "$CHOOSER_TITLE")
+    printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
+    xdotool windowfocus "$id"
+    xdotool key End shift+Home ctrl+v Delete Return
+    wait_for 10 no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
+}
+
+# Prints the id of the shown message box (alert or question): a toolkit window without a title,
+# 420 pixels wide or wider for a long text, and less than 200 high. No menu is open meanwhile.
+message_id() {
+    local id width height
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && $2 == "(has" && /"FLTK"/ {print $1}'); do
+        xwininfo -id "$id" | grep -q "Map State: IsViewable" || continue
+        read -r _ _ width height <<<"$(geometry "$id")"
+        if [ "$width" -ge 420 ] && [ "$height" -lt 200 ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+no_message() { ! message_id >/dev/null; }
+
+# answer KEY: waits for the message box and answers it with KEY (Return takes the default
+# button, Escape cancels).
+answer() {
+    local id
+    wait_for 10 message_id >/dev/null || fail "no message box"
+    id=$(message_id)
+    xdotool windowfocus "$id"
+    xdotool key "$1"
+    wait_for 10 no_message || fail "the message box stayed"
+}
+
+# Waits until the view shows the picture in FILE again.
+shows_picture() {
+    view_shot "$WORK/now.png"
+    same_picture "$WORK/now.png" "$1"
+}

@@ -1,0 +1,498 @@
+// The 3D view in a real GL context (Xvfb, Mesa): what it draws before and after a load, the
+// colours of the mesh in each colouring mode, and the camera driven by the toolkit's mouse events.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "tests/gui/settle.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/res_writer.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_window.h"
+
+#include <FL/Fl.H>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shelltest::settle;
+
+constexpr int viewWidth = 320;
+constexpr int viewHeight = 240;
+constexpr int gridColumns = 40;
+constexpr int gridRows = 30;
+// From this distance the grid covers about a third of the view's width.
+constexpr float closeUp = 0.12f;
+
+const glm::vec3 sky{0.65f, 0.86f, 1.0f};
+
+using HeightOf = std::function<double(int column, int row)>;
+
+// Low, middle and high thirds of the grid from left to right.
+double steps(int column, int) {
+    return column < gridColumns / 3 ? 0.0 : column < 2 * gridColumns / 3 ? 0.5 : 1.0;
+}
+
+// Columns in the middle of each third, where the mesh is flat.
+constexpr int sampleColumns[3] = {gridColumns / 6, gridColumns / 2, 5 * gridColumns / 6};
+constexpr int sampleRow = gridRows / 2;
+
+std::filesystem::path writeGrid(const std::filesystem::path& path, int columns, int rows,
+                                const HeightOf& heightOf) {
+    std::vector<double> heights;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            heights.push_back(heightOf(c, r));
+        }
+    }
+    return testsupport::writeResFile(path, testsupport::doubleGridSpec(columns, rows, heights));
+}
+
+float decodeSrgb(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// One frame read back from the view, as linear colours, rows bottom-up as GL gives them.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<glm::vec3> pixels;
+
+    glm::vec3 at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    // Mean of the 3 x 3 pixels around a point.
+    glm::vec3 around(glm::ivec2 p) const {
+        glm::vec3 sum{0.0f};
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                sum += at(p.x + dx, p.y + dy);
+            }
+        }
+        return sum / 9.0f;
+    }
+    // Pixels further than the tolerance from the colour.
+    long countUnlike(glm::vec3 colour, float tolerance = 0.03f) const {
+        return std::count_if(pixels.begin(), pixels.end(), [&](glm::vec3 p) {
+            return glm::any(glm::greaterThan(glm::abs(p - colour), glm::vec3{tolerance}));
+        });
+    }
+    long countDiffering(const Picture& other) const {
+        long differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            differing +=
+                glm::any(glm::greaterThan(glm::abs(pixels[i] - other.pixels[i]), glm::vec3{0.03f}))
+                    ? 1
+                    : 0;
+        }
+        return differing;
+    }
+};
+
+bool closeTo(glm::vec3 a, glm::vec3 b, float tolerance = 0.03f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3{tolerance}));
+}
+
+// A vertex colour c under a uniform light is drawn as c times one factor, each channel clipped
+// at 1. Returns that factor when the pixel is such a colour.
+std::optional<float> lightFactor(glm::vec3 drawn, glm::vec3 c) {
+    constexpr float clipped = 0.97f;
+    std::optional<float> factor;
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] > 0.0f && drawn[i] < clipped) {
+            factor = drawn[i] / c[i];
+        }
+    }
+    const float k = factor.value_or(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float expected = std::min(c[i] * k, 1.0f);
+        if (std::abs(drawn[i] - expected) > 0.04f) {
+            return std::nullopt;
+        }
+    }
+    return factor.value_or(0.0f);
+}
+
+class GLWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        view = std::make_unique<GLWindow>(0, 0, viewWidth, viewHeight, "view test");
+        view->show();
+        settle();
+        ASSERT_TRUE(view->shown());
+    }
+    void TearDown() override {
+        view.reset();
+        settle();
+    }
+
+    // What the open action does after its checks: load, mark the model, redraw.
+    void open(const std::filesystem::path& path) {
+        testing::internal::CaptureStdout();
+        view->loadResFile(path.c_str());
+        view->modelBound = false;
+        view->redraw();
+        settle();
+        testing::internal::GetCapturedStdout();
+    }
+    std::filesystem::path openSteps(const char* name = "steps.res") {
+        const auto path = writeGrid(folder.file(name), gridColumns, gridRows, steps);
+        open(path);
+        return path;
+    }
+
+    Picture capture() {
+        view->make_current();
+        testing::internal::CaptureStdout();
+        view->draw();
+        testing::internal::GetCapturedStdout();
+        glFinish();
+        Picture picture{view->pixel_w(), view->pixel_h(), {}};
+        std::vector<unsigned char> bytes(static_cast<size_t>(picture.width * picture.height * 3));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+        GLint encoding = GL_LINEAR;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            glm::vec3 p{bytes[i], bytes[i + 1], bytes[i + 2]};
+            p /= 255.0f;
+            if (encoding == GL_SRGB) {
+                p = {decodeSrgb(p.r), decodeSrgb(p.g), decodeSrgb(p.b)};
+            }
+            picture.pixels.push_back(p);
+        }
+        return picture;
+    }
+
+    // Moves the eye as the shell's reset control does.
+    void lookFrom(float distance) {
+        view->camera.zoom = distance;
+        view->camera.eye = {0.0f, 0.0f, distance};
+    }
+
+    // Where a grid point (column, row, height) of the open result lands in the last frame,
+    // in the bottom-up pixel rows of a Picture.
+    glm::ivec2 pixelOf(int column, int row, double height) const {
+        const zelvar::CameraState& c = view->camera;
+        const glm::vec4 clip =
+            c.projectionMatrix * c.viewMatrix * c.modelMatrix *
+            glm::vec4(column / 1000.0f, row / 1000.0f, static_cast<float>(height), 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {static_cast<int>((ndc.x + 1.0f) / 2.0f * static_cast<float>(view->pixel_w())),
+                static_cast<int>((ndc.y + 1.0f) / 2.0f * static_cast<float>(view->pixel_h()))};
+    }
+
+    // Sends a mouse event through the toolkit's dispatcher, as the X event handler does.
+    int mouse(int event, int x, int y, int button, int state, int dy = 0, bool thenSettle = true) {
+        Fl::e_x = x;
+        Fl::e_y = y;
+        Fl::e_x_root = view->x_root() + x;
+        Fl::e_y_root = view->y_root() + y;
+        Fl::e_keysym = FL_Button + button;
+        Fl::e_state = state;
+        Fl::e_dy = dy;
+        testing::internal::CaptureStdout();
+        const int handled = Fl::handle(event, view.get());
+        printed += testing::internal::GetCapturedStdout();
+        if (thenSettle) {
+            settle();
+        }
+        return handled;
+    }
+    void leftDrag(glm::ivec2 from, glm::ivec2 to) {
+        mouse(FL_PUSH, from.x, from.y, FL_LEFT_MOUSE, FL_BUTTON1);
+        mouse(FL_DRAG, (from.x + to.x) / 2, (from.y + to.y) / 2, FL_LEFT_MOUSE, FL_BUTTON1);
+        mouse(FL_DRAG, to.x, to.y, FL_LEFT_MOUSE, FL_BUTTON1);
+        mouse(FL_RELEASE, to.x, to.y, FL_LEFT_MOUSE, 0);
+    }
+
+    testsupport::TempFolder folder;
+    std::unique_ptr<GLWindow> view;
+    std::string printed; // standard output of the mouse events
+};
+
+// The default oblique orientation of a newly loaded surface.
+const glm::quat defaultOrientation{0.786569f, -0.497528f, 0.220694f, 0.291666f};
+
+bool sameOrientation(glm::quat a, glm::quat b) {
+    return std::abs(glm::dot(a, b)) > 0.99999f;
+}
+
+TEST_F(GLWindowTest, IsBlackBeforeALoadAndMakesNoGlObjects) {
+    const Picture picture = capture();
+    EXPECT_EQ(picture.countUnlike(glm::vec3{0.0f}, 0.0f), 0);
+    EXPECT_TRUE(view->buffersPending);
+    EXPECT_EQ(view->modelProgram, 0u);
+}
+
+TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {
+    struct Mode {
+        const char* name;
+        std::function<void(GLWindow&)> set; // as the shell's colouring controls do
+        glm::vec3 expected[3];              // model colours of the three thirds
+    };
+    const glm::vec3 lilac{0.6f, 0.4f, 1.0f};
+    // Half-way up the range: half-way between the green and yellow stops.
+    const glm::vec3 lime{0.5f, 1.0f, 0.0f};
+    const glm::vec3 red{1.0f, 0.0f, 0.0f};
+    const glm::vec3 grey{0.5f};
+    const std::string image = (folder.path() / "captured_white.bmp").string();
+    // Green, blue and magenta thirds from left to right.
+    testsupport::BmpImage bmp;
+    bmp.width = gridColumns;
+    bmp.height = gridRows;
+    for (int r = 0; r < gridRows; ++r) {
+        for (int c = 0; c < gridColumns; ++c) {
+            const int third = c * 3 / gridColumns;
+            bmp.pixels.insert(bmp.pixels.end(), {static_cast<uint8_t>(third == 2 ? 255 : 0),
+                                                 static_cast<uint8_t>(third == 0 ? 255 : 0),
+                                                 static_cast<uint8_t>(third != 0 ? 255 : 0)});
+        }
+    }
+    testsupport::writeBmpFile(image, bmp);
+
+    const std::vector<Mode> modes = {
+        {"heat map", [](GLWindow&) {}, {lilac, lime, red}},
+        {"grey", [](GLWindow& v) { v.heatMap = false; }, {grey, grey, grey}},
+        {"camera image",
+         [&](GLWindow& v) {
+             v.heatMap = false;
+             v.manualScale = true;
+             v.zScale = 1e-7f;
+             v.surfaceModel.bitmapColours = true;
+             v.res.chosenBitmap = image;
+         },
+         {{0, 1, 0}, {0, 0, 1}, {1, 0, 1}}},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        openSteps();
+        mode.set(*view);
+        view->modelBound = false;
+        capture();
+        lookFrom(closeUp);
+        const Picture picture = capture();
+        std::optional<float> firstFactor;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const glm::vec3 drawn = picture.around(
+                pixelOf(sampleColumns[i], sampleRow, steps(sampleColumns[i], sampleRow)));
+            const std::optional<float> factor = lightFactor(drawn, mode.expected[i]);
+            ASSERT_TRUE(factor.has_value()) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+            // One light over the flat parts: the same factor everywhere.
+            if (*factor > 0.0f) {
+                if (firstFactor) {
+                    EXPECT_NEAR(*factor, *firstFactor, 0.05f);
+                }
+                firstFactor = factor;
+            }
+        }
+    }
+}
+
+TEST_F(GLWindowTest, RebuildTakesTheHeightRangeAndScaleOfTheModel) {
+    openSteps();
+    EXPECT_EQ(view->zMin, 0.0f);
+    EXPECT_EQ(view->zMax, 1.0f);
+    EXPECT_EQ(view->zScale, view->surfaceModel.autoScale);
+    EXPECT_EQ(view->maxZScale, 2.0f * view->defaultZScale);
+    EXPECT_TRUE(view->modelBound);
+    // The background around the mesh is the light sky blue, read back through the encoding.
+    const Picture picture = capture();
+    EXPECT_TRUE(closeTo(picture.at(1, 1), sky));
+}
+
+TEST_F(GLWindowTest, EmptyOrUnreadableGridsDrawNothing) {
+    const auto column = writeGrid(folder.file("column.res"), 1, 5, steps);
+    const auto row = writeGrid(folder.file("row.res"), 5, 1, steps);
+    for (const auto& path : {column, row, folder.file("missing.res")}) {
+        SCOPED_TRACE(path);
+        open(path);
+        const Picture picture = capture();
+        EXPECT_EQ(picture.countUnlike(sky), 0);
+    }
+    // A good file afterwards is drawn as usual.
+    openSteps();
+    lookFrom(closeUp);
+    EXPECT_GT(capture().countUnlike(sky), viewWidth * viewHeight / 40);
+}
+
+TEST_F(GLWindowTest, ADragRotatesAndTheNextLoadResetsTheCamera) {
+    openSteps();
+    capture();
+    ASSERT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));
+    EXPECT_EQ(view->camera.zoom, 1.0f);
+    lookFrom(closeUp);
+    const Picture before = capture();
+
+    leftDrag({160, 120}, {220, 150});
+    EXPECT_FALSE(sameOrientation(view->camera.orientation, defaultOrientation));
+    const Picture rotated = capture();
+    EXPECT_GT(rotated.countDiffering(before), viewWidth * viewHeight / 40);
+
+    // A second file, of twice the heights, after the user set the scale by hand: its own
+    // automatic scale right after the load, and the default camera at its first draw.
+    view->manualScale = true;
+    view->zScale = 5.0f;
+    mouse(FL_MOVE, 160, 120, 0, 0);
+    mouse(FL_MOUSEWHEEL, 160, 120, 0, 0, -1);
+    ASSERT_LT(view->camera.zoom, closeUp);
+    const auto doubled = writeGrid(folder.file("doubled.res"), gridColumns, gridRows,
+                                   [](int c, int r) { return 2.0 * steps(c, r); });
+    testing::internal::CaptureStdout();
+    view->loadResFile(doubled.c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(view->manualScale);
+    EXPECT_FLOAT_EQ(view->zScale, view->surfaceModel.autoScale);
+    EXPECT_FLOAT_EQ(view->defaultZScale, view->surfaceModel.autoScale);
+    view->modelBound = false;
+    capture();
+    EXPECT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));
+    EXPECT_EQ(view->camera.zoom, 1.0f);
+    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    lookFrom(closeUp);
+    const Picture reset = capture();
+    // Twice the heights at half the scale: the same picture as before the drag.
+    EXPECT_LT(reset.countDiffering(before), viewWidth * viewHeight / 200);
+}
+
+TEST_F(GLWindowTest, MouseButtonsHeldSelectRotationPanOrZoom) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> presses; // button, state after the press
+        int dragState;
+        glm::ivec2 dragBy;
+        bool rotates;
+        glm::vec2 pan; // from a press in the middle of the view
+        bool closer;
+    };
+    const std::vector<Case> cases = {
+        {"left", {{FL_LEFT_MOUSE, FL_BUTTON1}}, FL_BUTTON1, {40, 20}, true, {0, 0}, false},
+        {"right",
+         {{FL_RIGHT_MOUSE, FL_BUTTON3}},
+         FL_BUTTON3,
+         {30, 20},
+         false,
+         {0.03f, -0.02f},
+         false},
+        // The right press stops the rotation the left one began; dragging up zooms closer.
+        {"both",
+         {{FL_LEFT_MOUSE, FL_BUTTON1}, {FL_RIGHT_MOUSE, FL_BUTTON1 | FL_BUTTON3}},
+         FL_BUTTON1 | FL_BUTTON3,
+         {0, -20},
+         false,
+         {0, 0},
+         true},
+        {"middle", {{FL_MIDDLE_MOUSE, FL_BUTTON2}}, FL_BUTTON2, {40, 20}, false, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openSteps();
+        capture();
+        const glm::ivec2 from{viewWidth / 2, viewHeight / 2};
+        // A zoom heads towards the point under the mouse; from the middle it moves no pan.
+        mouse(FL_MOVE, from.x, from.y, 0, 0);
+        const zelvar::CameraState start = view->camera;
+        for (const auto& [button, state] : c.presses) {
+            EXPECT_EQ(mouse(FL_PUSH, from.x, from.y, button, state), 1);
+        }
+        const int lastButton = c.presses.back().first;
+        mouse(FL_DRAG, from.x + c.dragBy.x, from.y + c.dragBy.y, lastButton, c.dragState);
+        mouse(FL_RELEASE, from.x + c.dragBy.x, from.y + c.dragBy.y, lastButton, 0);
+        capture();
+        const zelvar::CameraState& now = view->camera;
+        EXPECT_EQ(!sameOrientation(now.orientation, start.orientation), c.rotates);
+        EXPECT_NEAR(now.panX - start.panX, c.pan.x, 1e-5f);
+        EXPECT_NEAR(now.panY - start.panY, c.pan.y, 1e-5f);
+        EXPECT_EQ(now.zoom < start.zoom, c.closer);
+        EXPECT_FALSE(now.rotating);
+    }
+}
+
+TEST_F(GLWindowTest, ZoomStaysWithinItsBounds) {
+    openSteps();
+    capture();
+    mouse(FL_MOVE, 160, 120, 0, 0);
+    // Far more wheel steps towards the surface than it takes to reach it: the eye stops short
+    // of it instead of passing through and looking from beneath.
+    for (int i = 0; i < 200; ++i) {
+        mouse(FL_MOUSEWHEEL, 160, 120, 0, 0, -1, false);
+    }
+    settle();
+    EXPECT_GE(view->camera.zoom, zelvar::minZoom);
+    EXPECT_EQ(view->camera.eye.z, view->camera.zoom);
+    const Picture close = capture();
+    EXPECT_GT(close.countUnlike(sky), 0);
+    EXPECT_EQ(close.countUnlike(glm::vec3{0.0f}, 0.0f), static_cast<long>(close.pixels.size()));
+
+    // The same holds for a drag up with both buttons held.
+    mouse(FL_PUSH, 160, 230, FL_RIGHT_MOUSE, FL_BUTTON1 | FL_BUTTON3);
+    for (int y = 229; y > 10; y -= 3) {
+        mouse(FL_DRAG, 160, y, FL_RIGHT_MOUSE, FL_BUTTON1 | FL_BUTTON3, 0, false);
+    }
+    mouse(FL_RELEASE, 160, 10, FL_RIGHT_MOUSE, 0);
+    EXPECT_GE(view->camera.zoom, zelvar::minZoom);
+
+    for (int i = 0; i < 300; ++i) {
+        mouse(FL_MOUSEWHEEL, 160, 120, 0, 0, 1, false);
+    }
+    EXPECT_LE(view->camera.zoom, zelvar::maxZoom);
+    EXPECT_TRUE(std::isfinite(view->camera.zoomStep));
+
+    // Each wheel event writes the distance before its step.
+    size_t lines = 0;
+    for (size_t at = printed.find("SCALE: "); at != std::string::npos;
+         at = printed.find("SCALE: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 500u);
+}
+
+TEST_F(GLWindowTest, MouseEventsBeforeTheFirstDrawLeaveTheCameraUsable) {
+    // Nothing has been drawn: the matrices the events read are those the view starts with.
+    mouse(FL_MOVE, 50, 40, 0, 0);
+    mouse(FL_PUSH, 60, 50, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_DRAG, 90, 70, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_RELEASE, 90, 70, FL_LEFT_MOUSE, 0);
+    mouse(FL_PUSH, 60, 50, FL_RIGHT_MOUSE, FL_BUTTON3);
+    mouse(FL_DRAG, 90, 70, FL_RIGHT_MOUSE, FL_BUTTON3);
+    mouse(FL_RELEASE, 90, 70, FL_RIGHT_MOUSE, 0);
+    mouse(FL_MOUSEWHEEL, 50, 40, 0, 0, -1);
+
+    const zelvar::CameraState& c = view->camera;
+    for (float v : {c.panX, c.panY, c.zoom, c.zoomStep, c.dragPoint.x, c.dragPoint.y,
+                    c.mouseWorld.x, c.mouseWorld.y, c.mouseWorld.z, c.mouseDir.x, c.mouseDir.y,
+                    c.mouseDir.z, c.orientation.w, c.orientation.x}) {
+        EXPECT_TRUE(std::isfinite(v));
+    }
+    // The surface loaded afterwards is drawn (the pan of the right drag moves it aside).
+    openSteps();
+    capture();
+    lookFrom(closeUp);
+    EXPECT_GT(capture().countUnlike(sky), 200);
+}
+
+TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {
+    struct Key {
+        int key;
+        const char* printed;
+    };
+    for (const Key& k : {Key{FL_Up, "Key Down\nUP KEY PRESSED\n"},
+                         Key{FL_Down, "Key Down\nDOWN KEY PRESSED\n"}, Key{'a', "Key Down\n"}}) {
+        Fl::e_keysym = k.key;
+        testing::internal::CaptureStdout();
+        view->handle(FL_KEYDOWN);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), k.printed);
+    }
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// The open action in the running shell: which files it refuses and what a refusal leaves alone,
+// the image menu it builds from the result's folder, the colouring it chooses, and the tool
+// column it brings in step with the new result. Files are opened the way `main` opens a file
+// named on the command line, so no chooser is involved; the menu items that show a chooser are
+// driven with the chooser closed by a timer.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/image_list.h"
+#include "app/main_ui.h"
+#include "app/open_action.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/res_writer.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::settle;
+
+constexpr int gridWidth = 320;
+constexpr int gridHeight = 240;
+
+// A grid that rises from left to right, so the heat map spreads over all its colours.
+testsupport::ResFileSpec slopeSpec(int32_t headerVersion = 4) {
+    std::vector<double> heights;
+    for (int row = 0; row < gridHeight; ++row) {
+        for (int column = 0; column < gridWidth; ++column) {
+            heights.push_back(0.2 * column);
+        }
+    }
+    auto spec = testsupport::doubleGridSpec(gridWidth, gridHeight, heights);
+    spec.headerVersion = headerVersion;
+    return spec;
+}
+
+fs::path writeSlope(const fs::path& path, int32_t headerVersion = 4) {
+    return testsupport::writeResFile(path, slopeSpec(headerVersion));
+}
+
+fs::path writeTruncated(const fs::path& path) {
+    auto spec = slopeSpec();
+    spec.fileLength = testsupport::resHeaderSize + gridWidth * gridHeight * 5;
+    return testsupport::writeResFile(path, spec);
+}
+
+// A 24-bit image of the grid's size in one colour.
+void writeImage(const fs::path& path, uint8_t r, uint8_t g, uint8_t b) {
+    testsupport::BmpImage image;
+    image.width = gridWidth;
+    image.height = gridHeight;
+    for (int i = 0; i < gridWidth * gridHeight; ++i) {
+        image.pixels.insert(image.pixels.end(), {r, g, b});
+    }
+    testsupport::writeBmpFile(path, image);
+}
+
+// The labels of the message box that was open, collected by the timer that closed it.
+std::vector<std::string> messageLabels;
+
+// Closes every modal window that opens while it runs, as a click on its close box would.
+void closeModalWindow(void*) {
+    if (Fl_Window* window = Fl::modal()) {
+        for (int i = 0; i < window->children(); ++i) {
+            if (const char* label = window->child(i)->label()) {
+                messageLabels.emplace_back(label);
+            }
+        }
+        window->do_callback();
+    }
+    Fl::repeat_timeout(0.05, closeModalWindow);
+}
+
+// Opens the file as `main` does, closing whatever modal window the open shows; returns the
+// labels of that window (empty when none was shown) and what the open wrote to standard output.
+struct OpenOutcome {
+    std::vector<std::string> messageLabels;
+    std::string printed;
+};
+
+OpenOutcome openFile(const fs::path& path) {
+    messageLabels.clear();
+    Fl::add_timeout(0.05, closeModalWindow);
+    commandLineFile = path.string();
+    testing::internal::CaptureStdout();
+    ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    settle();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    Fl::remove_timeout(closeModalWindow);
+    return {messageLabels, printed};
+}
+
+bool contains(const std::vector<std::string>& labels, const std::string& text) {
+    return std::find(labels.begin(), labels.end(), text) != labels.end();
+}
+
+// The labels of every item of the menu, submenu titles and ends included.
+std::vector<std::string> menuLabels() {
+    std::vector<std::string> labels;
+    for (int i = 0; i < menuBar->size(); ++i) {
+        const char* label = menuBar->menu()[i].label();
+        labels.emplace_back(label != nullptr ? label : "(end)");
+    }
+    return labels;
+}
+
+// What a refused file must leave exactly as it was.
+struct ShownState {
+    std::string filePath;
+    std::string fileName;
+    const double* viewGrid;
+    const double* modelGrid;
+    float zScale;
+    float defaultZScale;
+    float maxZScale;
+    bool fileLoaded;
+    bool logoShown;
+    bool viewShown;
+    bool profilerButtonShown;
+    bool infoButtonShown;
+    std::vector<std::string> menu;
+    std::string scaleText;
+    double scaleMaximum;
+    double scaleValue;
+    bool operator==(const ShownState&) const = default;
+};
+
+ShownState shownState() {
+    const GLWindow& view = *mainUi.glWindow;
+    return {view.filePath,
+            view.res.fileName,
+            view.res.heights.get(),
+            view.surfaceModel.res.heights.get(),
+            view.zScale,
+            view.defaultZScale,
+            view.maxZScale,
+            view.fileLoaded,
+            mainUi.logoBox->visible() != 0,
+            view.visible() != 0,
+            profilerButton->visible() != 0,
+            infoButton->visible() != 0,
+            menuLabels(),
+            mainUi.scaleInput->value(),
+            mainUi.scaleSlider->maximum(),
+            mainUi.scaleSlider->value()};
+}
+
+std::string consoleText() {
+    char* text = consoleBuffer->text();
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// Runs first: the shell starts with no result open.
+TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
+    testsupport::TempFolder folder;
+    const fs::path refused = writeTruncated(folder.file("truncated.res"));
+    ASSERT_FALSE(mainUi.glWindow->fileLoaded);
+    shelltest::showAndSettle(mainUi.mainWindow);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "nothing open" : "a result open");
+        const ShownState before = shownState();
+
+        const OpenOutcome missing = openFile(folder.file("missing.res"));
+        EXPECT_TRUE(missing.messageLabels.empty());
+        EXPECT_TRUE(consoleText().ends_with("File does not exist!\n"));
+        EXPECT_EQ(shownState(), before);
+
+        const OpenOutcome invalid = openFile(refused);
+        EXPECT_TRUE(contains(invalid.messageLabels, "Invalid file"));
+        EXPECT_EQ(shownState(), before);
+
+        openFile(writeSlope(folder.file("good.res")));
+        EXPECT_TRUE(mainUi.glWindow->fileLoaded);
+        EXPECT_NE(shownState(), before);
+    }
+}
+
+TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
+    testsupport::TempFolder folder;
+    openFile(writeSlope(folder.file("good.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    EXPECT_FALSE(mainUi.logoBox->visible());
+    EXPECT_TRUE(view.visible());
+    EXPECT_TRUE(profilerButton->visible());
+    EXPECT_EQ(view.filePath, folder.file("good.res").string());
+    EXPECT_DOUBLE_EQ(mainUi.scaleSlider->minimum(), 1e-10);
+    EXPECT_DOUBLE_EQ(mainUi.scaleSlider->maximum(), view.maxZScale);
+    EXPECT_DOUBLE_EQ(mainUi.scaleSlider->value(), view.defaultZScale);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.1fx", view.zScale);
+    EXPECT_STREQ(mainUi.scaleInput->value(), expected);
+}
+
+TEST(OpenAction, OffersResultValuesOnlyForHeadersThatHoldThem) {
+    testsupport::TempFolder folder;
+    Fl_Window* window = mainUi.mainWindow;
+    GLWindow& view = *mainUi.glWindow;
+    for (const int32_t version : {4, 2, 3}) {
+        SCOPED_TRACE(version);
+        // Narrowed as the details panel would leave it.
+        view.resize(view.x(), view.y(), 700, 500);
+        openFile(writeSlope(folder.file("v" + std::to_string(version) + ".res"), version));
+        EXPECT_EQ(infoButton->visible() != 0, version >= 3);
+        if (version < 3) {
+            EXPECT_TRUE(detailsHidden);
+            EXPECT_EQ(shelltest::geometry(&view),
+                      (shelltest::Rect{150, 25, window->w() - 150, window->h() - 25}));
+        } else {
+            EXPECT_EQ(view.w(), 700);
+        }
+    }
+    view.resize(view.x(), view.y(), window->w() - 150, window->h() - 25);
+}
+
+TEST(ImageMenu, ListsEveryImageOfTheFolderAsItsOwnItemAndPicksItByPlace) {
+    testsupport::TempFolder folder;
+    // Names the toolkit would read as menu syntax: a shortcut mark, an escape, a divider
+    // mark, a symbol, and names that only differ in those.
+    const std::vector<std::string> names = {"a&b.bmp", "ab.bmp",   "a\\b.bmp", "_x.bmp",
+                                            "x.bmp",   "@sym.bmp", "img2.bmp", "img10.bmp"};
+    for (const std::string& name : names) {
+        writeImage(folder.file(name), 10, 20, 30);
+    }
+    testsupport::writeBytes(folder.file("notes.txt"), std::vector<uint8_t>{1, 2, 3});
+    openFile(writeSlope(folder.file("good.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    ASSERT_EQ(view.res.bitmapNames.size(), names.size());
+    EXPECT_TRUE(std::is_permutation(names.begin(), names.end(), view.res.bitmapNames.begin()));
+
+    const int title = menuBar->find_index("&BMPs");
+    ASSERT_GE(title, 0);
+    EXPECT_NE(menuBar->find_item("&File/&Open"), nullptr);
+    EXPECT_NE(menuBar->find_item("&Help/About"), nullptr);
+    const Fl_Menu_Item* items = menuBar->menu() + title + 1;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = view.res.bitmapNames[k];
+        SCOPED_TRACE(name);
+        const Fl_Menu_Item& item = items[k];
+        ASSERT_NE(item.label(), nullptr);
+        EXPECT_EQ(item.label(), zelvar::imageMenuLabel(name));
+        EXPECT_TRUE(item.flags & FL_MENU_RADIO);
+        EXPECT_FALSE(item.value());
+
+        testing::internal::CaptureStdout();
+        menuBar->picked(&item);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(view.res.chosenBitmap, folder.file(name).string());
+        EXPECT_NE(printed.find("LABEL: " + name + "\n"), std::string::npos);
+        EXPECT_NE(printed.find("CHOSEN BITMAP: " + folder.file(name).string() + "\n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(items[names.size()].label(), nullptr) << "the submenu holds more items";
+}
+
+// Pixels of the view area, read from the main window over it.
+struct Shares {
+    double camera; // the magenta of the test's camera image
+    double heat;   // green to orange heat-map colours
+    double grey;   // the uniform grey, brightened by the sRGB framebuffer
+};
+
+Shares viewShares() {
+    const GLWindow& view = *mainUi.glWindow;
+    const std::vector<unsigned char> pixels =
+        shelltest::readPixels(mainUi.mainWindow, view.x(), view.y(), view.w(), view.h());
+    int camera = 0;
+    int heat = 0;
+    int grey = 0;
+    for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        const int r = pixels[at];
+        const int g = pixels[at + 1];
+        const int b = pixels[at + 2];
+        camera += r > 100 && b > 100 && g < 60;
+        heat += g > 100 && b < 80;
+        grey += std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 100 && r < 240;
+    }
+    const double count = static_cast<double>(pixels.size() / 3);
+    return {camera / count, heat / count, grey / count};
+}
+
+// The surface covers a few percent of the view; colours it does not show are all but absent.
+void expectShown(double share, bool shown) {
+    if (shown) {
+        EXPECT_GT(share, 0.01);
+    } else {
+        EXPECT_LT(share, 0.002);
+    }
+}
+
+TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
+    struct Case {
+        bool heatMap;
+        const char* image; // written in magenta beside the result
+        bool cameraColours;
+        bool heat;
+    };
+    const Case cases[] = {
+        {false, "captured_white.bmp", true, false},
+        {false, "Captured_White.bmp", false, false},
+        {true, "captured_white.bmp", false, true},
+    };
+    GLWindow& view = *mainUi.glWindow;
+    shelltest::showAndSettle(mainUi.mainWindow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.heatMap ? "heat map on, " : "heat map off, ") + c.image);
+        testsupport::TempFolder folder;
+        writeImage(folder.file(c.image), 255, 0, 255);
+        // As the heat-map toggle leaves them.
+        heatmapShown = c.heatMap;
+        view.heatMap = c.heatMap;
+        openFile(writeSlope(folder.file("good.res")));
+
+        EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);
+        EXPECT_EQ(view.manualScale, c.cameraColours);
+        if (c.cameraColours) {
+            EXPECT_FLOAT_EQ(view.zScale, 1e-7f);
+            EXPECT_STREQ(mainUi.scaleInput->value(), "0.0x");
+            EXPECT_EQ(view.res.chosenBitmap, folder.file("captured_white.bmp").string());
+        }
+        const Shares shares = viewShares();
+        expectShown(shares.camera, c.cameraColours);
+        expectShown(shares.heat, c.heat);
+        expectShown(shares.grey, !c.heatMap && !c.cameraColours);
+    }
+    heatmapShown = true;
+    view.heatMap = true;
+}
+
+TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {
+    // The toolkit's own chooser runs in the toolkit's event loop, where the timer closes it.
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    testsupport::TempFolder profile;
+    setenv("USERPROFILE", profile.path().c_str(), 1);
+    struct Case {
+        const char* path;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"&File/&Open", "Open Button Clicked\n"},
+                          Case{"&File/&Save Copy as...", "Cancelled save\n"}}) {
+        SCOPED_TRACE(c.path);
+        messageLabels.clear();
+        Fl::add_timeout(0.05, closeModalWindow);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        menuBar->picked(menuBar->find_item(c.path));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
+        Fl::remove_timeout(closeModalWindow);
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    }
+    EXPECT_TRUE(consoleText().ends_with("File does not exist!\n"));
+    EXPECT_TRUE(fs::is_directory(profile.path() / "Documents/Zelvar_Reader/Saved Files"));
+    unsetenv("USERPROFILE");
+}
+
+} // namespace
