@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                 demo::panelHeights(demo::largeWidth / grid.divisor,
                                    demo::largeHeight / grid.divisor, demo::pixelSizeMm);
             testsupport::writeResFile(dir / grid.name,
-                                      demo::withPanelHeader(testsupport::doubleGridSpec(
+                                      demo::withPanelHeader(testsupport::doubleGridFile(
                                           heights.width, heights.height, heights.heights)));
         }
     } catch (const std::exception& error) {

@@ -61,27 +61,27 @@ inline std::vector<int16_t> int16Counts(const std::vector<double>& heights) {
 }
 
 // Fills in the header fields that the instrument writes for every panel measurement.
-inline testsupport::ResFileSpec withPanelHeader(testsupport::ResFileSpec spec) {
-    spec.headerVersion = 4;
-    spec.pixelSizeX = pixelSizeMm;
-    spec.pixelSizeY = pixelSizeMm;
-    spec.dataType = testsupport::TextField::of(dataType);
-    spec.timestamp = testsupport::TextField::of(timestamp);
-    spec.partName = testsupport::TextField::of(partName);
-    spec.surfaceType = surfaceEcoat;
-    spec.algorithm = algoORough;
-    spec.payload = oRoughPayload();
-    return spec;
+inline testsupport::ResFileContent withPanelHeader(testsupport::ResFileContent content) {
+    content.headerVersion = 4;
+    content.pixelSizeX = pixelSizeMm;
+    content.pixelSizeY = pixelSizeMm;
+    content.dataType = testsupport::TextField::of(dataType);
+    content.timestamp = testsupport::TextField::of(timestamp);
+    content.partName = testsupport::TextField::of(partName);
+    content.surfaceType = surfaceEcoat;
+    content.algorithm = algoORough;
+    content.payload = oRoughPayload();
+    return content;
 }
 
 // Writes STEM.res (64-bit heights) and STEM16.res (16-bit counts) of the grid into dir.
 inline void writeResultPair(const std::filesystem::path& dir, const std::string& stem,
                             const HeightGrid& grid) {
-    testsupport::writeResFile(dir / (stem + ".res"), withPanelHeader(testsupport::doubleGridSpec(
+    testsupport::writeResFile(dir / (stem + ".res"), withPanelHeader(testsupport::doubleGridFile(
                                                          grid.width, grid.height, grid.heights)));
     testsupport::writeResFile(
         dir / (stem + "16.res"),
-        withPanelHeader(testsupport::int16GridSpec(grid.width, grid.height,
+        withPanelHeader(testsupport::int16GridFile(grid.width, grid.height,
                                                    int16Counts(grid.heights), int16Factor)));
 }
 

@@ -5,12 +5,14 @@
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
 #include "view/surface_band.h"
+#include "view/vertex_normals.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -54,6 +56,15 @@ void initialiseGlew(GLWindow& view) {
 void clearToBlack() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Null when the memory is not available.
+template <typename T> std::unique_ptr<T[]> tryAllocate(int64_t count) {
+    try {
+        return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void upload(GLuint buffer, const float* data, int64_t floats) {
@@ -214,6 +225,7 @@ void GLWindow::generateBuffers() {
     glGenVertexArrays(1, &modelVAO);
     glGenBuffers(1, &modelVertexVBO);
     glGenBuffers(1, &modelColourVBO);
+    glGenBuffers(1, &modelNormalVBO);
     modelProgram = zelvar::compileShaderProgram(zelvar::modelVertexSource,
                                                 zelvar::modelFragmentSource, "ModelVS", "ModelFS");
 }
@@ -228,47 +240,19 @@ void GLWindow::bindModelData() {
     }
     meshColumns = 0;
     meshRows = 0;
-    const int64_t cells = res.heights ? zelvar::cellCount(res.width, res.height) : 0;
-    const int64_t floats = cells * zelvar::floatsPerCell;
-    std::unique_ptr<float[]> vertices;
-    std::unique_ptr<float[]> colours;
-    if (cells <= maxDrawableCells) {
-        try {
-            vertices = std::make_unique_for_overwrite<float[]>(floats);
-            colours = std::make_unique_for_overwrite<float[]>(floats);
-        } catch (const std::bad_alloc&) {
-            vertices.reset();
-        }
+    meshHasNormals = false;
+    // The old mesh is replaced anyway; dropping it first keeps the driver's copies of it out of
+    // the rebuild's peak memory.
+    for (const GLuint buffer : {modelVertexVBO, modelColourVBO, modelNormalVBO}) {
+        upload(buffer, nullptr, 0);
     }
-    if (!vertices) {
+    const int64_t cells = res.heights ? zelvar::cellCount(res.width, res.height) : 0;
+    if (cells > maxDrawableCells || !uploadMesh(cells)) {
         // The view stays usable: it shows no mesh rather than fail on every redraw.
         std::cerr << "The surface of " << filePath << " is too large to draw" << std::endl;
         modelBound = true;
         return;
     }
-
-    logLine("Setting Model Values...");
-    const Clock::time_point start = Clock::now();
-    // The mesh is lit as a flat surface, so the model computes no face normals.
-    surfaceModel.setModelValues(vertices.get(), colours.get(), nullptr, res, zScale, manualScale,
-                                heatMap, false);
-    logLine("Finished setting Values...");
-    logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
-
-    logLine("Binding Vertex Array... ");
-    glBindVertexArray(modelVAO);
-    // Each array is freed as soon as it is uploaded, which keeps the peak memory down.
-    logLine("Binding Model VBO Buffer");
-    upload(modelVertexVBO, vertices.get(), floats);
-    vertices.reset();
-    logLine("Binding Model Color Buffer");
-    upload(modelColourVBO, colours.get(), floats);
-    colours.reset();
-    glBindVertexArray(0);
-    // The arrays are gone; the model must not write into them.
-    surfaceModel.vertices = nullptr;
-    surfaceModel.colours = nullptr;
-
     if (cells > 0) {
         meshColumns = res.width;
         meshRows = res.height;
@@ -279,6 +263,70 @@ void GLWindow::bindModelData() {
     zMax = surfaceModel.zMax;
     zMin = surfaceModel.zMin;
     modelBound = true;
+}
+
+// Each temporary array is freed as soon as it has been uploaded or used, and the normal array is
+// made only once the positions and colours are uploaded, which keeps the peak memory down.
+bool GLWindow::uploadMesh(int64_t cells) {
+    const int64_t floats = cells * zelvar::floatsPerCell;
+    const bool withNormals = detailedRendering;
+    std::unique_ptr<float[]> vertices = tryAllocate<float>(floats);
+    std::unique_ptr<float[]> colours = tryAllocate<float>(floats);
+    std::unique_ptr<glm::vec3[]> faceNormals =
+        withNormals ? tryAllocate<glm::vec3>(cells * zelvar::normalsPerCell) : nullptr;
+    if (!vertices || !colours || (withNormals && !faceNormals)) {
+        return false;
+    }
+
+    logLine("Setting Model Values...");
+    const Clock::time_point start = Clock::now();
+    surfaceModel.setModelValues(vertices.get(), colours.get(), faceNormals.get(), res, zScale,
+                                manualScale, heatMap, withNormals);
+    // The arrays are freed below; the model must not write into them.
+    surfaceModel.vertices = nullptr;
+    surfaceModel.colours = nullptr;
+    surfaceModel.faceNormals = nullptr;
+    logLine("Finished setting Values...");
+    logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
+
+    logLine("Binding Vertex Array... ");
+    glBindVertexArray(modelVAO);
+    logLine("Binding Model VBO Buffer");
+    upload(modelVertexVBO, vertices.get(), floats);
+    vertices.reset();
+    logLine("Binding Model Color Buffer");
+    upload(modelColourVBO, colours.get(), floats);
+    colours.reset();
+    const bool uploaded = uploadVertexNormals(std::move(faceNormals), floats);
+    glBindVertexArray(0);
+    return uploaded;
+}
+
+// Without face normals (detailed rendering off) nothing is computed and the normal buffer stays
+// empty; drawModel then gives every vertex the flat grid's normal.
+bool GLWindow::uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int64_t floats) {
+    logLine("Setting Vertex Normals...");
+    const Clock::time_point start = Clock::now();
+    std::unique_ptr<float[]> normals;
+    if (faceNormals) {
+        normals = tryAllocate<float>(floats);
+        if (!normals) {
+            return false;
+        }
+        // A record without a grid keeps its size but has no cells to fill.
+        if (floats > 0) {
+            const VertexNormals vertexNormals(res.width, res.height, faceNormals.get(),
+                                              normals.get());
+        }
+        faceNormals.reset();
+    }
+    logLine("Vertex Normal calculation time -- ", millisecondsSince(start), " milliseconds");
+    if (normals) {
+        logLine("Binding Model Normal Buffer");
+        upload(modelNormalVBO, normals.get(), floats);
+        meshHasNormals = true;
+    }
+    return true;
 }
 
 void GLWindow::drawModel() {
@@ -296,9 +344,10 @@ void GLWindow::drawModel() {
     setMatrix(modelProgram, "M", camera.modelMatrix);
     setMatrix(modelProgram, "V", camera.viewMatrix);
     setMatrix(modelProgram, "P", camera.projectionMatrix);
-    // Full ambient light: every fragment shows at least its own colour.
-    setVector(modelProgram, "ambient_lighting", glm::vec3{1.0f});
-    setVector(modelProgram, "diffuse_lighting", glm::vec3{1.0f});
+    // Detailed rendering shades the surface by its normals; otherwise full ambient light shows
+    // every fragment at least in its own colour.
+    setVector(modelProgram, "ambient_lighting", glm::vec3{detailedRendering ? 0.3f : 1.0f});
+    setVector(modelProgram, "diffuse_lighting", glm::vec3{detailedRendering ? 0.5f : 1.0f});
     setVector(modelProgram, "specular_lighting", glm::vec3{1.0f});
     setVector(modelProgram, "LightDirection", glm::vec3{0.0f, 0.0f, -1.0f});
     setVector(modelProgram, "CameraPosition", camera.eye);
@@ -308,9 +357,13 @@ void GLWindow::drawModel() {
     glBindVertexArray(modelVAO);
     pointAttribute(positionAttribute, modelVertexVBO);
     pointAttribute(colourAttribute, modelColourVBO);
-    // Every vertex takes the normal of the flat grid.
-    glDisableVertexAttribArray(normalAttribute);
-    glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
+    if (meshHasNormals) {
+        pointAttribute(normalAttribute, modelNormalVBO);
+    } else {
+        // Every vertex takes the normal of the flat grid.
+        glDisableVertexAttribArray(normalAttribute);
+        glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
+    }
 
     logLine("Drawing Triangles...");
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(meshVertexCount()));

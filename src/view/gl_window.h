@@ -13,6 +13,7 @@
 #include "view/surface_model.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class GLWindow : public Fl_Gl_Window {
@@ -42,14 +43,14 @@ class GLWindow : public Fl_Gl_Window {
     float zMin = 0.0f;
     float defaultZScale = 1.0f;
     float maxZScale = 2.0f;
-    bool manualScale = false;   // the scale was set by hand; rebuilds keep zScale
-    bool modelBound = false;    // clearing it makes the next draw rebuild and upload the mesh
-    bool fileLoaded = false;    // until a file is loaded the view is black
-    bool heatMap = true;        // colour by height; else the folder image or grey
-    bool resetView = true;      // the next rebuild resets the camera
-    bool fillMode = true;       // filled triangles; false draws the vertices as points
-    bool buffersPending = true; // the mesh's GL objects are still to be made
-    bool detailedRendering = false;
+    bool manualScale = false;       // the scale was set by hand; rebuilds keep zScale
+    bool modelBound = false;        // clearing it makes the next draw rebuild and upload the mesh
+    bool fileLoaded = false;        // until a file is loaded the view is black
+    bool heatMap = true;            // colour by height; else the folder image or grey
+    bool resetView = true;          // the next rebuild resets the camera
+    bool fillMode = true;           // filled triangles; false draws the vertices as points
+    bool buffersPending = true;     // the mesh's GL objects are still to be made
+    bool detailedRendering = false; // shade the surface by its vertex normals
     bool hasCapturedBitmap = false; // the open result's folder holds the camera image
     bool showAxes = true;
     bool resetViewEnabled = true; // second condition of the camera reset
@@ -58,6 +59,7 @@ class GLWindow : public Fl_Gl_Window {
     GLuint modelVAO = 0;
     GLuint modelVertexVBO = 0;
     GLuint modelColourVBO = 0;
+    GLuint modelNormalVBO = 0;
     GLuint modelProgram = 0;
 
     resFile res;
@@ -74,5 +76,9 @@ class GLWindow : public Fl_Gl_Window {
     // which a load may already have replaced.
     int32_t meshColumns = 0;
     int32_t meshRows = 0;
+    // modelNormalVBO holds the vertex normals of the mesh in the buffers.
+    bool meshHasNormals = false;
     int64_t meshVertexCount() const;
+    bool uploadMesh(int64_t cells);
+    bool uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int64_t floats);
 };

@@ -55,8 +55,8 @@ void main() {
 
     vec3 D = normalize(CameraPosition - vsPosition);
     vec3 R = reflect(-L, N);
-    float spec = pow(max(dot(D, R), 0.0), Shininess);
-    vec3 specular = specular_lighting * spec * C * LightPower;
+    float shine = pow(max(dot(D, R), 0.0), Shininess);
+    vec3 specular = specular_lighting * shine * C * LightPower;
 
     outColor = vec4(ambient + diffuse + specular, 1.0);
 }

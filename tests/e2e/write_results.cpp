@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(dir);
         testsupport::writeResFile(dir / "slope.res",
-                                  testsupport::doubleGridSpec(width, height, heights(true)));
+                                  testsupport::doubleGridFile(width, height, heights(true)));
         testsupport::writeResFile(dir / "ramp.res",
-                                  testsupport::doubleGridSpec(width, height, heights(false)));
-        auto truncated = testsupport::doubleGridSpec(width, height, heights(true));
+                                  testsupport::doubleGridFile(width, height, heights(false)));
+        auto truncated = testsupport::doubleGridFile(width, height, heights(true));
         truncated.fileLength = testsupport::resHeaderSize + width * height * 4;
         testsupport::writeResFile(dir / "truncated.res", truncated);
     } catch (const std::exception& error) {

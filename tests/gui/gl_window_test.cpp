@@ -54,7 +54,7 @@ std::filesystem::path writeGrid(const std::filesystem::path& path, int columns, 
             heights.push_back(heightOf(c, r));
         }
     }
-    return testsupport::writeResFile(path, testsupport::doubleGridSpec(columns, rows, heights));
+    return testsupport::writeResFile(path, testsupport::doubleGridFile(columns, rows, heights));
 }
 
 float decodeSrgb(float c) {
@@ -295,6 +295,98 @@ TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {
                 }
                 firstFactor = factor;
             }
+        }
+    }
+}
+
+// Grey surfaces under the view's light, drawn with manual scale so that one height unit per
+// column rises 0.3 view units per view unit.
+constexpr float slopeScale = 0.3f / (1000.0f * 2.7e-5f);
+// Mirrored points, one on each side of the ridge's crest.
+constexpr int slopeColumns[2] = {gridColumns / 4, gridColumns - 1 - gridColumns / 4};
+constexpr float surfaceGrey = 0.5f;
+
+double flat(int, int) {
+    return 0.0;
+}
+double tilted(int column, int) {
+    return column;
+}
+double ridge(int column, int) {
+    return std::min(column, gridColumns - 1 - column);
+}
+
+struct Shading {
+    float brightness[2]; // drawn grey level at the two slope columns
+    float facing[2];     // the surface's world normal there, towards the light, (0, 0, 1)
+};
+
+TEST_F(GLWindowTest, DetailedRenderingShadesEachSlopeByItsNormal) {
+    // Draws the surface in grey and reads it at the two slope columns.
+    const auto shade = [&](const char* name, const HeightOf& height, bool detailed) {
+        open(writeGrid(folder.file(name), gridColumns, gridRows, height));
+        view->detailedRendering = detailed;
+        view->heatMap = false;
+        view->manualScale = true;
+        view->zScale = slopeScale;
+        view->modelBound = false;
+        capture();
+        lookFrom(closeUp);
+        const Picture picture = capture();
+        const glm::mat4& model = view->camera.modelMatrix;
+        const auto world = [&](int c, int r) {
+            return glm::vec3(model * glm::vec4(c / 1000.0f, r / 1000.0f,
+                                               static_cast<float>(height(c, r)), 1.0f));
+        };
+        Shading shading{};
+        for (int i = 0; i < 2; ++i) {
+            const int c = slopeColumns[i];
+            const glm::vec3 drawn = picture.around(pixelOf(c, sampleRow, height(c, sampleRow)));
+            EXPECT_TRUE(closeTo(drawn, glm::vec3{drawn.g})) << name << ": not grey";
+            shading.brightness[i] = drawn.g;
+            const glm::vec3 p = world(c, sampleRow);
+            shading.facing[i] =
+                glm::normalize(glm::cross(world(c + 1, sampleRow) - p, world(c, sampleRow + 1) - p))
+                    .z;
+        }
+        return shading;
+    };
+
+    struct Surface {
+        const char* file;
+        HeightOf height;
+        Shading lit;
+        Shading plain;
+    };
+    Surface surfaces[] = {
+        {"flat.res", flat, {}, {}}, {"tilted.res", tilted, {}, {}}, {"ridge.res", ridge, {}, {}}};
+    for (Surface& s : surfaces) {
+        s.lit = shade(s.file, s.height, true);
+        s.plain = shade(s.file, s.height, false);
+        // Ambient 0.3 and diffuse 0.5 of the colour by the slope's own normal; the light comes
+        // from the eye's side and the slopes face away from its reflection, so no highlight adds
+        // to it.
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::string(s.file) + " at column " + std::to_string(slopeColumns[i]));
+            ASSERT_GT(s.lit.facing[i], 0.0f);
+            EXPECT_NEAR(s.lit.brightness[i], surfaceGrey * (0.3f + 0.5f * s.lit.facing[i]), 0.02f);
+        }
+    }
+    const auto& [flatSurface, tiltedSurface, ridgeSurface] = surfaces;
+    // The same grey at the same grid points, lit unlike the flat plane; and the two slopes of the
+    // ridge, of the same heights, lit unlike each other.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(std::abs(tiltedSurface.lit.brightness[i] - flatSurface.lit.brightness[i]), 0.04f)
+            << i;
+    }
+    EXPECT_GT(std::abs(ridgeSurface.lit.brightness[0] - ridgeSurface.lit.brightness[1]), 0.04f);
+
+    // Without detailed rendering every surface is drawn as the flat one, brighter than lit.
+    const float flatPlain = flatSurface.plain.brightness[0];
+    EXPECT_GT(flatPlain, flatSurface.lit.brightness[0] + 0.1f);
+    for (const Surface& s : surfaces) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(s.plain.brightness[i], flatPlain, 0.02f) << s.file << ' ' << i;
         }
     }
 }

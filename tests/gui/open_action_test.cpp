@@ -41,26 +41,26 @@ constexpr int gridWidth = 320;
 constexpr int gridHeight = 240;
 
 // A grid that rises from left to right, so the heat map spreads over all its colours.
-testsupport::ResFileSpec slopeSpec(int32_t headerVersion = 4) {
+testsupport::ResFileContent slopeFile(int32_t headerVersion = 4) {
     std::vector<double> heights;
     for (int row = 0; row < gridHeight; ++row) {
         for (int column = 0; column < gridWidth; ++column) {
             heights.push_back(0.2 * column);
         }
     }
-    auto spec = testsupport::doubleGridSpec(gridWidth, gridHeight, heights);
-    spec.headerVersion = headerVersion;
-    return spec;
+    auto content = testsupport::doubleGridFile(gridWidth, gridHeight, heights);
+    content.headerVersion = headerVersion;
+    return content;
 }
 
 fs::path writeSlope(const fs::path& path, int32_t headerVersion = 4) {
-    return testsupport::writeResFile(path, slopeSpec(headerVersion));
+    return testsupport::writeResFile(path, slopeFile(headerVersion));
 }
 
 fs::path writeTruncated(const fs::path& path) {
-    auto spec = slopeSpec();
-    spec.fileLength = testsupport::resHeaderSize + gridWidth * gridHeight * 5;
-    return testsupport::writeResFile(path, spec);
+    auto content = slopeFile();
+    content.fileLength = testsupport::resHeaderSize + gridWidth * gridHeight * 5;
+    return testsupport::writeResFile(path, content);
 }
 
 // A 24-bit image of the grid's size in one colour.

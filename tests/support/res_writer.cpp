@@ -83,56 +83,57 @@ std::vector<uint8_t> int16Samples(std::span<const int16_t> samples) {
     return bytesOf(samples, appendInt16);
 }
 
-ResFileSpec doubleGridSpec(int32_t width, int32_t height, std::span<const double> heights) {
-    ResFileSpec spec;
-    spec.numType = numTypeDouble;
-    spec.width = width;
-    spec.height = height;
-    spec.body = doubleSamples(heights);
-    return spec;
+ResFileContent doubleGridFile(int32_t width, int32_t height, std::span<const double> heights) {
+    ResFileContent content;
+    content.numType = numTypeDouble;
+    content.width = width;
+    content.height = height;
+    content.body = doubleSamples(heights);
+    return content;
 }
 
-ResFileSpec int16GridSpec(int32_t width, int32_t height, std::span<const int16_t> samples,
-                          double conversionFactor) {
-    ResFileSpec spec;
-    spec.numType = numTypeInt16;
-    spec.width = width;
-    spec.height = height;
-    spec.conversionFactor = conversionFactor;
-    spec.body = int16Samples(samples);
-    return spec;
+ResFileContent int16GridFile(int32_t width, int32_t height, std::span<const int16_t> samples,
+                             double conversionFactor) {
+    ResFileContent content;
+    content.numType = numTypeInt16;
+    content.width = width;
+    content.height = height;
+    content.conversionFactor = conversionFactor;
+    content.body = int16Samples(samples);
+    return content;
 }
 
-std::array<uint8_t, resHeaderSize> resHeaderBytes(const ResFileSpec& spec) {
+std::array<uint8_t, resHeaderSize> resHeaderBytes(const ResFileContent& content) {
     std::array<uint8_t, resHeaderSize> header{};
-    placeValue(header, 0x00, spec.numType);
-    placeValue(header, 0x04, spec.width);
-    placeValue(header, 0x08, spec.height);
-    placeValue(header, 0x14, spec.headerVersion);
-    placeValue(header, 0x18, spec.pixelSizeX);
-    placeValue(header, 0x20, spec.pixelSizeY);
-    placeValue(header, 0x38, spec.conversionFactor);
-    placeText(header, 0x48, 16, spec.dataType);
-    placeValue(header, 0x58, spec.headerValue);
-    placeText(header, 0x5C, 16, spec.timestamp);
-    placeText(header, 0x6C, 64, spec.partName);
-    placeValue(header, 0xAC, spec.surfaceType);
-    if (spec.version3Floats) {
-        const auto bytes = floatBytes(*spec.version3Floats);
+    placeValue(header, 0x00, content.numType);
+    placeValue(header, 0x04, content.width);
+    placeValue(header, 0x08, content.height);
+    placeValue(header, 0x14, content.headerVersion);
+    placeValue(header, 0x18, content.pixelSizeX);
+    placeValue(header, 0x20, content.pixelSizeY);
+    placeValue(header, 0x38, content.conversionFactor);
+    placeText(header, 0x48, 16, content.dataType);
+    placeValue(header, 0x58, content.headerValue);
+    placeText(header, 0x5C, 16, content.timestamp);
+    placeText(header, 0x6C, 64, content.partName);
+    placeValue(header, 0xAC, content.surfaceType);
+    if (content.version3Floats) {
+        const auto bytes = floatBytes(*content.version3Floats);
         place(header, 0xB0, bytes.size(), bytes);
     } else {
-        placeValue(header, 0xB0, spec.algorithm);
-        place(header, 0xB4, resHeaderSize - 0xB4, spec.payload);
+        placeValue(header, 0xB0, content.algorithm);
+        place(header, 0xB4, resHeaderSize - 0xB4, content.payload);
     }
     return header;
 }
 
-std::vector<uint8_t> resFileBytes(const ResFileSpec& spec) {
-    const auto header = resHeaderBytes(spec);
-    std::vector<uint8_t> out(header.begin(), header.end());
-    out.insert(out.end(), spec.body.begin(), spec.body.end());
-    if (spec.fileLength) {
-        out.resize(*spec.fileLength);
+std::vector<uint8_t> resFileBytes(const ResFileContent& content) {
+    const auto header = resHeaderBytes(content);
+    std::vector<uint8_t> out(header.size() + content.body.size());
+    std::copy(content.body.begin(), content.body.end(),
+              std::copy(header.begin(), header.end(), out.begin()));
+    if (content.fileLength) {
+        out.resize(*content.fileLength);
     }
     return out;
 }
@@ -146,8 +147,9 @@ void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> byte
     }
 }
 
-std::filesystem::path writeResFile(const std::filesystem::path& path, const ResFileSpec& spec) {
-    writeBytes(path, resFileBytes(spec));
+std::filesystem::path writeResFile(const std::filesystem::path& path,
+                                   const ResFileContent& content) {
+    writeBytes(path, resFileBytes(content));
     return path;
 }
 

@@ -1,15 +1,15 @@
 // Builds `.res` result files byte by byte for tests, fuzz seeds, demos and benchmarks.
 //
-// A file is described by a ResFileSpec: the header fields as the instrument writes them, the
+// A file is described by a ResFileContent: the header fields as the instrument writes them, the
 // evaluation payload, and the raw bytes that follow the 256-byte header. Every field may hold a
 // value the reader must cope with (unknown number types, negative or huge dimensions, text length
 // bytes larger than their field, short or overlong files), so nothing here is validated.
 //
 // Typical use:
 //     testsupport::TempFolder folder;
-//     auto spec = testsupport::doubleGridSpec(3, 2, {1, 2, 3, 4, 5, 6});
-//     spec.partName = testsupport::TextField::of("door panel");
-//     auto path = testsupport::writeResFile(folder.file("a.res"), spec);
+//     auto content = testsupport::doubleGridFile(3, 2, {1, 2, 3, 4, 5, 6});
+//     content.partName = testsupport::TextField::of("door panel");
+//     auto path = testsupport::writeResFile(folder.file("a.res"), content);
 //
 // Header layout (little-endian): 0x00 number type, 0x04 width, 0x08 height, 0x14 header version,
 // 0x18 pixel size x, 0x20 pixel size y, 0x38 conversion factor, 0x48 data type text, 0x58 header
@@ -44,7 +44,7 @@ struct TextField {
     static TextField of(std::string_view text);
 };
 
-struct ResFileSpec {
+struct ResFileContent {
     int32_t numType = numTypeDouble;
     int32_t width = 0;
     int32_t height = 0;
@@ -82,19 +82,20 @@ std::vector<uint8_t> doubleSamples(std::span<const double> heights);
 std::vector<uint8_t> int16Samples(std::span<const int16_t> samples);
 
 // A version-4 file of a width x height grid of doubles (heights.size() should be width*height).
-ResFileSpec doubleGridSpec(int32_t width, int32_t height, std::span<const double> heights);
+ResFileContent doubleGridFile(int32_t width, int32_t height, std::span<const double> heights);
 // The same as 16-bit samples with the given conversion factor.
-ResFileSpec int16GridSpec(int32_t width, int32_t height, std::span<const int16_t> samples,
-                          double conversionFactor);
+ResFileContent int16GridFile(int32_t width, int32_t height, std::span<const int16_t> samples,
+                             double conversionFactor);
 
 // The 256-byte header alone.
-std::array<uint8_t, resHeaderSize> resHeaderBytes(const ResFileSpec& spec);
+std::array<uint8_t, resHeaderSize> resHeaderBytes(const ResFileContent& content);
 // The complete file contents: header, body, then cut or padded to fileLength.
-std::vector<uint8_t> resFileBytes(const ResFileSpec& spec);
+std::vector<uint8_t> resFileBytes(const ResFileContent& content);
 
 // Writes bytes to a file, replacing it; throws std::runtime_error when it cannot.
 void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-// Writes resFileBytes(spec) to path and returns path.
-std::filesystem::path writeResFile(const std::filesystem::path& path, const ResFileSpec& spec);
+// Writes resFileBytes(content) to path and returns path.
+std::filesystem::path writeResFile(const std::filesystem::path& path,
+                                   const ResFileContent& content);
 
 } // namespace testsupport

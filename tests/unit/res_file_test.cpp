@@ -16,7 +16,7 @@
 
 namespace {
 
-using testsupport::ResFileSpec;
+using testsupport::ResFileContent;
 using testsupport::TextField;
 
 // Sends standard output into a string for as long as it lives.
@@ -80,13 +80,14 @@ void expectFields(const std::vector<FieldCheck>& fields) {
 
 class ResFileTest : public ::testing::Test {
   protected:
-    std::string write(const ResFileSpec& spec) {
-        return testsupport::writeResFile(folder.file("f" + std::to_string(files++) + ".res"), spec)
+    std::string write(const ResFileContent& content) {
+        return testsupport::writeResFile(folder.file("f" + std::to_string(files++) + ".res"),
+                                         content)
             .string();
     }
     // Reads into `record`, with the reader's chatter kept off the test output.
-    void read(resFile& record, const ResFileSpec& spec) {
-        const auto path = write(spec);
+    void read(resFile& record, const ResFileContent& content) {
+        const auto path = write(content);
         CapturedOutput quiet;
         record.updateFile(path);
     }
@@ -99,28 +100,28 @@ class ResFileTest : public ::testing::Test {
     int files = 0;
 };
 
-ResFileSpec withLength(ResFileSpec spec, std::size_t length) {
-    spec.fileLength = length;
-    return spec;
+ResFileContent withLength(ResFileContent content, std::size_t length) {
+    content.fileLength = length;
+    return content;
 }
 
-ResFileSpec withNumType(ResFileSpec spec, int32_t numType) {
-    spec.numType = numType;
-    return spec;
+ResFileContent withNumType(ResFileContent content, int32_t numType) {
+    content.numType = numType;
+    return content;
 }
 
-ResFileSpec emptyGrid(int32_t numType, int32_t width, int32_t height, std::size_t bodyBytes) {
-    ResFileSpec spec;
-    spec.numType = numType;
-    spec.width = width;
-    spec.height = height;
-    spec.body.assign(bodyBytes, 0x11);
-    return spec;
+ResFileContent emptyGrid(int32_t numType, int32_t width, int32_t height, std::size_t bodyBytes) {
+    ResFileContent content;
+    content.numType = numType;
+    content.width = width;
+    content.height = height;
+    content.body.assign(bodyBytes, 0x11);
+    return content;
 }
 
 struct GridCase {
     const char* what;
-    ResFileSpec spec;
+    ResFileContent content;
     bool matches;
     bool loaded;
     std::vector<double> grid; // expected heights; empty when no grid is held
@@ -142,10 +143,10 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
     auto partialDouble = std::vector<double>(hundred.begin(), hundred.begin() + 37);
     partialDouble.resize(100, 0.0);
 
-    const auto doubles = testsupport::doubleGridSpec(10, 10, hundred);
-    const auto int16s = testsupport::int16GridSpec(10, 10, shorts, 0.25);
+    const auto doubles = testsupport::doubleGridFile(10, 10, hundred);
+    const auto int16s = testsupport::int16GridFile(10, 10, shorts, 0.25);
     const std::vector<GridCase> cases{
-        {"3 x 2 doubles, row-major", testsupport::doubleGridSpec(3, 2, ramp(6)), true, true,
+        {"3 x 2 doubles, row-major", testsupport::doubleGridFile(3, 2, ramp(6)), true, true,
          ramp(6)},
         {"doubles, exact", doubles, true, true, hundred},
         {"doubles, trailing bytes", withLength(doubles, 256 + 800 + 3), true, true, hundred},
@@ -179,14 +180,14 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resFile record;
-        read(record, c.spec);
+        read(record, c.content);
         EXPECT_EQ(sizeMatches(record), c.matches);
         EXPECT_EQ(record.loaded, c.loaded);
         EXPECT_EQ(gridOf(record), c.grid);
         EXPECT_EQ(record.count, static_cast<int32_t>(c.grid.size()));
         if (c.loaded) {
-            EXPECT_EQ(record.width, c.spec.width);
-            EXPECT_EQ(record.height, c.spec.height);
+            EXPECT_EQ(record.width, c.content.width);
+            EXPECT_EQ(record.height, c.content.height);
         } else {
             EXPECT_EQ(record.heights, nullptr);
             EXPECT_EQ(record.width, 0);
@@ -198,12 +199,12 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
 TEST_F(ResFileTest, HeaderGeometryIsStoredForEveryVersion) {
     for (int32_t version : {0, 2, 3, 4, 9}) {
         SCOPED_TRACE(version);
-        auto spec = testsupport::int16GridSpec(2, 1, std::vector<int16_t>{3, -4}, 1.5);
-        spec.headerVersion = version;
-        spec.pixelSizeX = 0.0125;
-        spec.pixelSizeY = 0.025;
+        auto content = testsupport::int16GridFile(2, 1, std::vector<int16_t>{3, -4}, 1.5);
+        content.headerVersion = version;
+        content.pixelSizeX = 0.0125;
+        content.pixelSizeY = 0.025;
         resFile record;
-        read(record, spec);
+        read(record, content);
         EXPECT_EQ(record.headerVersion, version);
         EXPECT_EQ(record.numType, -2);
         EXPECT_EQ(record.headerWidth, 2);
@@ -226,17 +227,17 @@ struct VersionCase {
 TEST_F(ResFileTest, HeaderVersionDecidesWhatIsRead) {
     const auto described = [](const char* dataType, const char* timestamp, const char* part,
                               int32_t surfaceType, int32_t algorithm, float headerValue) {
-        ResFileSpec spec;
-        spec.dataType = TextField::of(dataType);
-        spec.timestamp = TextField::of(timestamp);
-        spec.partName = TextField::of(part);
-        spec.surfaceType = surfaceType;
-        spec.algorithm = algorithm;
-        spec.headerValue = headerValue;
-        return spec;
+        ResFileContent content;
+        content.dataType = TextField::of(dataType);
+        content.timestamp = TextField::of(timestamp);
+        content.partName = TextField::of(part);
+        content.surfaceType = surfaceType;
+        content.algorithm = algorithm;
+        content.headerValue = headerValue;
+        return content;
     };
-    const ResFileSpec before = described("OLD TYPE", "19990101000000", "old part", 1, 5, 1.0F);
-    ResFileSpec after = described("Height", "20240229235958", "door panel, left", 3, 0, 2.5F);
+    const ResFileContent before = described("OLD TYPE", "19990101000000", "old part", 1, 5, 1.0F);
+    ResFileContent after = described("Height", "20240229235958", "door panel, left", 3, 0, 2.5F);
 
     for (const VersionCase& c : std::vector<VersionCase>{{0, false, false},
                                                          {2, false, false},
@@ -284,17 +285,17 @@ TEST_F(ResFileTest, TextFieldsAreCutToLengthAndCapacity) {
     };
     for (const auto& c : timestamps) {
         SCOPED_TRACE(c.what);
-        ResFileSpec prefill;
+        ResFileContent prefill;
         prefill.timestamp = TextField::of("99999999999999");
         prefill.dataType = prefill.timestamp;
         prefill.partName = TextField::of(std::string(63, 'p'));
         resFile record;
         read(record, prefill);
-        ResFileSpec spec;
-        spec.timestamp = c.field;
-        spec.dataType = c.field;
-        spec.partName = c.field;
-        read(record, spec);
+        ResFileContent content;
+        content.timestamp = c.field;
+        content.dataType = c.field;
+        content.partName = c.field;
+        read(record, content);
         EXPECT_EQ(std::string(record.timestamp), c.expected);
         EXPECT_EQ(std::string(record.dataType), c.expected);
     }
@@ -305,10 +306,10 @@ TEST_F(ResFileTest, TextFieldsAreCutToLengthAndCapacity) {
     };
     for (const auto& c : partNames) {
         SCOPED_TRACE(c.what);
-        ResFileSpec spec;
-        spec.partName = c.field;
+        ResFileContent content;
+        content.partName = c.field;
         resFile record;
-        read(record, spec);
+        read(record, content);
         EXPECT_EQ(std::string(record.partName), c.expected);
     }
 }
@@ -342,14 +343,14 @@ TEST_F(ResFileTest, PayloadFillsOnlyItsAlgorithmsBlock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.algorithm);
-        ResFileSpec spec;
-        spec.algorithm = c.algorithm;
-        spec.payload = payload;
+        ResFileContent content;
+        content.algorithm = c.algorithm;
+        content.payload = payload;
         resFile record;
         record.results = filledResults(0xEE);
         auto expected = record.results;
         std::memcpy(reinterpret_cast<uint8_t*>(&expected) + c.blockOffset, payload.data(), c.size);
-        read(record, spec);
+        read(record, content);
         EXPECT_EQ(record.algorithm, c.algorithm);
         EXPECT_TRUE(sameBytes(record.results, expected));
     }
@@ -358,7 +359,7 @@ TEST_F(ResFileTest, PayloadFillsOnlyItsAlgorithmsBlock) {
 TEST_F(ResFileTest, PayloadFieldsSitAtTheirFileOffsets) {
     resFile record;
     record.results = filledResults(0);
-    ResFileSpec rough;
+    ResFileContent rough;
     rough.algorithm = 7;
     testsupport::appendInt32(rough.payload, 2); // 0xB4
     testsupport::appendInt32(rough.payload, 1); // 0xB8
@@ -374,7 +375,7 @@ TEST_F(ResFileTest, PayloadFieldsSitAtTheirFileOffsets) {
                   {"B1_Sa", r.B1_Sa, 4.5F},
                   {"B2_Rsm", r.B2_Rsm, 11.5F}});
 
-    ResFileSpec gm;
+    ResFileContent gm;
     gm.algorithm = 6;
     std::vector<float> floats(19);
     for (std::size_t i = 0; i < floats.size(); ++i) {
@@ -393,7 +394,7 @@ TEST_F(ResFileTest, PayloadFieldsSitAtTheirFileOffsets) {
                   {"Rsm_SW (kept)", g.Rsm_SW, -2.0F}});
     EXPECT_EQ(record.results.ecRmORough.B1_Filter_Type, 2) << "other blocks keep their values";
 
-    ResFileSpec renault;
+    ResFileContent renault;
     renault.algorithm = 2;
     renault.payload = {0xFB};
     read(record, renault);
@@ -401,13 +402,13 @@ TEST_F(ResFileTest, PayloadFieldsSitAtTheirFileOffsets) {
 }
 
 TEST_F(ResFileTest, Version3FixedValuesGoToBothKorvBlocks) {
-    ResFileSpec spec;
-    spec.headerVersion = 3;
-    spec.version3Floats = std::array<float, 13>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    ResFileContent content;
+    content.headerVersion = 3;
+    content.version3Floats = std::array<float, 13>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     resFile record;
     record.results = filledResults(0);
     record.algorithm = 8;
-    read(record, spec);
+    read(record, content);
     const auto& cc = record.results.ccKorvStd;
     const auto& ec = record.results.ecRmKorvStd;
     const std::vector<FieldCheck> fields{
@@ -435,7 +436,7 @@ TEST_F(ResFileTest, Version3FixedValuesGoToBothKorvBlocks) {
 
 TEST_F(ResFileTest, CopiesKeepTheirGridAfterARead) {
     resFile record;
-    read(record, testsupport::doubleGridSpec(2, 2, std::vector<double>{1, 2, 3, 4}));
+    read(record, testsupport::doubleGridFile(2, 2, std::vector<double>{1, 2, 3, 4}));
     const resFile copy = record;
     resFile assigned;
     assigned = record;
@@ -443,7 +444,7 @@ TEST_F(ResFileTest, CopiesKeepTheirGridAfterARead) {
     const resFile moved = std::move(source);
     EXPECT_EQ(copy.heights, record.heights) << "a copy shares the grid";
 
-    read(record, testsupport::doubleGridSpec(3, 1, std::vector<double>{7, 8, 9}));
+    read(record, testsupport::doubleGridFile(3, 1, std::vector<double>{7, 8, 9}));
     EXPECT_EQ(gridOf(record), (std::vector<double>{7, 8, 9}));
     for (const resFile* old :
          std::initializer_list<const resFile*>{&copy, &assigned, &moved, &source}) {
@@ -464,9 +465,9 @@ TEST_F(ResFileTest, CopiesKeepTheirGridAfterARead) {
 
 TEST_F(ResFileTest, FileThatCannotBeOpenedLeavesNoGrid) {
     resFile record;
-    ResFileSpec spec = testsupport::doubleGridSpec(2, 1, std::vector<double>{1, 2});
-    spec.partName = TextField::of("kept");
-    read(record, spec);
+    ResFileContent content = testsupport::doubleGridFile(2, 1, std::vector<double>{1, 2});
+    content.partName = TextField::of("kept");
+    read(record, content);
     CapturedOutput output;
     record.updateFile(folder.file("missing.res").string());
     EXPECT_FALSE(record.loaded);
@@ -481,7 +482,7 @@ TEST_F(ResFileTest, FileThatCannotBeOpenedLeavesNoGrid) {
 }
 
 TEST_F(ResFileTest, ConstructorFromANameReads) {
-    const auto path = write(testsupport::doubleGridSpec(1, 1, std::vector<double>{42}));
+    const auto path = write(testsupport::doubleGridFile(1, 1, std::vector<double>{42}));
     CapturedOutput quiet;
     const resFile record(path);
     EXPECT_EQ(record.fileName, path);
@@ -509,18 +510,18 @@ class GlobalLocale {
 // The progress lines are what an operator reads when output is redirected; numbers must not
 // follow the process locale.
 TEST_F(ResFileTest, ProgressLinesOfAReadAndSizeCheck) {
-    ResFileSpec spec = testsupport::doubleGridSpec(1000, 2, std::vector<double>(2000, 0.0));
-    spec.headerVersion = 4;
-    spec.pixelSizeX = 0.5;
-    spec.pixelSizeY = 1234.5;
-    spec.algorithm = 7;
-    testsupport::appendInt32(spec.payload, 0);
-    testsupport::appendInt32(spec.payload, 2);
+    ResFileContent content = testsupport::doubleGridFile(1000, 2, std::vector<double>(2000, 0.0));
+    content.headerVersion = 4;
+    content.pixelSizeX = 0.5;
+    content.pixelSizeY = 1234.5;
+    content.algorithm = 7;
+    testsupport::appendInt32(content.payload, 0);
+    testsupport::appendInt32(content.payload, 2);
     for (float value :
          {0.8F, 2.5F, 0.0F, 1500.0F, 0.125F, 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F}) {
-        testsupport::appendFloat(spec.payload, value);
+        testsupport::appendFloat(content.payload, value);
     }
-    const auto path = write(spec);
+    const auto path = write(content);
     const GlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimal));
     CapturedOutput output;
     resFile record;

@@ -27,7 +27,7 @@ class ResultCopy : public testing::Test {
   protected:
     void SetUp() override {
         const double heights[] = {1.5, -2.25, 3.0, 0.0, 7.75, -1.0};
-        testsupport::writeResFile(source, testsupport::doubleGridSpec(3, 2, heights));
+        testsupport::writeResFile(source, testsupport::doubleGridFile(3, 2, heights));
         original = bytesOf(source);
     }
 
