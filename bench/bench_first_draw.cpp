@@ -1,8 +1,9 @@
 // Memory of the 3D view's first draw of the instrument's full-size result (the large demo grid,
-// 2064 x 1544): loading it, building and uploading its mesh and drawing it. The mesh's temporary
-// arrays are freed as soon as they are uploaded, so the peak holds at most the two arrays of one
-// rebuild beside the driver's copies, and the resident memory after the draw only the grid and
-// the driver's copies. Needs an X server (bench.sh runs it under Xvfb).
+// 2064 x 1544): loading it, building and uploading its mesh and drawing it, lit by its vertex
+// normals as the main window has it. The mesh's temporary arrays are freed as soon as they are
+// uploaded or used, so the peak holds at most four mesh-sized arrays (the normal array being
+// uploaded beside the driver's copies of all three buffers), and the resident memory after the
+// draw only the grid and the driver's copies. Needs an X server (bench.sh runs it under Xvfb).
 #include "bench/quiet_cout.h"
 #include "view/gl_window.h"
 
@@ -47,6 +48,7 @@ void firstDraw(benchmark::State& state) {
     const bench::QuietCout quiet;
     for (auto _ : state) {
         GLWindow view(0, 0, 1130, 775, "first draw");
+        view.detailedRendering = true;
         view.show();
         while (!view.shown()) {
             Fl::wait(0.01);

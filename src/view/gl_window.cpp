@@ -205,6 +205,9 @@ void GLWindow::draw() {
         return;
     }
     const Clock::time_point start = Clock::now();
+    if (!context_valid()) {
+        recoverFromNewContext();
+    }
     if (buffersPending) {
         logLine("GENERATING BUFFERS......");
         generateBuffers();
@@ -234,28 +237,38 @@ int64_t GLWindow::meshVertexCount() const {
     return zelvar::cellCount(meshColumns, meshRows) * verticesPerCell;
 }
 
+void GLWindow::recoverFromNewContext() {
+    // The toolkit makes a new context when the window is shown again after being hidden (as a
+    // full-screen switch does without a window manager): the old GL objects are not in it.
+    if (!buffersPending) {
+        buffersPending = true;
+        modelBound = false;
+        keepCamera = true;
+    }
+    context_valid(1);
+}
+
 void GLWindow::bindModelData() {
-    if (resetView && resetViewEnabled) {
+    // Rebuilding the same mesh for a new context keeps the user's camera.
+    if (resetView && resetViewEnabled && !keepCamera) {
         zelvar::resetCamera(camera, res.width);
     }
+    keepCamera = false;
     meshColumns = 0;
     meshRows = 0;
     meshHasNormals = false;
-    // The old mesh is replaced anyway; dropping it first keeps the driver's copies of it out of
-    // the rebuild's peak memory.
-    for (const GLuint buffer : {modelVertexVBO, modelColourVBO, modelNormalVBO}) {
-        upload(buffer, nullptr, 0);
-    }
-    const int64_t cells = res.heights ? zelvar::cellCount(res.width, res.height) : 0;
-    if (cells > maxDrawableCells || !uploadMesh(cells)) {
+    const int32_t columns = res.heights ? res.width : 0;
+    const int32_t rows = res.heights ? res.height : 0;
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    if (cells > maxDrawableCells || !uploadMesh(columns, rows)) {
         // The view stays usable: it shows no mesh rather than fail on every redraw.
         std::cerr << "The surface of " << filePath << " is too large to draw" << std::endl;
         modelBound = true;
         return;
     }
     if (cells > 0) {
-        meshColumns = res.width;
-        meshRows = res.height;
+        meshColumns = columns;
+        meshRows = rows;
     }
     zScale = surfaceModel.autoScale;
     defaultZScale = surfaceModel.defaultAutoScale;
@@ -267,7 +280,8 @@ void GLWindow::bindModelData() {
 
 // Each temporary array is freed as soon as it has been uploaded or used, and the normal array is
 // made only once the positions and colours are uploaded, which keeps the peak memory down.
-bool GLWindow::uploadMesh(int64_t cells) {
+bool GLWindow::uploadMesh(int32_t columns, int32_t rows) {
+    const int64_t cells = zelvar::cellCount(columns, rows);
     const int64_t floats = cells * zelvar::floatsPerCell;
     const bool withNormals = detailedRendering;
     std::unique_ptr<float[]> vertices = tryAllocate<float>(floats);
@@ -297,14 +311,16 @@ bool GLWindow::uploadMesh(int64_t cells) {
     logLine("Binding Model Color Buffer");
     upload(modelColourVBO, colours.get(), floats);
     colours.reset();
-    const bool uploaded = uploadVertexNormals(std::move(faceNormals), floats);
+    const bool uploaded = uploadVertexNormals(std::move(faceNormals), columns, rows);
     glBindVertexArray(0);
     return uploaded;
 }
 
-// Without face normals (detailed rendering off) nothing is computed and the normal buffer stays
-// empty; drawModel then gives every vertex the flat grid's normal.
-bool GLWindow::uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int64_t floats) {
+// Without face normals (detailed rendering off) nothing is computed or uploaded; drawModel then
+// gives every vertex the flat grid's normal.
+bool GLWindow::uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int32_t columns,
+                                   int32_t rows) {
+    const int64_t floats = zelvar::cellCount(columns, rows) * zelvar::floatsPerCell;
     logLine("Setting Vertex Normals...");
     const Clock::time_point start = Clock::now();
     std::unique_ptr<float[]> normals;
@@ -313,11 +329,7 @@ bool GLWindow::uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int
         if (!normals) {
             return false;
         }
-        // A record without a grid keeps its size but has no cells to fill.
-        if (floats > 0) {
-            const VertexNormals vertexNormals(res.width, res.height, faceNormals.get(),
-                                              normals.get());
-        }
+        const VertexNormals vertexNormals(columns, rows, faceNormals.get(), normals.get());
         faceNormals.reset();
     }
     logLine("Vertex Normal calculation time -- ", millisecondsSince(start), " milliseconds");

@@ -78,7 +78,11 @@ class GLWindow : public Fl_Gl_Window {
     int32_t meshRows = 0;
     // modelNormalVBO holds the vertex normals of the mesh in the buffers.
     bool meshHasNormals = false;
+    // The next rebuild only restores the mesh in a new context; it keeps the camera.
+    bool keepCamera = false;
+    void recoverFromNewContext();
     int64_t meshVertexCount() const;
-    bool uploadMesh(int64_t cells);
-    bool uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int64_t floats);
+    bool uploadMesh(int32_t columns, int32_t rows);
+    bool uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int32_t columns,
+                             int32_t rows);
 };

@@ -1,8 +1,10 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
 // right, ramp.res from top to bottom, so the two draw different pictures; truncated.res ends
-// inside its grid and must be refused.
+// inside its grid and must be refused. flat.res is level; ridge.res rises to its middle column
+// and falls again, so its two sides hold the same heights and face different ways.
 #include "tests/support/res_writer.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,11 +15,26 @@ namespace {
 constexpr int32_t width = 384;
 constexpr int32_t height = 288;
 
-std::vector<double> heights(bool alongRows) {
+using HeightAt = double (*)(int32_t column, int32_t row);
+
+double slope(int32_t column, int32_t) {
+    return 0.1 * column;
+}
+double ramp(int32_t, int32_t row) {
+    return 0.1 * row;
+}
+double flat(int32_t, int32_t) {
+    return 0.0;
+}
+double ridge(int32_t column, int32_t) {
+    return 0.1 * std::min(column, width - 1 - column);
+}
+
+std::vector<double> heights(HeightAt heightAt) {
     std::vector<double> grid;
     for (int32_t row = 0; row < height; ++row) {
         for (int32_t column = 0; column < width; ++column) {
-            grid.push_back(alongRows ? 0.1 * column : 0.1 * row);
+            grid.push_back(heightAt(column, row));
         }
     }
     return grid;
@@ -34,12 +51,16 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(dir);
         testsupport::writeResFile(dir / "slope.res",
-                                  testsupport::doubleGridFile(width, height, heights(true)));
+                                  testsupport::doubleGridFile(width, height, heights(slope)));
         testsupport::writeResFile(dir / "ramp.res",
-                                  testsupport::doubleGridFile(width, height, heights(false)));
-        auto truncated = testsupport::doubleGridFile(width, height, heights(true));
+                                  testsupport::doubleGridFile(width, height, heights(ramp)));
+        auto truncated = testsupport::doubleGridFile(width, height, heights(slope));
         truncated.fileLength = testsupport::resHeaderSize + width * height * 4;
         testsupport::writeResFile(dir / "truncated.res", truncated);
+        testsupport::writeResFile(dir / "flat.res",
+                                  testsupport::doubleGridFile(width, height, heights(flat)));
+        testsupport::writeResFile(dir / "ridge.res",
+                                  testsupport::doubleGridFile(width, height, heights(ridge)));
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;

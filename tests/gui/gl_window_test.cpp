@@ -1,5 +1,6 @@
 // The 3D view in a real GL context (Xvfb, Mesa): what it draws before and after a load, the
-// colours of the mesh in each colouring mode, and the camera driven by the toolkit's mouse events.
+// colours of the mesh in each colouring mode, its shading by the surface's normals, and the camera
+// driven by the toolkit's mouse events.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -273,35 +274,39 @@ TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {
          },
          {{0, 1, 0}, {0, 0, 1}, {1, 0, 1}}},
     };
+    // Lit by the vertex normals or not, the flat parts keep the proportions of their colours.
     for (const Mode& mode : modes) {
-        SCOPED_TRACE(mode.name);
-        openSteps();
-        mode.set(*view);
-        view->modelBound = false;
-        capture();
-        lookFrom(closeUp);
-        const Picture picture = capture();
-        std::optional<float> firstFactor;
-        for (int i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            const glm::vec3 drawn = picture.around(
-                pixelOf(sampleColumns[i], sampleRow, steps(sampleColumns[i], sampleRow)));
-            const std::optional<float> factor = lightFactor(drawn, mode.expected[i]);
-            ASSERT_TRUE(factor.has_value()) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
-            // One light over the flat parts: the same factor everywhere.
-            if (*factor > 0.0f) {
-                if (firstFactor) {
-                    EXPECT_NEAR(*factor, *firstFactor, 0.05f);
+        for (const bool detailed : {false, true}) {
+            SCOPED_TRACE(std::string(mode.name) + (detailed ? ", detailed" : ""));
+            openSteps();
+            mode.set(*view);
+            view->detailedRendering = detailed;
+            view->modelBound = false;
+            capture();
+            lookFrom(closeUp);
+            const Picture picture = capture();
+            std::optional<float> firstFactor;
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const glm::vec3 drawn = picture.around(
+                    pixelOf(sampleColumns[i], sampleRow, steps(sampleColumns[i], sampleRow)));
+                const std::optional<float> factor = lightFactor(drawn, mode.expected[i]);
+                ASSERT_TRUE(factor.has_value()) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+                // One light over the flat parts: the same factor everywhere.
+                if (*factor > 0.0f) {
+                    if (firstFactor) {
+                        EXPECT_NEAR(*factor, *firstFactor, 0.05f);
+                    }
+                    firstFactor = factor;
                 }
-                firstFactor = factor;
             }
         }
     }
 }
 
 // Grey surfaces under the view's light, drawn with manual scale so that one height unit per
-// column rises 0.3 view units per view unit.
-constexpr float slopeScale = 0.3f / (1000.0f * 2.7e-5f);
+// column rises 0.4 view units per view unit.
+constexpr float slopeScale = 0.4f / (1000.0f * 2.7e-5f);
 // Mirrored points, one on each side of the ridge's crest.
 constexpr int slopeColumns[2] = {gridColumns / 4, gridColumns - 1 - gridColumns / 4};
 constexpr float surfaceGrey = 0.5f;
@@ -318,7 +323,7 @@ double ridge(int column, int) {
 
 struct Shading {
     float brightness[2]; // drawn grey level at the two slope columns
-    float facing[2];     // the surface's world normal there, towards the light, (0, 0, 1)
+    float facing[2];     // z of the surface's world normal there: its cosine to the light
 };
 
 TEST_F(GLWindowTest, DetailedRenderingShadesEachSlopeByItsNormal) {
@@ -406,16 +411,35 @@ TEST_F(GLWindowTest, RebuildTakesTheHeightRangeAndScaleOfTheModel) {
 TEST_F(GLWindowTest, EmptyOrUnreadableGridsDrawNothing) {
     const auto column = writeGrid(folder.file("column.res"), 1, 5, steps);
     const auto row = writeGrid(folder.file("row.res"), 5, 1, steps);
-    for (const auto& path : {column, row, folder.file("missing.res")}) {
-        SCOPED_TRACE(path);
-        open(path);
-        const Picture picture = capture();
-        EXPECT_EQ(picture.countUnlike(sky), 0);
+    // With detailed rendering the normals are built too; the second round opens each file after
+    // a good one.
+    for (const bool detailed : {false, true}) {
+        view->detailedRendering = detailed;
+        for (const auto& path : {column, row, folder.file("missing.res")}) {
+            SCOPED_TRACE(path.string() + (detailed ? ", detailed" : ""));
+            open(path);
+            const Picture picture = capture();
+            EXPECT_EQ(picture.countUnlike(sky), 0);
+        }
+        // A good file afterwards is drawn as usual.
+        openSteps();
+        lookFrom(closeUp);
+        EXPECT_GT(capture().countUnlike(sky), viewWidth * viewHeight / 40);
     }
-    // A good file afterwards is drawn as usual.
+}
+
+TEST_F(GLWindowTest, ShowingTheWindowAgainDrawsTheMeshInItsNewContext) {
+    // Hiding a GL window ends its context, as a full-screen switch does without a window
+    // manager; the names of the old buffers and program mean nothing in the next one.
     openSteps();
     lookFrom(closeUp);
-    EXPECT_GT(capture().countUnlike(sky), viewWidth * viewHeight / 40);
+    const Picture before = capture();
+    ASSERT_GT(before.countUnlike(sky), viewWidth * viewHeight / 40);
+    view->hide();
+    settle();
+    view->show();
+    settle();
+    EXPECT_LT(capture().countDiffering(before), viewWidth * viewHeight / 200);
 }
 
 TEST_F(GLWindowTest, ADragRotatesAndTheNextLoadResetsTheCamera) {
