@@ -183,9 +183,29 @@ void SurfaceModel::setHeatMapColours(std::span<const glm::vec3> stops) {
     }
     const zelvar::HeatMapScale scale(stops, useGlobalRange ? globalMin : zMin,
                                      useGlobalRange ? globalMax : zMax);
-    const int64_t count = cellCount() * verticesPerCell;
-    for (int64_t v = 0; v < count; ++v) {
-        putVec3(colours + v * 3, scale.colourOf(vertices[v * 3 + 2]));
+    // A grid point has the same (clamped) height in every vertex that stands on it, so each
+    // point's colour is worked out once: a cell takes its left corners' colours from the cell
+    // before it in the row and computes only its right corners (slots 5 and 2).
+    const int64_t cellsPerRow = columns() - 1;
+    const int64_t cellRows = cellsPerRow > 0 ? cellCount() / cellsPerRow : 0;
+    for (int64_t r = 0; r < cellRows; ++r) {
+        const float* first = vertices + r * cellsPerRow * zelvar::floatsPerCell;
+        glm::vec3 top = scale.colourOf(first[2]);    // slot 1: (c, r)
+        glm::vec3 bottom = scale.colourOf(first[8]); // slot 3: (c, r + 1)
+        for (int64_t c = 0; c < cellsPerRow; ++c) {
+            const int64_t cell = (r * cellsPerRow + c) * zelvar::floatsPerCell;
+            const glm::vec3 topRight = scale.colourOf(vertices[cell + 14]);   // slot 5
+            const glm::vec3 bottomRight = scale.colourOf(vertices[cell + 5]); // slot 2
+            float* out = colours + cell;
+            putVec3(out, top);
+            putVec3(out + 3, bottomRight);
+            putVec3(out + 6, bottom);
+            putVec3(out + 9, top);
+            putVec3(out + 12, topRight);
+            putVec3(out + 15, bottomRight);
+            top = topRight;
+            bottom = bottomRight;
+        }
     }
 }
 
