@@ -51,17 +51,22 @@ struct LargeModel {
     }
 };
 
-LargeModel& largeModel() {
+// The model, or null after marking the benchmark skipped when there is no demo grid.
+LargeModel* largeModel(benchmark::State& state) {
     static LargeModel large;
-    return large;
+    if (!large.ready) {
+        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+        return nullptr;
+    }
+    return &large;
 }
 
 void modelBuild(benchmark::State& state) {
-    LargeModel& large = largeModel();
-    if (!large.ready) {
-        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+    LargeModel* found = largeModel(state);
+    if (!found) {
         return;
     }
+    LargeModel& large = *found;
     const auto workers = static_cast<int>(state.range(0));
     const bench::QuietCout quiet;
     for (auto _ : state) {
@@ -76,11 +81,11 @@ void modelBuild(benchmark::State& state) {
 
 // Writes exactly the bytes a rebuild writes: the cells' slots of the three arrays.
 void memoryPass(benchmark::State& state) {
-    LargeModel& large = largeModel();
-    if (!large.ready) {
-        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+    LargeModel* found = largeModel(state);
+    if (!found) {
         return;
     }
+    LargeModel& large = *found;
     const auto floats = static_cast<std::ptrdiff_t>(large.cells * 18);
     const auto normals = static_cast<std::ptrdiff_t>(large.cells * 2);
     float value = 0.0f;
@@ -98,11 +103,11 @@ void memoryPass(benchmark::State& state) {
 
 // The vertex normals from the face normals of the mesh, as the view computes them after a rebuild.
 void vertexNormals(benchmark::State& state) {
-    LargeModel& large = largeModel();
-    if (!large.ready) {
-        state.SkipWithError("no demo grid: set ZELVAR_DEMO_DIR to a make-demo folder");
+    LargeModel* found = largeModel(state);
+    if (!found) {
         return;
     }
+    LargeModel& large = *found;
     {
         // The memory pass leaves the face normals all equal: build the real ones again.
         const bench::QuietCout quiet;
