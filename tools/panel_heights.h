@@ -55,8 +55,8 @@ class GradientNoise {
     GradientNoise(uint64_t seed, double cellMm, double angle)
         : seed(seed), cellMm(cellMm), cosAngle(std::cos(angle)), sinAngle(std::sin(angle)) {
         for (std::size_t k = 0; k < directions.size(); ++k) {
-            const double angle = 2.0 * std::numbers::pi * (k + 0.5) / directions.size();
-            directions[k] = {std::cos(angle), std::sin(angle)};
+            const double turn = 2.0 * std::numbers::pi * (k + 0.5) / directions.size();
+            directions[k] = {std::cos(turn), std::sin(turn)};
         }
     }
 

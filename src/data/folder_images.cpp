@@ -2,7 +2,7 @@
 #include "data/log_line.h"
 #include "data/res_file.h"
 
-#include <FL/filename.H>
+#include "platform/files.h"
 
 #include <array>
 #include <cstring>
@@ -99,9 +99,9 @@ int resFile::readBitmap() {
     // Checked before anything is allocated, so a header that claims more rows than the file
     // holds can neither make the reader allocate for them nor leave part of the buffer unread.
     file.seekg(0, std::ios::end);
-    const int64_t fileSize = file.tellg();
+    const int64_t bitmapFileSize = file.tellg();
     const int64_t stride = rowBytes + padding;
-    if (!rowsFit(rows, rowBytes, stride, header.dataOffset, fileSize)) {
+    if (!rowsFit(rows, rowBytes, stride, header.dataOffset, bitmapFileSize)) {
         logLine("ERROR: BITMAP FILE SHORTER THAN ITS PIXEL ROWS");
         return 0;
     }
@@ -124,22 +124,15 @@ int resFile::readBitmap() {
 
 void resFile::findBitmaps(std::string_view resultPath) {
     bitmapNames.clear();
-    const std::size_t cut = resultPath.find_last_of("/\\");
-    folderPath = resultPath.substr(0, cut);
+    folderPath = zelvar::folderOf(resultPath);
     logLine("PATH TO FOLDER: ", folderPath);
 
-    dirent** entries = nullptr;
-    const int found = fl_filename_list(folderPath.c_str(), &entries, fl_numericsort);
-    for (int i = 0; i < found; ++i) {
-        const std::string_view name = entries[i]->d_name;
-        // The toolkit marks folders with a trailing '/'; a folder named like an image is none.
-        if (name.ends_with('/') || name.find(".bmp") == std::string_view::npos) {
+    for (zelvar::FolderEntry& entry : zelvar::listFolder(folderPath)) {
+        // A folder named like an image is none.
+        if (entry.isFolder || entry.name.find(".bmp") == std::string::npos) {
             continue;
         }
-        logLine("Found Filename: ", name);
-        bitmapNames.emplace_back(name);
-    }
-    if (found > 0) {
-        fl_filename_free_list(&entries, found);
+        logLine("Found Filename: ", entry.name);
+        bitmapNames.push_back(std::move(entry.name));
     }
 }

@@ -4,7 +4,7 @@
 #include "data/res_layout.h"
 #include "data/res_payload.h"
 
-#include <FL/fl_utf8.h>
+#include "platform/files.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +13,6 @@
 #include <optional>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 int64_t positionOf(std::FILE* file) {
     return static_cast<int64_t>(ftello(file));
@@ -75,7 +70,7 @@ void resFile::readResFile() {
     loaded = false;
     count = width = height = 0;
 
-    const FileHandle file(fl_fopen(fileName.c_str(), "rb"));
+    const zelvar::FileHandle file = zelvar::openRegularFile(fileName);
     if (!file) {
         logLine("ERROR: FILE CANNOT BE OPENED");
         return;

@@ -1,7 +1,7 @@
 // The in-memory form of one `.res` result file and its reader.
 #pragma once
 
-#include "app/measurement_config.h"
+#include "data/measurement_config.h"
 #include "data/measurement_result.h"
 
 #include <cstdint>
@@ -75,8 +75,8 @@ class resFile {
     // declares, bad dimensions); the pixels then stay as they were. Only 8- and 24-bit images
     // give pixels; other depths, and images stored top row first, leave the buffer empty.
     int readBitmap();
-    // Sets `folderPath` to the folder of `resultPath` (up to its last '/' or '\\') and lists
-    // its files whose names contain ".bmp" into `bitmapNames`, in numeric order.
+    // Sets `folderPath` to the folder of `resultPath` (up to its last '/'; "." for a bare name)
+    // and lists its files whose names contain ".bmp" into `bitmapNames`, in numeric order.
     void findBitmaps(std::string_view resultPath);
 
   private:

@@ -38,8 +38,8 @@ TEST(FindBitmaps, ListsTheImagesOfTheResultsFolderInNumericOrder) {
     };
     const Case cases[] = {
         {"slashes", dir + "/a.res", dir, images},
-        {"backslash last", dir + "\\a.res", dir, images},
-        {"no separator", "a.res", "a.res", {}},
+        // On Linux a backslash is an ordinary character of a file name.
+        {"backslash in the name", dir + "/a\\b.res", dir, images},
         {"missing folder", dir + "/missing/a.res", dir + "/missing", {}},
     };
     for (const Case& c : cases) {
@@ -50,6 +50,18 @@ TEST(FindBitmaps, ListsTheImagesOfTheResultsFolderInNumericOrder) {
         EXPECT_EQ(record.folderPath, c.folderPath);
         EXPECT_EQ(record.bitmapNames, c.names);
     }
+}
+
+TEST(FindBitmaps, ABareFileNameLiesInTheCurrentFolder) {
+    testsupport::TempFolder folder;
+    testsupport::writeBytes(folder.file("captured_white.bmp"), std::vector<uint8_t>{1});
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    resFile record;
+    record.findBitmaps("a.res");
+    std::filesystem::current_path(started);
+    EXPECT_EQ(record.folderPath, ".");
+    EXPECT_EQ(record.bitmapNames, std::vector<std::string>{"captured_white.bmp"});
 }
 
 // --- reading an image -------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "app/measurement_config.h"
+#include "data/measurement_config.h"
 
 #include <bit>
 
