@@ -1,6 +1,7 @@
 #include "view/surface_model.h"
 
 #include "data/log_line.h"
+#include "data/stopwatch.h"
 #include "view/heat_map.h"
 #include "view/surface_band.h"
 #include "view/worker_threads.h"
@@ -151,7 +152,10 @@ void SurfaceModel::setAutoScale() {
 }
 
 void SurfaceModel::buildGeometry(bool filtered, int workers) {
+    const zelvar::Stopwatch vertexStart;
     buildVertices(filtered, workers);
+    logLine("Vertex Time: ", vertexStart.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch colourStart;
     if (heatMap) {
         setHeatMapColours(zelvar::heatMapStops);
     } else if (bitmapColours) {
@@ -159,6 +163,7 @@ void SurfaceModel::buildGeometry(bool filtered, int workers) {
     } else {
         setGreyColours();
     }
+    logLine("Colour Time: ", colourStart.milliseconds(), " milliseconds");
 }
 
 void SurfaceModel::buildVertices(bool filtered, int workers) {
