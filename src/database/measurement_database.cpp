@@ -65,6 +65,11 @@ bool MeasurementDatabase::execute(std::string_view statement, std::vector<SqlVal
     return succeeded;
 }
 
+bool MeasurementDatabase::insertRow(const std::string& head, std::vector<SqlValue> values) {
+    const std::string statement = head + " VALUES (" + zelvar::parameterList(values.size()) + ");";
+    return execute(statement, std::move(values));
+}
+
 void MeasurementDatabase::close() {
     if (sqlite3_close(db) == SQLITE_OK) {
         logLine("Database connection closed");

@@ -132,6 +132,8 @@ class MeasurementDatabase {
     bool forEachRow(std::string_view statement, std::vector<zelvar::SqlValue> values,
                     const std::function<void(const zelvar::SqlStatement&)>& onRow);
     void open(const std::string& path);
+    // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
+    bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
     // False, with a message, when the name cannot be a project file name.
     bool acceptsProjectName(std::string_view name);
     std::array<std::vector<std::string>*, 12> bandColumns();

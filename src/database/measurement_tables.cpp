@@ -12,8 +12,8 @@ std::string resultTableStatement(const AlgorithmFields& algorithm) {
                             "(ID INTEGER PRIMARY KEY, MEAS_ID INTEGER FOREIGN_KEY REFERENCES "
                             "MEASUREMENTS(MEAS_ID)";
     for (const ResultField& field : algorithm.fields) {
-        statement += ", " + std::string(field.column) +
-                     (field.kind == FieldKind::Code ? " TEXT" : " REAL");
+        statement +=
+            ", " + std::string(field.column) + (field.kind == FieldKind::Code ? " TEXT" : " REAL");
     }
     return statement + ");";
 }

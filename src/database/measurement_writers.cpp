@@ -6,7 +6,6 @@
 #include <string>
 
 using zelvar::codeText;
-using zelvar::parameterList;
 using zelvar::roundedToSixDecimals;
 using zelvar::SqlValue;
 
@@ -32,13 +31,11 @@ void MeasurementDatabase::insertMeasurementConfig(const MeasurementConfig& confi
                                  roundedToSixDecimals(config.b1_high),
                                  roundedToSixDecimals(config.b2_low),
                                  roundedToSixDecimals(config.b2_high)};
-    const std::string statement =
-        "INSERT INTO MEASUREMENTS(DATE, TIME, SURFACE_TYPE, QC_ALGO_TYPE, SURFACE_ORIENTATION, "
-        "INSTRUMENT_ORIENTATION,FOCUS_GEAR_SYSTEM, MEASUREMENT_OPTION, VOLTAGE, PMD_FREQ_X, "
-        "PMD_FREQ_Y, INDEXES, B1_TYPE, B2_TYPE, B1_LOW_LIMIT, B1_HIGH_LIMIT, B2_LOW_LIMIT, "
-        "B2_HIGH_LIMIT) VALUES (" +
-        parameterList(values.size()) + ");";
-    execute(statement, std::move(values));
+    insertRow("INSERT INTO MEASUREMENTS(DATE, TIME, SURFACE_TYPE, QC_ALGO_TYPE, "
+              "SURFACE_ORIENTATION, INSTRUMENT_ORIENTATION,FOCUS_GEAR_SYSTEM, MEASUREMENT_OPTION, "
+              "VOLTAGE, PMD_FREQ_X, PMD_FREQ_Y, INDEXES, B1_TYPE, B2_TYPE, B1_LOW_LIMIT, "
+              "B1_HIGH_LIMIT, B2_LOW_LIMIT, B2_HIGH_LIMIT)",
+              std::move(values));
     close();
 }
 
@@ -56,11 +53,9 @@ void MeasurementDatabase::insertResInfo(const ResInfo& info) {
                                  info.surfaceDataType,
                                  info.surfaceName,
                                  int64_t{info.measurementType}};
-    const std::string statement =
-        "INSERT INTO RES_INFO(NUMERIC_TYPE, COLUMNS, LINES, HEADERVERSION, PIXEL_SIZE_X, "
-        "PIXEL_SIZE_Y, MIN, MAX, CONVERSION_FACTOR, SURFACE_DATA_TYPE, SURFACE_NAME, "
-        "MEASUREMENT_TYPE) VALUES (" +
-        parameterList(values.size()) + ");";
-    execute(statement, std::move(values));
+    insertRow("INSERT INTO RES_INFO(NUMERIC_TYPE, COLUMNS, LINES, HEADERVERSION, PIXEL_SIZE_X, "
+              "PIXEL_SIZE_Y, MIN, MAX, CONVERSION_FACTOR, SURFACE_DATA_TYPE, SURFACE_NAME, "
+              "MEASUREMENT_TYPE)",
+              std::move(values));
     close();
 }

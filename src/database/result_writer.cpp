@@ -39,8 +39,7 @@ void MeasurementDatabase::insertMeasurementResult(const MeasurementResult& resul
             statement += ", " + std::string(field.column);
             values.emplace_back(storedText(field, result));
         }
-        statement += ") VALUES (" + zelvar::parameterList(values.size()) + ");";
-        execute(statement, std::move(values));
+        insertRow(statement + ")", std::move(values));
     }
     close();
 }

@@ -179,28 +179,17 @@ TEST_F(BatchQueries, ASummaryWithoutRowsLeavesTheColumnsAsTheyWere) {
 }
 
 TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
-    writeProject("Plant", {
-                              {"B'1",
-                               "1",
-                               "2024/03/08",
-                               "09:00:00",
-                               "EC_RM_O_ROUGH",
-                               {"1", "2", "3", "4", "5.5", "6", "7", "8", "9", "10", "11", "12"}},
-                              {"B'1",
-                               "2",
-                               "2024/03/08",
-                               "09:00:01",
-                               "EC_RM_O_ROUGH",
-                               {"1", "2", "3", "4", "0.25", "6", "7", "8", "9", "10", "11", "13"}},
-                              {"B'1", "3", "2024/03/08", "09:00:02", "EC_RM_O_ROUGH", {}},
-                              {"B'1 or 1=1",
-                               "1",
-                               "2024/03/09",
-                               "09:00:00",
-                               "EC_RM_O_ROUGH",
-                               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
-                              {"20", "1", "2024/03/06", "07:00:00", "EC_RM_O_ROUGH", {}},
-                          });
+    const std::string rough = "EC_RM_O_ROUGH";
+    writeProject(
+        "Plant",
+        {
+            {"B'1", "1", "2024/03/08", "09:00:00", rough, band("1", "2", "3", "4", "5.5", "12")},
+            {"B'1", "2", "2024/03/08", "09:00:01", rough, band("1", "2", "3", "4", "0.25", "13")},
+            {"B'1", "3", "2024/03/08", "09:00:02", rough, {}},
+            {"B'1 or 1=1", "1", "2024/03/09", "09:00:00", rough,
+             band("1", "2", "3", "4", "5", "6")},
+            {"20", "1", "2024/03/06", "07:00:00", rough, {}},
+        });
     store.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {std::string("B'1")});
     EXPECT_EQ(store.measCounts, (Texts{"2", "1"}));
     EXPECT_EQ(store.measDates, (Texts{"2024/03/08", "2024/03/08"}));
@@ -208,7 +197,8 @@ TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
     EXPECT_EQ(store.measAlgos, (Texts{"EC_RM_O_ROUGH", "EC_RM_O_ROUGH"}));
     EXPECT_EQ(store.measB1Low, (Texts{"1.0", "1.0"}));
     EXPECT_EQ(store.measB1Sa, (Texts{"0.25", "5.5"}));
-    EXPECT_EQ(store.measB2Rsm, (Texts{"13.0", "12.0"}));
+    EXPECT_EQ(store.measB2Sa, (Texts{"13.0", "12.0"}));
+    EXPECT_EQ(store.measB2Rsm, (Texts{"0.0", "0.0"}));
 
     // A statement that does not compile leaves the columns as they were.
     store.loadBatchMeasurements("select nothing from nowhere;");

@@ -25,8 +25,15 @@ TEST_F(StoreTest, RefusedProjectNamesTouchNoFile) {
     store.createProject("Kept");
     const auto masterBefore = readRows(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS;");
     const auto pathsBefore = everyPath();
-    const std::string refused[] = {"Master", "master", "MASTER", "../x", "", "a/b", "a\\b",
-                                   std::string("nul\0inside", 10), std::string(4096, 'k')};
+    const std::string refused[] = {"Master",
+                                   "master",
+                                   "MASTER",
+                                   "../x",
+                                   "",
+                                   "a/b",
+                                   "a\\b",
+                                   std::string("nul\0inside", 10),
+                                   std::string(4096, 'k')};
     for (const std::string& name : refused) {
         testing::internal::CaptureStdout();
         store.createProject(name);
@@ -63,9 +70,9 @@ TEST_F(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
 
     testing::internal::CaptureStdout();
     store.createProject("Hood");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "SQL ERROR: table PROJECTS already exists\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("SQL ERROR: table PROJECTS already exists\n"),
+        std::string::npos);
     EXPECT_EQ(store.currentProject, "Hood");
 }
 
