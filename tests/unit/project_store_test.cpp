@@ -11,6 +11,7 @@ namespace {
 
 using storetest::readRows;
 using storetest::Rows;
+using storetest::runSql;
 using storetest::StoreTest;
 using storetest::tableNames;
 using Texts = std::vector<std::string>;
@@ -162,3 +163,26 @@ TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
 }
 
 } // namespace
+
+TEST_F(StoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {
+    // A folder below a regular file can be neither made nor opened.
+    std::filesystem::create_directories(projects());
+    runSql(masterPath(), "");
+    const testsupport::ScopedVariable blocked("ZELVAR_PROJECTS_DIR", masterPath() + "/sub");
+    testing::internal::CaptureStdout();
+    store.createMeasurementTables();
+    store.insertSchema({"Part"}, "S");
+    store.replaceSchema({"Part"}, "S", "S");
+    store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"});
+    EXPECT_TRUE(store.listSchemaNames().empty());
+    EXPECT_TRUE(store.schemaFields("S").empty());
+    store.insertMeasurementResult(MeasurementResult{}, "p");
+    store.loadBatchSummary("Select Batch from Measurements;");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(output.find("DB Open error: 1\n"), std::string::npos);
+    EXPECT_EQ(output.find("Database opened successfully"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Executed statement"), std::string::npos) << output;
+    EXPECT_EQ(everyPath(), (Texts{projects().string(), masterPath()}));
+    EXPECT_TRUE(store.batches.empty());
+}
