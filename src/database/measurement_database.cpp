@@ -36,7 +36,7 @@ bool MeasurementDatabase::openProject(std::string_view name) {
     if (!acceptsProjectName(name)) {
         return false;
     }
-    open(zelvar::projectsFolder() + std::string(name) + ".db");
+    open(zelvar::projectFilePath(name));
     return true;
 }
 

@@ -81,7 +81,7 @@ bool MeasurementDatabase::deleteProject(std::string_view name) {
     if (!acceptsProjectName(name)) {
         return false;
     }
-    const std::string path = zelvar::projectsFolder() + std::string(name) + ".db";
+    const std::string path = zelvar::projectFilePath(name);
     if (std::remove(path.c_str()) != 0) {
         logLine("Error deleting file: ", path);
         return false;

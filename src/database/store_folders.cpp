@@ -52,6 +52,10 @@ std::string measurementFolder() {
     return storeFolder("ZELVAR_MEASUREMENTS_DIR", "Desktop/Armkorv/MEASUREMENT");
 }
 
+std::string projectFilePath(std::string_view name) {
+    return projectsFolder() + std::string(name) + std::string(projectFileEnding);
+}
+
 std::optional<std::string_view> projectNameFault(std::string_view name) {
     if (name.empty()) {
         return "the name is empty";

@@ -17,6 +17,9 @@ std::string projectsFolder();
 // Ends in '/'; created, with its parents, when missing.
 std::string measurementFolder();
 
+// The file of a project: the projects folder, the name and ".db". Check the name first.
+std::string projectFilePath(std::string_view name);
+
 // Why a project name cannot name a project file (a text for the user), or nothing when it can.
 // A project's file is its name with ".db" appended, in the projects folder: the name must stay
 // one plain file name there and must not reach the master database.
