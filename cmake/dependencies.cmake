@@ -15,3 +15,16 @@ add_library(zelvar::fltk INTERFACE IMPORTED)
 set_target_properties(zelvar::fltk PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${FLTK_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES "${FLTK_LIBRARIES}")
+
+# The screenshots' encoder and the report's PDF library. libharu ships neither a pkg-config file
+# nor a CMake package.
+find_package(JPEG REQUIRED)
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+find_library(HPDF_LIBRARY hpdf REQUIRED)
+add_library(zelvar::hpdf UNKNOWN IMPORTED)
+set_target_properties(zelvar::hpdf PROPERTIES
+    IMPORTED_LOCATION "${HPDF_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${HPDF_INCLUDE_DIR}")
+
+# The screen capture reads the X server's picture.
+find_package(X11 REQUIRED)
