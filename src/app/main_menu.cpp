@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/edit_heatmap_window.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
 #include "app/save_copy.h"
@@ -71,6 +72,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
+    }
+    if (label == "Scale") {
+        showEditHeatmapWindow();
     }
     if (label == "Axis Key") {
         mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);

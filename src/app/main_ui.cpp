@@ -2,10 +2,9 @@
 
 #include "platform/program_folder.h"
 
+#include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
-
-#include <locale>
 
 MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
 
@@ -14,12 +13,6 @@ MainUi mainUi;
 std::string exeDirectory;
 std::string commandLineFile;
 Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
-std::stringstream formatStream = [] {
-    // A file chooser may switch the C locale; the fields must keep a '.' decimal point.
-    std::stringstream stream;
-    stream.imbue(std::locale::classic());
-    return stream;
-}();
 
 Fl_Menu_Bar* menuBar = nullptr;
 Fl_Window* controlsWindow = nullptr;
@@ -45,6 +38,15 @@ bool detailedRenderingState = false;
 
 std::string resourceFile(const char* relative) {
     return zelvar::resourcePath(exeDirectory, relative);
+}
+
+Fl_Shared_Image* sharedImage(const char* relative, int w, int h) {
+    const std::string path = resourceFile(relative);
+    return w > 0 ? Fl_Shared_Image::get(path.c_str(), w, h) : Fl_Shared_Image::get(path.c_str());
+}
+
+Fl_Shared_Image* iconImage(const char* name, int w, int h) {
+    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str(), w, h);
 }
 
 void printConsole(const char* text) {

@@ -1,7 +1,6 @@
 // The main window's parts and the state that the shell's callbacks share.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 class Fl_Box;
@@ -9,6 +8,7 @@ class Fl_Button;
 class Fl_Float_Input;
 class Fl_Hor_Nice_Slider;
 class Fl_Menu_Bar;
+class Fl_Shared_Image;
 class Fl_Text_Buffer;
 class Fl_Valuator;
 class Fl_Widget;
@@ -38,8 +38,6 @@ extern std::string exeDirectory;
 extern std::string commandLineFile;
 // Text of the console window.
 extern Fl_Text_Buffer* consoleBuffer;
-// Reused for the numbers of the scale and crop fields; always in the classic locale.
-extern std::stringstream formatStream;
 
 extern Fl_Menu_Bar* menuBar;
 extern Fl_Window* controlsWindow;
@@ -65,6 +63,12 @@ extern bool detailedRenderingState;
 
 // exeDirectory joined with a resource path such as "\resources\Icons\open.png".
 std::string resourceFile(const char* relative);
+
+// The image of a resource file from the toolkit's shared-image cache, as a copy of w x h pixels
+// when a size is given; null when it cannot be read.
+Fl_Shared_Image* sharedImage(const char* relative, int w = 0, int h = 0);
+// An icon of "\resources\Icons\" by its file name, likewise.
+Fl_Shared_Image* iconImage(const char* name, int w = 0, int h = 0);
 
 // Appends the text and a newline to the console buffer.
 void printConsole(const char* text);

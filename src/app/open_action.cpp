@@ -3,6 +3,8 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/view_control_rules.h"
+#include "app/view_controls.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 #include "data/stopwatch.h"
@@ -19,7 +21,6 @@
 #include <FL/fl_ask.H>
 
 #include <cstdio>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ void rebuildMenu(GLWindow& view) {
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(GLWindow& view) {
     if (!heatmapShown && view.hasCapturedBitmap) {
-        view.colourByImage(view.res.folderPath + "/" + std::string(zelvar::cameraImageName), true);
+        view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
     } else {
         view.stopImageColouring();
     }
@@ -96,10 +97,7 @@ void updateScaleControls(const GLWindow& view) {
     mainUi.scaleSlider->value(view.defaultZScale);
     mainUi.scaleSlider->redraw();
 
-    formatStream.str("");
-    formatStream.clear();
-    formatStream << std::fixed << std::setprecision(1) << view.zScale << 'x';
-    mainUi.scaleInput->value(formatStream.str().c_str());
+    mainUi.scaleInput->value(zelvar::scaleFieldText(view.zScale).c_str());
 }
 
 // The info button is offered only for headers that carry result values; without it the view
@@ -124,6 +122,10 @@ void showResult(resFile record) {
     chooseColouring(view);
     menuBar->redraw();
     profilerButton->show();
+    // Every result starts in automatic crop; the fields show its true extremes once the view has
+    // drawn it.
+    cropManual = true;
+    crop_cb(cropButton, reinterpret_cast<void*>(4L));
 
     // With the main window shown this draws the new file at once; from the command line the
     // first draw waits until main shows the window.

@@ -18,6 +18,13 @@ std::string number(int value) {
 
 } // namespace
 
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 std::string reportDateText(const std::tm& time) {
     return "Date: " + number(time.tm_mday) + "/" + number(time.tm_mon + 1) + "/" +
            number(time.tm_year + firstCalendarYear);

@@ -8,6 +8,9 @@
 
 namespace zelvar {
 
+// The local time now.
+std::tm localTimeNow();
+
 // "Date: " with day/month/four-digit year, no leading zeros: "Date: 5/3/2021".
 std::string reportDateText(const std::tm& time);
 

@@ -12,7 +12,7 @@ namespace zelvar {
 // The micro sign as the single Latin-1 byte the toolkit shows as such.
 inline constexpr std::string_view microSign = "\xB5";
 // The unit the crop fields and the Edit Heatmap labels show heights in.
-inline constexpr std::string_view heightUnit = "\xB5m";
+inline constexpr std::string_view micrometreUnit = "\xB5m";
 
 // The value in fixed notation with one decimal: 3.14159 gives "3.1".
 std::string oneDecimal(double value);

@@ -358,6 +358,9 @@ void GLWindow::draw() {
         logLine("Binding Model Data...");
         bindModelData();
         logLine("Model Binding Time: ", start.milliseconds(), " milliseconds");
+        if (modelRebuilt != nullptr) {
+            modelRebuilt();
+        }
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();

@@ -105,6 +105,10 @@ class GLWindow : public Fl_Gl_Window {
     // shell shows the user the text; unset, only standard error hears of it.
     void (*reportDrawFailure)(const char* text) = nullptr;
 
+    // Called inside each draw that rebuilt the model, once the model's height extremes are those
+    // of the surface drawn; the shell shows them in the crop fields.
+    void (*modelRebuilt)() = nullptr;
+
     void generateBuffers();
     void bindModelData();
     void drawModel();
