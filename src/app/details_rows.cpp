@@ -15,11 +15,8 @@ namespace zelvar {
 namespace {
 
 constexpr int labelX = 5;
-constexpr int labelWidth = 50;
-constexpr int valueX = 55;
-constexpr int valueWidth = 130;
+constexpr int valueX = labelX + standardLabelWidth;
 constexpr int wideValueWidth = 180;
-constexpr int rowHeight = 30;
 constexpr int smallTextSize = 14;
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
@@ -111,10 +108,9 @@ int standardRowY(int row) {
 }
 
 DetailsRow standardRow(int row, std::string_view label, std::string value) {
-    const int y = standardRowY(row);
     return {row,
-            {std::string(label), {labelX, y, labelWidth, rowHeight}},
-            DetailsCell{std::move(value), {valueX, y, valueWidth, rowHeight}}};
+            {std::string(label), standardLabelBox(row)},
+            DetailsCell{std::move(value), standardValueBox(row)}};
 }
 
 // Row 1 names the algorithm, a fixed text rather than a value of the record.
@@ -210,9 +206,9 @@ ResultView gmView(const AlgorithmFields& fields, const MeasurementResult& result
         view.rows.push_back(
             placedRow(first + 2, field("Rax"), results, {5, y + 60, 42, 30}, {42, y + 60, 65, 30}));
         view.rows.push_back(placedRow(first + 3, field("Rsm"), results, {107, y + 30, 42, 30},
-                                      {150, y + 30, valueWidth, 30}));
+                                      {150, y + 30, standardValueWidth, 30}));
         view.rows.push_back(placedRow(first + 4, field("Ray"), results, {107, y + 60, 42, 30},
-                                      {150, y + 60, valueWidth, 30}));
+                                      {150, y + 60, standardValueWidth, 30}));
     }
     for (int index = 2; index <= 4; ++index) {
         view.separators.push_back({index, {5, 320 + 100 * (index - 2), 220, 20}});
@@ -264,9 +260,10 @@ ResultView oRoughView(const AlgorithmFields& fields, const MeasurementResult& re
 
         view.rows.push_back(
             headingRow(first, "Band " + std::to_string(band), {5, y, 65, rowHeight}));
-        view.rows.push_back({first + 1,
-                             {std::string(type.label), {5, y + 30, labelWidth, rowHeight}},
-                             DetailsCell{filter.type, {valueX, y + 30, valueWidth, rowHeight}}});
+        view.rows.push_back(
+            {first + 1,
+             {std::string(type.label), {5, y + 30, standardLabelWidth, rowHeight}},
+             DetailsCell{filter.type, {valueX, y + 30, standardValueWidth, rowHeight}}});
         view.rows.push_back(
             placedRow(first + 2, field("Sa"), results, {5, y + 90, 40, 30}, {45, y + 90, 70, 30}));
         view.rows.push_back(placedRow(first + 3, field("Rax"), results,
@@ -300,6 +297,14 @@ std::string stampCell(const std::array<std::string, 3>& pieces, char separator) 
 }
 
 } // namespace
+
+CellBox standardLabelBox(int row) {
+    return {labelX, standardRowY(row), standardLabelWidth, rowHeight};
+}
+
+CellBox standardValueBox(int row) {
+    return {valueX, standardRowY(row), standardValueWidth, rowHeight};
+}
 
 std::string surfaceTypeText(int32_t surfaceType) {
     const auto code = static_cast<SurfaceType>(surfaceType);
@@ -346,7 +351,7 @@ ResultView resultView(AlgoType algorithm, const MeasurementResult& results) {
     ResultView view;
     switch (algorithm) {
     case AlgoType::CC_KORV_STD:
-        view = listView(*fields, results, valueWidth);
+        view = listView(*fields, results, standardValueWidth);
         break;
     case AlgoType::CC_RENAULT:
         view = renaultView(*fields, results);

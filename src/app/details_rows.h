@@ -24,10 +24,20 @@ struct CellBox {
     bool operator==(const CellBox&) const = default;
 };
 
+// The standard layout that every view starts from: cells 30 high, text size 16, algorithm rows 1
+// to 17 at standard places (rows 18 to 21 have none; they keep the standard sizes only).
+inline constexpr int rowHeight = 30;
+inline constexpr int standardLabelWidth = 50;
+inline constexpr int standardValueWidth = 130;
+inline constexpr int standardTextSize = 16;
+inline constexpr int placedRowCount = 17;
+CellBox standardLabelBox(int row);
+CellBox standardValueBox(int row);
+
 struct DetailsCell {
     std::string text;
     CellBox box;
-    int textSize = 16;
+    int textSize = standardTextSize;
     bool operator==(const DetailsCell&) const = default;
 };
 
