@@ -26,9 +26,13 @@ constexpr int separatorHeight = 20;
 // Separators A and B part the common rows; C, D and E are the views' own.
 constexpr std::size_t firstViewSeparator = 2;
 
+// A cell shows one line of text; a text wider than the cell is cut at its edge. The toolkit's
+// fonts here are wider than those the panel's cell widths were chosen for, and scroll bars
+// would cover the texts that then overrun.
 Fl_Text_Display* cell(int x, int y, int w, int h, Fl_Text_Buffer* buffer) {
     auto* display = new Fl_Text_Display(x, y, w, h);
     display->buffer(buffer);
+    display->scrollbar_align(FL_ALIGN_CENTER);
     return display;
 }
 

@@ -88,6 +88,10 @@ void expectCell(const Fl_Text_Display* display, const zelvar::DetailsCell& cell)
     EXPECT_EQ(textOf(display), cell.text);
     EXPECT_EQ(geometry(display), boxOf(cell.box));
     EXPECT_EQ(display->textsize(), cell.textSize);
+    // A text wider than its cell is cut, never covered by the display's scroll bars.
+    for (int i = 0; i < display->children(); ++i) {
+        EXPECT_FALSE(display->child(i)->visible()) << "scroll bar over " << cell.text;
+    }
 }
 
 // The panel's cells hold exactly what the rows of the panel's record say: the common values,
@@ -118,9 +122,13 @@ void expectPanelShows(const resFile& record) {
             expectCell(p.rowValues[k], *row.value);
         }
     }
+    // Hidden cells are back in the standard text size, whatever an earlier view gave them.
     for (std::size_t k = 0; k < labelShown.size(); ++k) {
         EXPECT_EQ(p.rowLabels[k]->visible() != 0, labelShown[k]) << "label of row " << k + 1;
         EXPECT_EQ(p.rowValues[k]->visible() != 0, valueShown[k]) << "value of row " << k + 1;
+        if (!valueShown[k]) {
+            EXPECT_EQ(p.rowValues[k]->textsize(), 16) << "value of row " << k + 1;
+        }
     }
     std::vector<bool> separatorShown{true, true, false, false, false};
     for (const zelvar::DetailsSeparator& separator : view.separators) {
