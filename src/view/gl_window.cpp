@@ -158,7 +158,7 @@ void reportKey() {
 } // namespace
 
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label) {}
+    : Fl_Gl_Window(x, y, w, h, label), drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
     releaseGlObjects();
@@ -394,7 +394,7 @@ void GLWindow::bindModelData() {
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
     const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > maxDrawableCells || !writeMesh(columns, rows)) {
+    if (cells > drawableCells || !writeMesh(columns, rows)) {
         failToDraw();
         modelBound = true;
         return;
