@@ -46,8 +46,8 @@ void buildEditHeatmapWindow() {
     editHeatmapWindow = new Fl_Window(windowWidth, windowHeight, "Edit Heatmap");
     placeAtCentre();
     editHeatmapWindow->color(FL_BLACK);
-    globalMaxInput = heightField(20, "Global Max (\xB5m) ");
-    globalMinInput = heightField(60, "Global Min (\xB5m) ");
+    globalMaxInput = heightField(20, "Global Max (\xC2\xB5m) ");
+    globalMinInput = heightField(60, "Global Min (\xC2\xB5m) ");
     windowButton(15, "Apply", heatmapApply_cb, nullptr);
     windowButton(105, "Reset", heatmapReset_cb, nullptr);
     windowButton(195, "Cancel", hide_cb, editHeatmapWindow);

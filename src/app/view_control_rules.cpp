@@ -14,7 +14,7 @@ namespace zelvar {
 namespace {
 
 constexpr float buttonStepShare = 0.05f;
-constexpr std::string_view utf8MicroSign = "\xC2\xB5";
+constexpr char latin1MicroSign = '\xB5';
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -81,11 +81,11 @@ std::string withoutHeightUnit(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, utf8MicroSign.size()) == utf8MicroSign) {
-            ++i;
+        if (text.substr(i, microSign.size()) == microSign) {
+            i += microSign.size() - 1;
             continue;
         }
-        if (text[i] != microSign.front() && text[i] != 'm') {
+        if (text[i] != latin1MicroSign && text[i] != 'm') {
             kept += text[i];
         }
     }

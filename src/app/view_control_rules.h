@@ -9,10 +9,11 @@
 
 namespace zelvar {
 
-// The micro sign as the single Latin-1 byte the toolkit shows as such.
-inline constexpr std::string_view microSign = "\xB5";
+// The micro sign, in UTF-8 as the toolkit takes its texts: a lone Latin-1 byte would show as the
+// sign too, but an input field could not place its cursor right before it.
+inline constexpr std::string_view microSign = "\xC2\xB5";
 // The unit the crop fields and the Edit Heatmap labels show heights in.
-inline constexpr std::string_view micrometreUnit = "\xB5m";
+inline constexpr std::string_view micrometreUnit = "\xC2\xB5m";
 
 // The value in fixed notation with one decimal: 3.14159 gives "3.1".
 std::string oneDecimal(double value);
@@ -41,7 +42,7 @@ struct TypedScale {
 };
 TypedScale typedScale(std::string_view text, float maxScale);
 
-// A crop field's text without its unit: every micro sign (as the Latin-1 byte, or UTF-8 pasted)
+// A crop field's text without its unit: every micro sign (in UTF-8, or as the lone Latin-1 byte)
 // and every letter 'm' removed.
 std::string withoutHeightUnit(std::string_view text);
 

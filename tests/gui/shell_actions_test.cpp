@@ -67,6 +67,7 @@ TEST(MenuCallback, EveryFixedItemThatCanRunHereWritesOneNewlineToStandardError) 
         EXPECT_EQ(pick(path), "\n") << path;
     }
     aboutWindow->hide();
+    editHeatmapWindow->hide();
     settle();
 }
 

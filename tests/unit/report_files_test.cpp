@@ -61,7 +61,7 @@ TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
 
 TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     const zelvar::ReportTexts texts = zelvar::reportTexts(
-        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xB5m", "12.3\xB5m");
+        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m");
     EXPECT_EQ(texts.date, "Date: 5/3/2021");
     EXPECT_EQ(texts.time, "Time: 14:07:9");
     EXPECT_EQ(texts.fileName, "sample.res");
@@ -254,8 +254,8 @@ TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissin
     zelvar::ReportDocument document;
     ASSERT_TRUE(document.created());
     document.addPage();
-    document.writeTexts(
-        zelvar::reportTexts(at(2021, 3, 5, 14, 7, 9), "/r/a.res", 2.5f, "1.0\xB5m", "2.0\xB5m"));
+    document.writeTexts(zelvar::reportTexts(at(2021, 3, 5, 14, 7, 9), "/r/a.res", 2.5f,
+                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m"));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.drawPicture(folder.file("missing.jpg").string()));
     const std::string printed = testing::internal::GetCapturedStdout();

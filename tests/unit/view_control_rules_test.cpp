@@ -107,17 +107,17 @@ TEST(CropFields, TakeTheUnitOffAndPutItOnAgain) {
     };
     const Case cases[] = {
         {"12", "12"},
-        {"12.3\xB5m", "12.3"},
-        {"12.3\xC2\xB5m", "12.3"}, // pasted as UTF-8
-        {"1\xB5m2", "12"},         // typed after the unit
-        {"-4.0\xB5m\xB5m", "-4.0"},
+        {"12.3\xC2\xB5m", "12.3"},
+        {"12.3\xB5m", "12.3"}, // a Latin-1 text pasted
+        {"1\xC2\xB5m2", "12"}, // typed after the unit
+        {"-4.0\xC2\xB5m\xB5m", "-4.0"},
         {"Minimum", "Miniu"},
         {"\xC2", "\xC2"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zelvar::withoutHeightUnit(c.field), c.stripped) << c.field;
     }
-    EXPECT_EQ(zelvar::withHeightUnit("12"), "12\xB5m");
+    EXPECT_EQ(zelvar::withHeightUnit("12"), "12\xC2\xB5m");
 }
 
 } // namespace
