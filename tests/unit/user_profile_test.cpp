@@ -1,6 +1,7 @@
 // The per-user folders hang off USERPROFILE, else HOME, else the user's entry in the password
 // database.
 #include "platform/user_profile.h"
+#include "tests/support/scoped_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +13,7 @@
 
 namespace {
 
-// Sets (or, given nothing, removes) an environment variable and restores it afterwards.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            saved = old;
-        }
-        apply(value);
-    }
-    ~ScopedVariable() { apply(saved); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    void apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    const char* name;
-    std::optional<std::string> saved;
-};
+using testsupport::ScopedVariable;
 
 TEST(UserProfileFolder, TakesUserProfileThenHomeThenThePasswordDatabase) {
     const passwd* entry = getpwuid(getuid());
@@ -60,6 +38,23 @@ TEST(UserProfileFolder, TakesUserProfileThenHomeThenThePasswordDatabase) {
         EXPECT_EQ(zelvar::userProfileFolder(), c.expected)
             << "USERPROFILE " << c.userProfile.value_or("(unset)") << ", HOME "
             << c.home.value_or("(unset)");
+    }
+}
+
+TEST(FilterOutputFolder, TakesItsVariableElseTheDesktopOfTheProfile) {
+    struct Case {
+        std::optional<std::string> chosen;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/filter out", "/data/filter out"},
+        {std::nullopt, "/profiles/ana/Desktop"},
+        {"", "/profiles/ana/Desktop"},
+    };
+    const ScopedVariable userProfile("USERPROFILE", "/profiles/ana");
+    for (const Case& c : cases) {
+        const ScopedVariable chosen("ZELVAR_FILTER_DIR", c.chosen);
+        EXPECT_EQ(zelvar::filterOutputFolder(), c.expected) << c.chosen.value_or("(unset)");
     }
 }
 
