@@ -182,7 +182,7 @@ void buildMainWindow() {
     window->hide();
 
     buildAboutWindow();
-    buildFilterWindow();
+    buildFilterSettingsWindow();
     detailedRenderingState = true;
     view->detailedRendering = true;
 }

@@ -155,12 +155,25 @@ void GLWindow::loadResFile(const char* path) {
 
     logLine("Updating Res File...");
     res.updateFile(filePath);
+    filteredHeights = {};
 
     logLine("Updating Autoscaling...");
     updateAutoscaling();
     zScale = surfaceModel.autoScale;
     defaultZScale = surfaceModel.defaultAutoScale;
     maxZScale = 2.0f * defaultZScale;
+}
+
+void GLWindow::setFilteredHeights(FilteredHeights grid) {
+    filteredHeights = std::move(grid);
+    modelBound = false;
+    redraw();
+}
+
+void GLWindow::setFilterOn(bool on) {
+    filterOn = on;
+    modelBound = false;
+    redraw();
 }
 
 void GLWindow::updateAutoscaling() {
@@ -292,14 +305,21 @@ bool GLWindow::uploadMesh(int32_t columns, int32_t rows) {
         return false;
     }
 
+    surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
+                               filteredHeights.width == columns && filteredHeights.height == rows;
+    surfaceModel.filteredHeights =
+        surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
+
     logLine("Setting Model Values...");
     const Clock::time_point start = Clock::now();
     surfaceModel.setModelValues(vertices.get(), colours.get(), faceNormals.get(), res, zScale,
                                 manualScale, heatMap, withNormals);
-    // The arrays are freed below; the model must not write into them.
+    // The arrays are freed below, and the next Apply may free the filtered grid; the model must
+    // not touch them.
     surfaceModel.vertices = nullptr;
     surfaceModel.colours = nullptr;
     surfaceModel.faceNormals = nullptr;
+    surfaceModel.filteredHeights = nullptr;
     logLine("Finished setting Values...");
     logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
 

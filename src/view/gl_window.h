@@ -8,6 +8,7 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include "data/fft_filter.h"
 #include "data/res_file.h"
 #include "view/camera_math.h"
 #include "view/surface_model.h"
@@ -30,6 +31,10 @@ class GLWindow : public Fl_Gl_Window {
     // callers then clear modelBound and redraw; the next draw shows the file from the default
     // camera.
     void loadResFile(const char* path);
+    // The shell's filter action hands over the filtered grid of the open result; the view draws
+    // it while filterOn is set. Both mark the model for rebuilding and ask for a redraw.
+    void setFilteredHeights(FilteredHeights grid);
+    void setFilterOn(bool on);
     void setBaseDirectory(std::string folder);
 
     // Camera and mouse state; every field starts defined, so events before the first draw are
@@ -64,6 +69,11 @@ class GLWindow : public Fl_Gl_Window {
 
     resFile res;
     SurfaceModel surfaceModel;
+    FFTFilter filter; // the band filter the shell's filter action runs
+    // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
+    // drops it, as it belongs to the result open before.
+    FilteredHeights filteredHeights;
+    bool filterOn = false;
 
     void generateBuffers();
     void bindModelData();
