@@ -21,6 +21,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 namespace {
 
@@ -169,6 +170,7 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
+    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
 
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);

@@ -1,4 +1,4 @@
-// Sets (or, given nothing, removes) an environment variable for a test and restores it after.
+// Sets (or, given nothing, removes) an environment variable and restores it afterwards.
 #pragma once
 
 #include <cstdlib>
