@@ -1,7 +1,8 @@
 // The band filter on the large demo grid (2064 x 1544): FFTFilter::filterHeights, that is the
 // weights, the forward FFT, the product and the inverse FFT, against the same pipeline in numpy
 // (bench/numpy_filter.py: numpy.fft.rfft2 and irfft2 with the same weights), timed in a numpy
-// process that this benchmark drives, in the same run. Both report the peak memory that one
+// process that this benchmark drives, in the same run. Both run on one thread and are timed by
+// that thread's processor time. Both report the peak memory that one
 // filtering adds to the process (counter peak_MiB), the input grid and the output not counted
 // here, a numpy result counted there.
 #include "bench/quiet_cout.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +83,14 @@ double peakMiB(const std::function<void()>& work) {
     return static_cast<double>(statusKib("VmHWM:") - before) / 1024.0;
 }
 
+// Processor time of the calling thread, which does all the filtering on both sides: a machine
+// busy with other work slows neither side's figure more than the other's.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void filterApply(benchmark::State& state) {
     LargeGrid* large = largeGrid(state);
     if (!large) {
@@ -99,7 +109,9 @@ void filterApply(benchmark::State& state) {
     };
     state.counters["peak_MiB"] = peakMiB(run);
     for (auto _ : state) {
+        const double start = threadSeconds();
         run();
+        state.SetIterationTime(threadSeconds() - start);
     }
 }
 
@@ -200,7 +212,7 @@ void numpyFilter(benchmark::State& state) {
     }
 }
 
-BENCHMARK(filterApply)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(filterApply)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(numpyFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 const bench::Ratio filterRatio{"filter_vs_numpy", "filterApply", "numpyFilter"};
