@@ -60,6 +60,8 @@ FilterDialogWindow::FilterDialogWindow(FilterControls& controls, Fl_Callback* ap
     title->align(FL_ALIGN_CENTER);
     title->textsize(20);
     title->color(color());
+    // A title, not a field: neither keys nor clicks move its text.
+    title->clear_visible_focus();
     titleBuffer->text("\nFilter Settings");
     title->buffer(titleBuffer.get());
     end();
