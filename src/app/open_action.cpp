@@ -107,10 +107,12 @@ void updateScaleControls(const GLWindow& view) {
 // takes the whole width beside the tool column.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
+        mainUi.detailsPanel.showResult();
         infoButton->show();
         return;
     }
     infoButton->hide();
+    mainUi.detailsPanel.window->hide();
     detailsHidden = true;
     const Fl_Window* window = mainUi.mainWindow;
     view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
@@ -137,6 +139,7 @@ void showResult(resFile record) {
     view.show();
     view.flush();
 
+    mainUi.detailsPanel.setResult(view.res);
     updateScaleControls(view);
     updateResultValues(view);
 }

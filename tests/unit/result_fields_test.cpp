@@ -55,6 +55,10 @@ TEST(ResultFields, TablesAndColumnsOfEachAlgorithm) {
         EXPECT_EQ(static_cast<int32_t>(algorithm->algorithm), c.code);
         EXPECT_EQ(algorithm->table, c.table);
         EXPECT_EQ(joinedColumns(*algorithm), c.columns);
+        // The reader copies the payload from the header into the block.
+        MeasurementResult results{};
+        EXPECT_LE(algorithm->payloadSize, algorithm->block(results).size());
+        EXPECT_LE(algorithm->payloadSize, 256u - 0xB4u);
     }
     for (const int32_t code : {0, 9, 10, 11, -1}) {
         EXPECT_EQ(algorithmFields(code), nullptr) << code;
