@@ -184,7 +184,7 @@ void buildMainWindow() {
     window->hide();
 
     buildAboutWindow();
-    buildFilterWindow();
+    buildFilterSettingsWindow();
     detailedRenderingState = true;
     view->detailedRendering = true;
     buildEditHeatmapWindow();
