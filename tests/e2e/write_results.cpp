@@ -1,9 +1,7 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
 // right, ramp.res from top to bottom, so the two draw different pictures; truncated.res ends
 // inside its grid and must be refused. flat.res is level; ridge.res rises to its middle column
-// and falls again, so its two sides hold the same heights and face different ways. camera/ holds
-// slope.res beside a magenta camera image, captured_white.bmp.
-#include "tests/support/bmp_writer.h"
+// and falls again, so its two sides hold the same heights and face different ways.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -42,17 +40,6 @@ std::vector<double> heights(HeightAt heightAt) {
     return grid;
 }
 
-// The camera image of the slope: magenta, a colour the heat map never shows.
-testsupport::BmpImage cameraImage() {
-    testsupport::BmpImage image;
-    image.width = width;
-    image.height = height;
-    for (int32_t i = 0; i < width * height; ++i) {
-        image.pixels.insert(image.pixels.end(), {255, 0, 255});
-    }
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,10 +61,6 @@ int main(int argc, char** argv) {
                                   testsupport::doubleGridFile(width, height, heights(flat)));
         testsupport::writeResFile(dir / "ridge.res",
                                   testsupport::doubleGridFile(width, height, heights(ridge)));
-        std::filesystem::create_directories(dir / "camera");
-        testsupport::writeResFile(dir / "camera" / "slope.res",
-                                  testsupport::doubleGridFile(width, height, heights(slope)));
-        testsupport::writeBmpFile(dir / "camera" / "captured_white.bmp", cameraImage());
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;
