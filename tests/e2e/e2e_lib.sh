@@ -9,6 +9,10 @@ APP=$1
 WORK=$(mktemp -d)
 APP_PID=
 MAIN_TITLE="Zelvar Reader Software"
+# A home folder of its own, so that runs in parallel share nothing.
+export HOME=$WORK/home
+unset USERPROFILE
+mkdir -p "$HOME"
 # The viewer's standard error is checked exactly: keep the leak checker's summary out of it.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Shared steps of the scripts that open and save results, sourced after e2e_lib.sh. The scripts
-# get the write-results tool as $2; the results it writes lie in $RESULTS. The viewer runs with
-# a home folder of its own and shows the toolkit's own file chooser (a GTK dialog, where one is
-# installed, takes a typed path differently).
+# get the write-results tool as $2; the results it writes lie in $RESULTS. The viewer shows the
+# toolkit's own file chooser (a GTK dialog, where one is installed, takes a typed path
+# differently).
 
 WRITE_RESULTS=$2
 RESULTS=$WORK/results
@@ -11,8 +11,6 @@ convert=/usr/bin/convert
 
 "$WRITE_RESULTS" "$RESULTS" || fail "cannot write the results"
 
-export HOME=$WORK/home
-unset USERPROFILE
 mkdir -p "$HOME/.fltk/fltk.org"
 cat >"$HOME/.fltk/fltk.org/fltk.prefs" <<'PREFS'
 ; FLTK preferences file format 1.0
