@@ -20,8 +20,8 @@ trap 'rm -rf "$grids"' EXIT
 one_run() {
     local start end line peak pid found=0
     start=$(date +%s%N)
-    # Line-buffered, so the frame's line arrives when it is written.
-    coproc VIEWER { exec stdbuf -oL "$app" "$1" 2>/dev/null; }
+    # The viewer writes its standard output line by line, so the frame's line arrives at once.
+    coproc VIEWER { exec "$app" "$1" 2>/dev/null; }
     pid=$VIEWER_PID
     while IFS= read -r line <&"${VIEWER[0]}"; do
         if [[ $line == "Drawing Time: "* ]]; then

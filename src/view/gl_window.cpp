@@ -1,6 +1,7 @@
 #include "view/gl_window.h"
 
 #include "data/log_line.h"
+#include "view/display_sync.h"
 #include "view/mouse_control.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
@@ -222,6 +223,13 @@ void GLWindow::draw() {
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
     logLine("Drawing Time: ", millisecondsSince(start), " milliseconds");
+}
+
+void GLWindow::flush() {
+    Fl_Gl_Window::flush();
+    glFinish();
+    zelvar::syncWithDisplay();
+    logLine("Frame shown");
 }
 
 void GLWindow::generateBuffers() {

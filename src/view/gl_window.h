@@ -25,6 +25,8 @@ class GLWindow : public Fl_Gl_Window {
 
     int handle(int event) override;
     void draw() override;
+    // Draws and swaps, then writes "Frame shown" once the X server shows the frame.
+    void flush() override;
 
     // Reads the file into the view's record and computes its automatic height scale. The
     // callers then clear modelBound and redraw; the next draw shows the file from the default
