@@ -103,9 +103,10 @@ OpenOutcome openFile(const fs::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
     ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    // The open has returned, so any message it showed is closed.
+    Fl::remove_timeout(closeModalWindow);
     settle();
     const std::string printed = testing::internal::GetCapturedStdout();
-    Fl::remove_timeout(closeModalWindow);
     return {messageLabels, printed};
 }
 
