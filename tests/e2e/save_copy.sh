@@ -24,11 +24,12 @@ grep -q -x -F "No result is open: nothing saved" "$WORK/out" || fail "no line fo
 
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result is not shown"
+settled_shot "$WORK/slope.png"
+shows_heat_map "$WORK/slope.png" || fail "the result is not shown"
 
 press "$main" ctrl+s
 choose "$OUT/copy"
-wait_for 10 test -e "$OUT/copy.res" || fail "no copy.res written"
+settle
 cmp "$OUT/copy.res" "$RESULTS/slope.res" || fail "the copy differs from the result"
 
 # The question names copy.res although the typed name, copy, does not exist.
@@ -36,16 +37,19 @@ printf 'older' >"$OUT/copy.res"
 press "$main" ctrl+s
 choose "$OUT/copy"
 answer Escape
+settle
 [ "$(cat "$OUT/copy.res")" = older ] || fail "a cancelled question replaced the file"
 press "$main" ctrl+s
 choose "$OUT/copy"
 answer Return
-wait_for 10 cmp -s "$OUT/copy.res" "$RESULTS/slope.res" || fail "the file was not replaced"
+settle
+cmp -s "$OUT/copy.res" "$RESULTS/slope.res" || fail "the file was not replaced"
 
 # The open result under another spelling: refused without a question.
 press "$main" ctrl+s
 choose "$RESULTS/./slope"
-! wait_for 2 message_id >/dev/null || fail "asked to replace the open result"
+settle
+no_message || fail "asked to replace the open result"
 
 press "$main" ctrl+q
 expect_exit 0

@@ -80,9 +80,11 @@ OpenOutcome openFile(const fs::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
     ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    // The open has returned, so any message it showed is closed.
+    std::vector<std::string> labels = stopClosingModalWindows();
     settle();
     const std::string printed = testing::internal::GetCapturedStdout();
-    return {stopClosingModalWindows(), printed};
+    return {std::move(labels), printed};
 }
 
 Shares viewShares() {
