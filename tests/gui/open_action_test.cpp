@@ -103,9 +103,10 @@ OpenOutcome openFile(const fs::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
     ChooseFile(openButton, reinterpret_cast<void*>(2L));
-    // The open has returned, so any message it showed is closed.
-    Fl::remove_timeout(closeModalWindow);
+    // A message of the draw that follows the open (a mesh too large to draw) comes from the
+    // event loop: keep closing messages until the loop has drawn everything.
     settle();
+    Fl::remove_timeout(closeModalWindow);
     const std::string printed = testing::internal::GetCapturedStdout();
     return {messageLabels, printed};
 }
