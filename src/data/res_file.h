@@ -71,9 +71,10 @@ class resFile {
     void setZRange(float lowest, float highest);
 
     // Reads the bitmap at `chosenBitmap` and returns the bits per pixel its header states, or 0
-    // when it cannot be read (missing, shorter than its header or than the pixel rows the header
-    // declares, bad dimensions); the pixels then stay as they were. Only 8- and 24-bit images
-    // give pixels; other depths, and images stored top row first, leave the buffer empty.
+    // when it is refused (missing, no regular file, shorter than its header or than the pixel
+    // rows the header declares, a width or height of 0 or below, which includes images stored
+    // top row first); the pixels then stay as they were. Only 8- and 24-bit images give pixels;
+    // other depths leave the buffer empty. The work done is bounded by the file's size.
     int readBitmap();
     // Sets `folderPath` to the folder of `resultPath` (up to its last '/'; "." for a bare name)
     // and lists its files whose names contain ".bmp" into `bitmapNames`, in numeric order.
