@@ -5,6 +5,7 @@
 #include "app/main_ui.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
+#include "platform/files.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Box.H>
@@ -15,9 +16,7 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
-#include <FL/fl_utf8.h>
 
-#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -40,15 +39,6 @@ std::string chosenResultFile() {
         return "";
     }
     return chooser.filename();
-}
-
-bool canOpen(const std::string& name) {
-    std::FILE* file = fl_fopen(name.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
 }
 
 // Reads the file into a record of its own, so a refused file leaves the open result, and the
@@ -158,7 +148,8 @@ void ChooseFile(Fl_Widget*, void* mode) {
     }
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
 
-    if (!canOpen(name)) {
+    // Never waits: a FIFO named like a result passes here and is refused by the reader.
+    if (!zelvar::canOpenForReading(name)) {
         printConsole("File does not exist!");
         return;
     }

@@ -11,6 +11,7 @@
 #include "app/open_action.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_window.h"
@@ -24,6 +25,8 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Window.H>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -195,6 +198,18 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
         EXPECT_TRUE(mainUi.glWindow->fileLoaded);
         EXPECT_NE(shownState(), before);
     }
+}
+
+TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
+    // Opening a FIFO for reading would wait for a writer for ever.
+    const testsupport::HangGuard guard(30);
+    testsupport::TempFolder folder;
+    openFile(writeSlope(folder.file("good.res")));
+    const ShownState before = shownState();
+    ASSERT_EQ(mkfifo(folder.file("x.res").c_str(), 0600), 0);
+    const OpenOutcome fifo = openFile(folder.file("x.res"));
+    EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
+    EXPECT_EQ(shownState(), before);
 }
 
 TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {

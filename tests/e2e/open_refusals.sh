@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Files the viewer must refuse at once, from the command line and from the chooser, keeping what
+# was shown: a FIFO named like a result (opening it would wait for a writer for ever).
+# shellcheck source=tests/e2e/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=tests/e2e/result_lib.sh
+source "$(dirname "$0")/result_lib.sh"
+
+mkfifo "$WORK/x.res"
+
+start_app "$WORK/x.res"
+wait_for 20 message_id >/dev/null || fail "no alert for a FIFO on the command line"
+answer Return
+main=$(await_window "$MAIN_TITLE")
+settled_shot "$WORK/logo.png"
+shows_no_heat_map "$WORK/logo.png" || fail "the FIFO changed the logo"
+
+press "$main" ctrl+o
+choose "$RESULTS/slope.res"
+wait_for 20 shows_heat_map || fail "the result is not shown"
+settled_shot "$WORK/slope.png"
+
+press "$main" ctrl+o
+choose "$WORK/x.res"
+answer Return
+wait_for 10 shows_picture "$WORK/slope.png" || fail "the FIFO changed the picture"
+
+press "$main" ctrl+q
+expect_exit 0
+echo PASS
