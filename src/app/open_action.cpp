@@ -3,9 +3,11 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/show_budget.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Box.H>
@@ -19,6 +21,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ constexpr float flatScale = 1e-7f;
 constexpr double lowestScale = 1e-10;
 constexpr int toolColumnWidth = 150;
 constexpr int menuBarHeight = 25;
+constexpr const char* tooLargeMessage = "File too large to show";
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
 std::string chosenResultFile() {
@@ -41,12 +45,42 @@ std::string chosenResultFile() {
     return chooser.filename();
 }
 
+enum class Refusal { none, invalid, tooLarge };
+
+// Whether the grid the file states can be shown in the memory left, asked before anything of it
+// is read: reading a grid that cannot be shown would only make memory run out later.
+bool showable(const std::string& name) {
+    const std::optional<GridSize> grid = statedGrid(name);
+    if (!grid) {
+        return true; // refused as invalid by the read below
+    }
+    const int64_t needed = zelvar::bytesToShow(grid->width, grid->height);
+    const int64_t available = zelvar::availableMemoryBytes();
+    if (needed <= available) {
+        return true;
+    }
+    logLine("(ChooseFile) - Too large to show: ", grid->width, " x ", grid->height, " needs ",
+            needed, " bytes, ", available, " available");
+    return false;
+}
+
 // Reads the file into a record of its own, so a refused file leaves the open result, and the
 // grid the view shares with its model, untouched.
-bool passesSizeCheck(const std::string& name) {
+Refusal refusalOf(const std::string& name) {
+    if (!showable(name)) {
+        return Refusal::tooLarge;
+    }
     resFile candidate;
     candidate.updateFile(name);
-    return candidate.sizeMatches();
+    if (candidate.gridTooLarge) {
+        return Refusal::tooLarge;
+    }
+    return candidate.sizeMatches() ? Refusal::none : Refusal::invalid;
+}
+
+void tellRefusal(Refusal refusal) {
+    fl_beep();
+    fl_alert(refusal == Refusal::tooLarge ? tooLargeMessage : "Invalid file");
 }
 
 void* imageIndex(std::size_t index) {
@@ -153,9 +187,8 @@ void ChooseFile(Fl_Widget*, void* mode) {
         printConsole("File does not exist!");
         return;
     }
-    if (!passesSizeCheck(name)) {
-        fl_beep();
-        fl_alert("Invalid file");
+    if (const Refusal refusal = refusalOf(name); refusal != Refusal::none) {
+        tellRefusal(refusal);
         return;
     }
     showResult(name);

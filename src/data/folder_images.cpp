@@ -1,4 +1,5 @@
 // The camera images of a result's folder: listing the folder's bitmaps and reading the chosen one.
+#include "data/file_buffer.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 
@@ -110,7 +111,11 @@ int resFile::readBitmap() {
         return 0;
     }
     const int64_t size = rows * rowBytes;
-    auto pixels = std::make_shared_for_overwrite<uint8_t[]>(static_cast<std::size_t>(size));
+    auto pixels = zelvar::allocateForFile<uint8_t>(size);
+    if (!pixels) {
+        logLine("ERROR: BITMAP TOO LARGE FOR MEMORY");
+        return 0;
+    }
     for (int64_t row = 0; row < rows; ++row) {
         uint8_t* destination = pixels.get() + row * rowBytes;
         const auto wanted = static_cast<std::size_t>(rowBytes);

@@ -7,9 +7,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct GridSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The grid that the header of the result file at `path` states, read without its samples, so it
+// is cheap for any size; nothing when the reader would refuse the file as invalid before reading
+// samples: no regular file, shorter than its header, a negative size, or more samples than the
+// file holds even at 16 bits each.
+std::optional<GridSize> statedGrid(const std::string& path);
 
 // Header values, evaluation results and height grid of one result file, plus the data of the
 // folder images. The grid and the image pixels are shared: a copy refers to the same grid, and a
@@ -31,6 +43,9 @@ class resFile {
     std::string fileName;
     int64_t fileSize = 0; // file position reached after the samples
     bool loaded = false;  // the last read accepted the file's grid and filled `heights`
+    // The last read found a grid that the file holds but that is too large to keep: more
+    // samples than `count` can number, or more than the memory the process can still get.
+    bool gridTooLarge = false;
     std::shared_ptr<double[]> heights; // row-major, row 0 first, micrometres
     double pixelSizeX = 0.0;           // mm per column
     double pixelSizeY = 0.0;           // mm per row
@@ -62,8 +77,8 @@ class resFile {
     // Remembers the name and reads that file into the record.
     void updateFile(std::string_view name);
     // Reads the file named by `fileName`. A file that cannot be opened, whose header is
-    // incomplete, or whose grid size is negative, overflows or exceeds what the file holds
-    // leaves the record without a grid (`loaded` false).
+    // incomplete, or whose grid size is negative or exceeds what the file holds, and a grid that
+    // is too large to keep (`gridTooLarge`), leave the record without a grid (`loaded` false).
     void readResFile();
     // Whether the file ended right after a grid of 64-bit or of 16-bit samples (trailing bytes
     // allowed); always false when the last read did not accept the grid.
@@ -82,7 +97,8 @@ class resFile {
 
   private:
     void readHeader(const uint8_t* header);
-    void readGrid(std::FILE* file, int64_t samples);
+    // False, with no grid, when memory cannot hold the samples.
+    bool readGrid(std::FILE* file, int64_t samples);
     // Reads up to `samples` 16-bit samples into `heights`, scaled; returns how many were read.
     std::size_t readScaledInt16(std::FILE* file, std::size_t samples);
 };

@@ -10,6 +10,7 @@
 #include "app/main_ui.h"
 #include "app/open_action.h"
 #include "tests/gui/shell_fixture.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/res_writer.h"
@@ -210,6 +211,51 @@ TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
     const OpenOutcome fifo = openFile(folder.file("x.res"));
     EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
     EXPECT_EQ(shownState(), before);
+}
+
+// A 16-bit file whose header and size agree, its samples a hole in the file.
+fs::path writeSparse16(const fs::path& path, int32_t width, int32_t height) {
+    testsupport::ResFileContent content;
+    content.numType = testsupport::numTypeInt16;
+    content.width = width;
+    content.height = height;
+    const auto header = testsupport::resHeaderBytes(content);
+    testsupport::writeBytes(path, header);
+    fs::resize_file(path, header.size() + 2 * uint64_t(width) * uint64_t(height));
+    return path;
+}
+
+TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        int64_t headroom; // address space the process may still map
+    };
+    // The first grid alone is more than the limit; the second is small, but its mesh and GL
+    // buffers are not.
+    const Case cases[] = {
+        {"46340 x 46340", 46340, 46340, int64_t{1} << 30},
+        {"2000 x 2000", 2000, 2000, int64_t{256} << 20},
+    };
+    testsupport::TempFolder folder;
+    openFile(writeSlope(folder.file("good.res")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path huge = writeSparse16(folder.file("huge.res"), c.width, c.height);
+        const ShownState before = shownState();
+        OpenOutcome outcome;
+        {
+            const testsupport::AddressSpaceLimit limit(c.headroom);
+            outcome = openFile(huge);
+        }
+        EXPECT_TRUE(contains(outcome.messageLabels, "File too large to show"));
+        EXPECT_FALSE(contains(outcome.messageLabels, "Invalid file"));
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_NE(outcome.printed.find("(ChooseFile) - Too large to show: " + size),
+                  std::string::npos);
+        EXPECT_EQ(shownState(), before);
+    }
 }
 
 TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {

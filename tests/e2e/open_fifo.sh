@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Files the viewer must refuse at once, from the command line and from the chooser, keeping what
-# was shown: a FIFO named like a result (opening it would wait for a writer for ever).
+# A FIFO named like a result is refused at once with "Invalid file", from the command line and
+# from the chooser, and what was shown stays: opening it for reading would wait for a writer for
+# ever.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -24,7 +25,6 @@ press "$main" ctrl+o
 choose "$WORK/x.res"
 answer Return
 wait_for 10 shows_picture "$WORK/slope.png" || fail "the FIFO changed the picture"
-
 press "$main" ctrl+q
 expect_exit 0
 echo PASS
