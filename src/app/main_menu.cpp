@@ -20,12 +20,14 @@ struct FixedItem {
     int flags;
 };
 
+constexpr const char* axisKeyPath = "&Options/Axis Key";
+
 constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
     {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
-    {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+    {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
     {"&Options/Heatmap/Scale", 0, 0},
     {"&Help/About", 0, 0},
 };
@@ -43,8 +45,13 @@ void toggleFullscreen() {
 } // namespace
 
 void addMenuItems() {
+    // Rebuilt at every open: the check mark follows the view, which keeps its axes setting. The
+    // menu is built before the view, whose axes start shown.
+    const bool axesShown = mainUi.glWindow == nullptr || mainUi.glWindow->showAxes;
     for (const FixedItem& item : fixedItems) {
-        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, item.flags);
+        const bool unchecked = item.path == axisKeyPath && !axesShown;
+        const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
+        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
 }
 

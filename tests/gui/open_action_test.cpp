@@ -274,6 +274,26 @@ TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     EXPECT_STREQ(mainUi.scaleInput->value(), expected);
 }
 
+TEST(OpenAction, TheRebuiltMenuKeepsTheAxisKeyMarkInStepWithTheView) {
+    testsupport::TempFolder folder;
+    const fs::path result = writeSlope(folder.file("good.res"));
+    GLWindow& view = *mainUi.glWindow;
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "axes shown" : "axes hidden");
+        if (view.showAxes != shown) {
+            testing::internal::CaptureStderr();
+            menuBar->picked(menuBar->find_item("&Options/Axis Key"));
+            testing::internal::GetCapturedStderr();
+        }
+        ASSERT_EQ(view.showAxes, shown);
+        openFile(result);
+        const Fl_Menu_Item* item = menuBar->find_item("&Options/Axis Key");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value() != 0, shown);
+        EXPECT_EQ(view.showAxes, shown);
+    }
+}
+
 TEST(OpenAction, OffersResultValuesOnlyForHeadersThatHoldThem) {
     testsupport::TempFolder folder;
     Fl_Window* window = mainUi.mainWindow;
