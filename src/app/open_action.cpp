@@ -87,15 +87,18 @@ void* imageIndex(std::size_t index) {
     return reinterpret_cast<void*>(static_cast<fl_intptr_t>(index));
 }
 
-// One radio item per image under "BMPs". Each is added under a placeholder name and then
-// labelled unparsed: given the file name as a menu path, the toolkit would split it at '/', drop
-// a '\' as an escape, make a leading '_' a divider, and merge names that differ only in '&' into
-// one item.
+// One radio item per image under "BMPs", in submenus when the list is long. Each is added under a
+// placeholder name and then labelled unparsed: given the file name as a menu path, the toolkit
+// would split it at '/', drop a '\' as an escape, make a leading '_' a divider, and merge names
+// that differ only in '&' into one item.
 void addImageItems(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string placeholder = "&BMPs/" + std::to_string(i);
-        const int at =
-            menuBar->add(placeholder.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        std::string path = "&BMPs/";
+        for (const std::string& group : zelvar::imageMenuGroups(i, names.size())) {
+            path += group + "/";
+        }
+        path += std::to_string(i);
+        const int at = menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
         menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
     }
 }

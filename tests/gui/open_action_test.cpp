@@ -355,6 +355,54 @@ TEST(ImageMenu, ListsEveryImageOfTheFolderAsItsOwnItemAndPicksItByPlace) {
     EXPECT_EQ(items[names.size()].label(), nullptr) << "the submenu holds more items";
 }
 
+// The image items of a menu in order, descending into submenus; fails the test when a menu
+// holds more than the bound. `first` is the first entry after the menu's title.
+const Fl_Menu_Item* collectImageItems(const Fl_Menu_Item* first,
+                                      std::vector<const Fl_Menu_Item*>& items) {
+    std::size_t entries = 0;
+    const Fl_Menu_Item* entry = first;
+    for (; entry->label() != nullptr; ++entry) {
+        ++entries;
+        if (entry->submenu() != 0) {
+            entry = collectImageItems(entry + 1, items);
+        } else {
+            items.push_back(entry);
+        }
+    }
+    EXPECT_LE(entries, zelvar::imagesPerMenu) << "a menu under " << (first - 1)->label();
+    return entry;
+}
+
+TEST(ImageMenu, ALongListIsSplitIntoSubmenusAndLongNamesAreShortened) {
+    testsupport::TempFolder folder;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 100; ++i) {
+        names.push_back("img" + std::to_string(i) + ".bmp");
+    }
+    names.push_back(std::string(200, 'w') + ".bmp");
+    for (const std::string& name : names) {
+        testsupport::writeBytes(folder.file(name), std::vector<uint8_t>{1});
+    }
+    openFile(writeSlope(folder.file("good.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    ASSERT_EQ(view.res.bitmapNames, names);
+
+    const int title = menuBar->find_index("&BMPs");
+    ASSERT_GE(title, 0);
+    std::vector<const Fl_Menu_Item*> items;
+    collectImageItems(menuBar->menu() + title + 1, items);
+    ASSERT_EQ(items.size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_EQ(items[k]->label(), zelvar::imageMenuLabel(names[k]));
+        EXPECT_LE(std::string(items[k]->label()).size(), zelvar::longestImageLabel);
+        testing::internal::CaptureStdout();
+        menuBar->picked(items[k]);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(view.res.chosenBitmap, folder.file(names[k]).string());
+    }
+}
+
 // Pixels of the view area, read from the main window over it.
 struct Shares {
     double camera; // the magenta of the test's camera image
