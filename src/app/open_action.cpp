@@ -6,6 +6,7 @@
 #include "app/show_budget.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
+#include "data/stopwatch.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "view/gl_window.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr long commandLineMode = 2;
-// Height scale under a camera image: the surface lies nearly flat beneath it.
-constexpr float flatScale = 1e-7f;
 constexpr double lowestScale = 1e-10;
 constexpr int toolColumnWidth = 150;
 constexpr int menuBarHeight = 25;
@@ -45,14 +44,14 @@ std::string chosenResultFile() {
     return chooser.filename();
 }
 
-enum class Refusal { none, invalid, tooLarge };
+enum class Refusal { invalid, tooLarge };
 
 // Whether the grid the file states can be shown in the memory left, asked before anything of it
 // is read: reading a grid that cannot be shown would only make memory run out later.
 bool showable(const std::string& name) {
     const std::optional<GridSize> grid = statedGrid(name);
     if (!grid) {
-        return true; // refused as invalid by the read below
+        return true; // refused as invalid by the read
     }
     const int64_t needed = zelvar::bytesToShow(grid->width, grid->height);
     const int64_t available = zelvar::availableMemoryBytes();
@@ -64,18 +63,30 @@ bool showable(const std::string& name) {
     return false;
 }
 
+// The record of a file that passed the checks, or why it was refused.
+struct CheckedRead {
+    std::optional<resFile> record;
+    Refusal refusal = Refusal::invalid;
+};
+
 // Reads the file into a record of its own, so a refused file leaves the open result, and the
-// grid the view shares with its model, untouched.
-Refusal refusalOf(const std::string& name) {
+// grid the view shares with its model, untouched. The record that passes is the one the view
+// takes: the file is read once.
+CheckedRead readChecked(const std::string& name) {
     if (!showable(name)) {
-        return Refusal::tooLarge;
+        return {std::nullopt, Refusal::tooLarge};
     }
+    const zelvar::Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
+    logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return Refusal::tooLarge;
+        return {std::nullopt, Refusal::tooLarge};
     }
-    return candidate.sizeMatches() ? Refusal::none : Refusal::invalid;
+    if (!candidate.sizeMatches()) {
+        return {std::nullopt, Refusal::invalid};
+    }
+    return {std::move(candidate)};
 }
 
 void tellRefusal(Refusal refusal) {
@@ -107,8 +118,6 @@ void rebuildMenu(GLWindow& view) {
     menuBar->clear();
     addMenuItems();
     view.hasCapturedBitmap = zelvar::hasCameraImage(view.res.bitmapNames);
-    view.modelBound = false;
-    view.resetView = true;
     addImageItems(view.res.bitmapNames);
 }
 
@@ -116,14 +125,9 @@ void rebuildMenu(GLWindow& view) {
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(GLWindow& view) {
     if (!heatmapShown && view.hasCapturedBitmap) {
-        view.manualScale = true;
-        view.zScale = flatScale;
-        view.surfaceModel.bitmapColours = true;
-        view.res.chosenBitmap = view.res.folderPath + "/" + std::string(zelvar::cameraImageName);
-        view.fileLoaded = true;
+        view.colourByImage(view.res.folderPath + "/" + std::string(zelvar::cameraImageName), true);
     } else {
-        view.surfaceModel.bitmapColours = false;
-        view.manualScale = false;
+        view.stopImageColouring();
     }
 }
 
@@ -143,18 +147,20 @@ void updateScaleControls(const GLWindow& view) {
 // takes the whole width beside the tool column.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
+        mainUi.detailsPanel.showResult();
         infoButton->show();
         return;
     }
     infoButton->hide();
+    mainUi.detailsPanel.window->hide();
     detailsHidden = true;
     const Fl_Window* window = mainUi.mainWindow;
     view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
 }
 
-void showResult(const std::string& name) {
+void showResult(resFile record) {
     GLWindow& view = *mainUi.glWindow;
-    view.loadResFile(name.c_str());
+    view.loadRecord(std::move(record));
     mainUi.logoBox->hide();
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
@@ -168,6 +174,7 @@ void showResult(const std::string& name) {
     view.show();
     view.flush();
 
+    mainUi.detailsPanel.setResult(view.res);
     updateScaleControls(view);
     updateResultValues(view);
 }
@@ -190,11 +197,12 @@ void ChooseFile(Fl_Widget*, void* mode) {
         printConsole("File does not exist!");
         return;
     }
-    if (const Refusal refusal = refusalOf(name); refusal != Refusal::none) {
-        tellRefusal(refusal);
+    CheckedRead checked = readChecked(name);
+    if (!checked.record) {
+        tellRefusal(checked.refusal);
         return;
     }
-    showResult(name);
+    showResult(std::move(*checked.record));
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {
@@ -208,15 +216,7 @@ void bmpMenu_cb(Fl_Widget* widget, void*) {
     if (!path) {
         return;
     }
-    view.surfaceModel.bitmapColours = true;
     logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
-    view.res.chosenBitmap = *path;
     logLine("CHOSEN BITMAP: ", *path);
-    if (!view.heatMap) {
-        view.manualScale = true;
-        view.zScale = flatScale;
-    }
-    view.fileLoaded = true;
-    view.modelBound = false;
-    view.redraw();
+    view.colourByImage(*path, !view.heatMap);
 }

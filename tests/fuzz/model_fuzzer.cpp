@@ -77,10 +77,9 @@ void checkMesh(const Mesh& mesh, int32_t width) {
     }
 }
 
-// Grids the heat map does not colour yet, left out until it does (the seeds hold one of each):
-// a height range, as floats, so wide that a height's percentage of it overflows a float
-// (undefined behaviour), or so narrow that the colour change per unit of height overflows (NaN
-// colours). An infinite range is no such case: the heat map then shows grey.
+// Grids the heat map does not colour yet, left out until it does (the seeds hold one): a height
+// range, as floats, so narrow (a few of the smallest floats) that the colour change per unit of
+// height overflows and the colours come out NaN.
 bool beyondTheHeatMap(const resFile& record) {
     float lowest = std::numeric_limits<float>::infinity();
     float highest = -lowest;
@@ -92,9 +91,8 @@ bool beyondTheHeatMap(const resFile& record) {
         }
     }
     const float range = highest - lowest;
-    constexpr float tooWide = std::numeric_limits<float>::max() / 100.0f;
     constexpr float tooNarrow = 1e-36f;
-    return std::isfinite(range) && (range >= tooWide || (range > 0.0f && range < tooNarrow));
+    return range > 0.0f && range < tooNarrow;
 }
 
 } // namespace

@@ -84,10 +84,10 @@ std::vector<double> ramp(int32_t width, int32_t height, double top) {
 }
 
 // Grids of every shape the mesh treats apart: a single row or column (no cells), one cell, wide,
-// tall, flat, and 16-bit samples; heights that are not numbers or beyond a float; and the
-// heights the fuzzer found that the heat map cannot colour yet (which the fuzzer leaves out until
-// it can): a ramp from 0 to 2e37, whose percentages overflow, and one rising by the smallest
-// floats, whose colour slopes overflow.
+// tall, flat, and 16-bit samples; heights that are not numbers or beyond a float; and what the
+// fuzzer found: a ramp from 0 to 2e37, whose percentages of the range overflowed a float, and
+// one rising by the smallest floats, whose colour slopes overflow (the heat map cannot colour it
+// yet, and the fuzzer leaves it out until it can).
 std::vector<ResFileContent> modelSeeds() {
     std::vector<ResFileContent> contents;
     for (const auto& [width, height] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{2, 2},

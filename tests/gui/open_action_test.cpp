@@ -258,9 +258,31 @@ TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
     }
 }
 
+TEST(OpenAction, AMeshTooLargeToDrawIsToldToTheUser) {
+    testsupport::TempFolder folder;
+    shelltest::showAndSettle(mainUi.mainWindow);
+    GLWindow& view = *mainUi.glWindow;
+    const int64_t limit = view.drawableCells;
+    view.drawableCells = 10;
+    const fs::path path = writeSlope(folder.file("large.res"));
+    const OpenOutcome outcome = openFile(path);
+    view.drawableCells = limit;
+    EXPECT_TRUE(contains(outcome.messageLabels,
+                         "The surface of " + path.string() + " is too large to draw."));
+    // The next result that fits is drawn as usual.
+    EXPECT_TRUE(openFile(writeSlope(folder.file("good.res"))).messageLabels.empty());
+}
+
 TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     testsupport::TempFolder folder;
-    openFile(writeSlope(folder.file("good.res")));
+    const OpenOutcome outcome = openFile(writeSlope(folder.file("good.res")));
+    // The record that passed the size check is the one shown: the file is read once.
+    std::size_t reads = 0;
+    for (std::size_t at = 0; (at = outcome.printed.find("File updated: ", at)) != std::string::npos;
+         ++at) {
+        ++reads;
+    }
+    EXPECT_EQ(reads, 1U) << outcome.printed;
     const GLWindow& view = *mainUi.glWindow;
     EXPECT_FALSE(mainUi.logoBox->visible());
     EXPECT_TRUE(view.visible());
