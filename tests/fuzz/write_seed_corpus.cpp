@@ -86,8 +86,9 @@ std::vector<double> ramp(int32_t width, int32_t height, double top) {
 // Grids of every shape the mesh treats apart: a single row or column (no cells), one cell, wide,
 // tall, flat, and 16-bit samples; heights that are not numbers or beyond a float; and what the
 // fuzzer found: a ramp from 0 to 2e37, whose percentages of the range overflowed a float, and
-// one rising by the smallest floats, whose colour slopes overflow (the heat map cannot colour it
-// yet, and the fuzzer leaves it out until it can).
+// two whose heights that a float can hold rise by the smallest floats only, whose colour slopes
+// overflow (the heat map cannot colour them yet, and the fuzzer leaves them out until it can).
+// Inputs the fuzzer found as they were are kept in tests/fuzz/model_findings.
 std::vector<ResFileContent> modelSeeds() {
     std::vector<ResFileContent> contents;
     for (const auto& [width, height] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{2, 2},
@@ -109,6 +110,8 @@ std::vector<ResFileContent> modelSeeds() {
         doubleGridFile(3, 3, std::vector<double>{0, 1, 1e300, 3, 4, 5, 6, 7, -1e300}));
     contents.push_back(doubleGridFile(4, 4, ramp(4, 4, 2e37)));
     contents.push_back(doubleGridFile(4, 4, ramp(4, 4, 1e-44)));
+    contents.push_back(
+        doubleGridFile(3, 3, std::vector<double>{0, -3e231, 1.86e-39, 0, 0, 0, 0, 0, 1.86e-39}));
     return contents;
 }
 
