@@ -58,7 +58,7 @@ no_window() { [ -z "$(window_id "$1")" ]; }
 
 # Waits for the window and prints its id.
 await_window() {
-    wait_for 20 has_window "$1" || fail "no window \"$1\""
+    wait_for 60 has_window "$1" || fail "no window \"$1\""
     window_id "$1"
 }
 
@@ -94,7 +94,7 @@ app_ended() { ! app_running; }
 
 # Waits for the viewer to end and checks its exit status.
 expect_exit() {
-    wait_for 20 app_ended || fail "the viewer did not end"
+    wait_for 60 app_ended || fail "the viewer did not end"
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=

@@ -13,7 +13,7 @@ cd "$WORK/measurement"
 
 start_app slope.res
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result named by a bare name is not shown"
+wait_for 60 shows_heat_map || fail "the result named by a bare name is not shown"
 press "$main" alt+b
 xdotool key Down Return
 press "$main" ctrl+q

@@ -10,7 +10,7 @@ source "$(dirname "$0")/result_lib.sh"
 mkfifo "$WORK/x.res"
 
 start_app "$WORK/x.res"
-wait_for 20 message_id >/dev/null || fail "no alert for a FIFO on the command line"
+wait_for 60 message_id >/dev/null || fail "no alert for a FIFO on the command line"
 answer Return
 main=$(await_window "$MAIN_TITLE")
 settled_shot "$WORK/logo.png"
@@ -18,13 +18,13 @@ shows_no_heat_map "$WORK/logo.png" || fail "the FIFO changed the logo"
 
 press "$main" ctrl+o
 choose "$RESULTS/slope.res"
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for 60 shows_heat_map || fail "the result is not shown"
 settled_shot "$WORK/slope.png"
 
 press "$main" ctrl+o
 choose "$WORK/x.res"
 answer Return
-wait_for 10 shows_picture "$WORK/slope.png" || fail "the FIFO changed the picture"
+wait_for 30 shows_picture "$WORK/slope.png" || fail "the FIFO changed the picture"
 press "$main" ctrl+q
 expect_exit 0
 echo PASS

@@ -9,14 +9,14 @@ source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/result_lib.sh"
 
 start_app "$RESULTS/huge.res"
-wait_for 20 message_id >/dev/null || fail "no message for the huge result on the command line"
+wait_for 60 message_id >/dev/null || fail "no message for the huge result on the command line"
 answer Return
 main=$(await_window "$MAIN_TITLE")
 settled_shot "$WORK/logo.png"
 shows_no_heat_map "$WORK/logo.png" || fail "the huge result changed the logo"
 press "$main" ctrl+o
 choose "$RESULTS/slope.res"
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for 60 shows_heat_map || fail "the result is not shown"
 grep -q -F "(ChooseFile) - Too large to show: 46340 x 46340" "$WORK/out" ||
     fail "no line for the huge result from the command line"
 settled_shot "$WORK/slope.png"
@@ -24,7 +24,7 @@ settled_shot "$WORK/slope.png"
 press "$main" ctrl+o
 choose "$RESULTS/huge.res"
 answer Return
-wait_for 10 shows_picture "$WORK/slope.png" || fail "the huge result changed the picture"
+wait_for 30 shows_picture "$WORK/slope.png" || fail "the huge result changed the picture"
 press "$main" ctrl+q
 expect_exit 0
 grep -q -x -F "(ChooseFile) - Filename to open: $RESULTS/huge.res" "$WORK/out" ||

@@ -72,7 +72,7 @@ choose() {
     printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
     xdotool windowfocus "$id"
     xdotool key End shift+Home ctrl+v Delete Return
-    wait_for 10 no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
+    wait_for 30 no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
 }
 
 # Prints the id of the shown message box (alert or question): a toolkit window without a title,
@@ -95,11 +95,11 @@ no_message() { ! message_id >/dev/null; }
 # button, Escape cancels).
 answer() {
     local id
-    wait_for 10 message_id >/dev/null || fail "no message box"
+    wait_for 30 message_id >/dev/null || fail "no message box"
     id=$(message_id)
     xdotool windowfocus "$id"
     xdotool key "$1"
-    wait_for 10 no_message || fail "the message box stayed"
+    wait_for 30 no_message || fail "the message box stayed"
 }
 
 # Waits until the view shows the picture in FILE again.

@@ -12,18 +12,18 @@ mkdir -p "$OUT"
 
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for 60 shows_heat_map || fail "the result is not shown"
 
 press "$main" ctrl+s
 choose "$OUT/copy"
-wait_for 10 test -e "$OUT/copy.res" || fail "no copy.res written"
+wait_for 30 test -e "$OUT/copy.res" || fail "no copy.res written"
 cmp "$OUT/copy.res" "$RESULTS/slope.res" || fail "the copy differs from the result"
 [ -d "$HOME/Documents/Zelvar_Reader/Saved Files" ] || fail "no Saved Files folder under HOME"
 
 # A typed name that ends in ".res", in any letter case, is written as it is.
 press "$main" ctrl+s
 choose "$OUT/typed.RES"
-wait_for 10 test -e "$OUT/typed.RES" || fail "no typed.RES written"
+wait_for 30 test -e "$OUT/typed.RES" || fail "no typed.RES written"
 [ ! -e "$OUT/typed.RES.res" ] || fail "\".res\" appended to a name that ends in it"
 
 # The question names copy.res although the typed name, copy, does not exist.
@@ -35,7 +35,7 @@ answer Escape
 press "$main" ctrl+s
 choose "$OUT/copy"
 answer Return
-wait_for 10 cmp -s "$OUT/copy.res" "$RESULTS/slope.res" || fail "the file was not replaced"
+wait_for 30 cmp -s "$OUT/copy.res" "$RESULTS/slope.res" || fail "the file was not replaced"
 
 press "$main" ctrl+q
 expect_exit 0

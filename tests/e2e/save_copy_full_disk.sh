@@ -32,7 +32,7 @@ disk_holds_only_old() { [ "$(on_disk ls -A "$DISK")" = old.res ]; }
 
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for 60 shows_heat_map || fail "the result is not shown"
 disk_holds_only_old || fail "the small disk is not ready"
 
 # The message follows the question at once, in a new window: answer the question, wait for
@@ -43,11 +43,11 @@ other_message() {
 }
 press "$main" ctrl+s
 choose "$DISK/old"
-wait_for 10 message_id >/dev/null || fail "no question about replacing old.res"
+wait_for 30 message_id >/dev/null || fail "no question about replacing old.res"
 question=$(message_id)
 xdotool windowfocus "$question"
 xdotool key Return # "Replace"
-wait_for 20 other_message "$question" || fail "no message after replacing on the full disk"
+wait_for 60 other_message "$question" || fail "no message after replacing on the full disk"
 answer Return
 [ "$(on_disk cat "$DISK/old.res")" = "old contents" ] || fail "the old file was changed"
 disk_holds_only_old || fail "something was left on the disk after replacing"

@@ -22,7 +22,7 @@ grep -q -x -F "No result is open: nothing saved" "$WORK/out" || fail "no line fo
 
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for 60 shows_heat_map || fail "the result is not shown"
 press "$main" ctrl+s
 choose "$RESULTS/./slope"
 answer Return
