@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include <FL/Enumerations.H>
+#include <fftw3.h>
 #include <glm/detail/setup.hpp>
 #include <png.h>
 #include <zlib.h>
@@ -11,6 +12,13 @@
 #include <initializer_list>
 
 namespace {
+
+// FFTW names itself "fftw-" followed by its version and the features it was built with.
+std::string fftwVersion() {
+    const std::string name = fftw_version;
+    const std::size_t first = name.find('-') + 1;
+    return name.substr(first, name.find('-', first) - first);
+}
 
 std::string dotted(std::initializer_list<int> parts) {
     std::string text;
@@ -25,6 +33,7 @@ std::string dotted(std::initializer_list<int> parts) {
 std::vector<LibraryVersion> libraryVersions() {
     return {
         {"FLTK", dotted({FL_MAJOR_VERSION, FL_MINOR_VERSION, FL_PATCH_VERSION})},
+        {"FFTW", fftwVersion()},
         {"GLEW", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION))},
         {"glm",
          dotted({GLM_VERSION_MAJOR, GLM_VERSION_MINOR, GLM_VERSION_PATCH, GLM_VERSION_REVISION})},

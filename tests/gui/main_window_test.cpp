@@ -20,6 +20,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <fftw3.h>
 #include <glm/detail/setup.hpp>
 #include <png.h>
 #include <zlib.h>
@@ -65,6 +66,8 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
         {"&File/&Quit", FL_CTRL + 'q', 0},
         {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
         {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+        {"&Options/&Filter Settings", 0, 0},
+        {"&Options/&Filter", 0, FL_MENU_TOGGLE},
         {"&Options/Heatmap/Scale", 0, 0},
         {"&Help/About", 0, 0},
     };
@@ -259,7 +262,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         EXPECT_EQ(row.window->parent(), row.parent);
         EXPECT_FALSE(row.visibleAtStart);
     }
-    EXPECT_EQ(filterSettingsWindow->children(), 0);
+    EXPECT_EQ(filterSettingsWindow->children(), 8); // its widgets: tests/gui/filter_window_test
     EXPECT_EQ(mainUi.statusBuffer->length(), 0);
     EXPECT_EQ(mainUi.zoomSlider, nullptr);
     EXPECT_TRUE(heatmapShown);
@@ -331,9 +334,14 @@ TEST(AboutWindow, HoldsLogoCreditsVersionAndContact) {
           "zlib " + std::string(zlibVersion())}) {
         EXPECT_NE(firstLine.find(library), std::string::npos) << library << " in " << firstLine;
     }
+    // FFTW states its version inside its name and build features: "fftw-3.3.10-sse2".
+    const std::size_t fftw = firstLine.find("FFTW ");
+    ASSERT_NE(fftw, std::string::npos) << firstLine;
+    const std::string fftwNamed = firstLine.substr(fftw + 5, firstLine.find(',', fftw) - fftw - 5);
+    EXPECT_EQ(std::string(fftw_version).rfind("fftw-" + fftwNamed + "-", 0), 0u) << fftwNamed;
     // Only libraries the program links are named.
     for (const char* absent :
-         {"Freetype", "FreeType", "FFTW", "libHaru", "SQLite", "Bullet", "libjpeg", "1.3.5"}) {
+         {"Freetype", "FreeType", "libHaru", "SQLite", "Bullet", "libjpeg", "1.3.5"}) {
         EXPECT_EQ(contents[0].find(absent), std::string::npos) << absent;
     }
     EXPECT_EQ(contents[1], "Updated: 03.02.2021\nVersion Number: 1.41");
