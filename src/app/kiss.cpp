@@ -31,9 +31,7 @@ std::size_t kissEncodedSize(std::span<const uint8_t> data) {
     return data.size() + static_cast<std::size_t>(escaped) + 2;
 }
 
-KissDecoder::KissDecoder(std::size_t maxFrameLength) : maxLength(maxFrameLength) {
-    rxBuffer.reserve(maxLength);
-}
+KissDecoder::KissDecoder(std::size_t maxFrameLength) : maxLength(maxFrameLength) {}
 
 void KissDecoder::waitForNextFrame() {
     rxEscape = false;

@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/configuration_manager.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
 #include "app/save_copy.h"
@@ -68,6 +69,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Fullscreen") {
         toggleFullscreen();
+    }
+    if (label == "&Connections") {
+        configurationManager.window->show();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();

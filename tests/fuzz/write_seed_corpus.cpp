@@ -1,9 +1,9 @@
 // Prepares a fuzzing folder: seeds/ with one small `.res` file per header path and size case, and
 // empty corpus/ and artifacts/ folders for what the fuzzer finds.
+#include "tests/fuzz/fuzz_folder.h"
 #include "tests/support/res_writer.h"
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -60,20 +60,11 @@ std::vector<ResFileContent> seeds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " <fuzzing folder>\n";
-        return 2;
-    }
-    const std::filesystem::path root = argv[1];
-    for (const char* name : {"seeds", "corpus", "artifacts"}) {
-        std::filesystem::remove_all(root / name);
-        std::filesystem::create_directories(root / name);
-    }
-    const auto folder = root / "seeds";
-    const auto contents = seeds();
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        writeResFile(folder / ("seed-" + std::to_string(i) + ".res"), contents[i]);
-    }
-    std::cout << "wrote " << contents.size() << " seeds to " << folder << '\n';
-    return 0;
+    return fuzzsupport::seedWriterMain(argc, argv, [](const std::filesystem::path& folder) {
+        const auto contents = seeds();
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            writeResFile(folder / ("seed-" + std::to_string(i) + ".res"), contents[i]);
+        }
+        return contents.size();
+    });
 }

@@ -1,0 +1,35 @@
+#include "app/network_session.h"
+
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Window.H>
+
+NetworkSession* networkSession = nullptr;
+
+NetworkSession::NetworkSession(zelvar::Socket connected, const std::string& peer)
+    : socket(std::move(connected)), lines(std::make_unique<Fl_Text_Buffer>(0, 1024)) {
+    // Built outside any group that may be open, so it is a top-level window of its own.
+    Fl_Group* const open = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    window = new Fl_Window(500, 250, "Connection Console");
+    auto* display = new Fl_Text_Display(0, 0, 500, 250);
+    display->buffer(lines.get());
+    window->end();
+    window->hide();
+    Fl_Group::current(open);
+    note("Connected to " + peer);
+}
+
+NetworkSession::~NetworkSession() {
+    // The display lets go of the text buffer as it is deleted, so it goes first.
+    delete window;
+}
+
+void NetworkSession::note(const std::string& line) {
+    lines->append((line + "\n").c_str());
+}
+
+void replaceNetworkSession(NetworkSession* session) {
+    delete networkSession;
+    networkSession = session;
+}
