@@ -77,8 +77,7 @@ void menu_cb(Fl_Widget* widget, void*) {
         filterSettingsWindow->show();
     }
     if (label == "Axis Key") {
-        mainUi.glWindow->showAxes = !mainUi.glWindow->showAxes;
-        mainUi.glWindow->redraw();
+        mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);
     }
     if (label == "&Quit") {
         std::exit(0);

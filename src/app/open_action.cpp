@@ -5,6 +5,7 @@
 #include "app/main_ui.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
+#include "platform/files.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Box.H>
@@ -15,19 +16,17 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
-#include <FL/fl_utf8.h>
 
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr long commandLineMode = 2;
-// Height scale under a camera image: the surface lies nearly flat beneath it.
-constexpr float flatScale = 1e-7f;
 constexpr double lowestScale = 1e-10;
 constexpr int toolColumnWidth = 150;
 constexpr int menuBarHeight = 25;
@@ -42,21 +41,16 @@ std::string chosenResultFile() {
     return chooser.filename();
 }
 
-bool canOpen(const std::string& name) {
-    std::FILE* file = fl_fopen(name.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 // Reads the file into a record of its own, so a refused file leaves the open result, and the
-// grid the view shares with its model, untouched.
-bool passesSizeCheck(const std::string& name) {
+// grid the view shares with its model, untouched. The record that passes is the one the view
+// takes: the file is read once.
+std::optional<resFile> readChecked(const std::string& name) {
     resFile candidate;
     candidate.updateFile(name);
-    return candidate.sizeMatches();
+    if (!candidate.sizeMatches()) {
+        return std::nullopt;
+    }
+    return candidate;
 }
 
 void* imageIndex(std::size_t index) {
@@ -80,8 +74,6 @@ void rebuildMenu(GLWindow& view) {
     menuBar->clear();
     addMenuItems();
     view.hasCapturedBitmap = zelvar::hasCameraImage(view.res.bitmapNames);
-    view.modelBound = false;
-    view.resetView = true;
     addImageItems(view.res.bitmapNames);
 }
 
@@ -89,14 +81,9 @@ void rebuildMenu(GLWindow& view) {
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(GLWindow& view) {
     if (!heatmapShown && view.hasCapturedBitmap) {
-        view.manualScale = true;
-        view.zScale = flatScale;
-        view.surfaceModel.bitmapColours = true;
-        view.res.chosenBitmap = view.res.folderPath + "/" + std::string(zelvar::cameraImageName);
-        view.fileLoaded = true;
+        view.colourByImage(view.res.folderPath + "/" + std::string(zelvar::cameraImageName), true);
     } else {
-        view.surfaceModel.bitmapColours = false;
-        view.manualScale = false;
+        view.stopImageColouring();
     }
 }
 
@@ -125,9 +112,9 @@ void updateResultValues(GLWindow& view) {
     view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
 }
 
-void showResult(const std::string& name) {
+void showResult(resFile record) {
     GLWindow& view = *mainUi.glWindow;
-    view.loadResFile(name.c_str());
+    view.loadRecord(std::move(record));
     mainUi.logoBox->hide();
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
@@ -158,16 +145,17 @@ void ChooseFile(Fl_Widget*, void* mode) {
     }
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
 
-    if (!canOpen(name)) {
+    if (!zelvar::canOpenForReading(name)) {
         printConsole("File does not exist!");
         return;
     }
-    if (!passesSizeCheck(name)) {
+    std::optional<resFile> record = readChecked(name);
+    if (!record) {
         fl_beep();
         fl_alert("Invalid file");
         return;
     }
-    showResult(name);
+    showResult(std::move(*record));
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {
@@ -181,15 +169,7 @@ void bmpMenu_cb(Fl_Widget* widget, void*) {
     if (!path) {
         return;
     }
-    view.surfaceModel.bitmapColours = true;
     logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
-    view.res.chosenBitmap = *path;
     logLine("CHOSEN BITMAP: ", *path);
-    if (!view.heatMap) {
-        view.manualScale = true;
-        view.zScale = flatScale;
-    }
-    view.fileLoaded = true;
-    view.modelBound = false;
-    view.redraw();
+    view.colourByImage(*path, !view.heatMap);
 }

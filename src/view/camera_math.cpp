@@ -1,5 +1,7 @@
 #include "view/camera_math.h"
 
+#include "view/mesh_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -15,8 +17,6 @@ float safeExtent(int pixels) {
 }
 
 constexpr float zoomStepFactor = 1.03f;
-constexpr double heightScaleUnit = 2.7e-5;
-constexpr float gridSpacing = 1000.0f; // grid vertices lie at column / 1000, row / 1000
 
 } // namespace
 
@@ -120,6 +120,15 @@ void resetCamera(CameraState& camera, int gridColumns) {
     camera.orientation = glm::quat{0.786569f, -0.497528f, 0.220694f, 0.291666f};
 }
 
+void lookStraightDown(CameraState& camera) {
+    camera.orientation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    camera.zoom = 1.0f;
+    camera.zoomStep = 0.04f;
+    camera.eye = {0.0f, 0.0f, 1.0f};
+    camera.panX = 0.0f;
+    camera.panY = 0.0f;
+}
+
 FrameTransforms computeFrame(CameraState& camera, Viewport viewport, int gridColumns, int gridRows,
                              float zScale) {
     const float aspect = safeExtent(viewport.width) / safeExtent(viewport.height);
@@ -128,12 +137,12 @@ FrameTransforms computeFrame(CameraState& camera, Viewport viewport, int gridCol
     camera.viewMatrix = glm::lookAt(camera.eye, camera.centre, camera.up);
 
     FrameTransforms frame;
-    frame.centring = glm::translate(
-        glm::mat4{1.0f}, glm::vec3{-static_cast<float>(gridColumns) / gridSpacing / 2.0f,
-                                   -static_cast<float>(gridRows) / gridSpacing / 2.0f, 0.0f});
+    frame.centring =
+        glm::translate(glm::mat4{1.0f}, glm::vec3{-toViewUnits(int64_t{gridColumns}) / 2.0f,
+                                                  -toViewUnits(int64_t{gridRows}) / 2.0f, 0.0f});
     frame.pan = glm::translate(glm::mat4{1.0f}, glm::vec3{camera.panX, camera.panY, 0.0f});
-    const auto heightScale = static_cast<float>(static_cast<double>(zScale) * heightScaleUnit);
-    camera.scaleMatrix = glm::scale(glm::mat4{1.0f}, glm::vec3{1.0f, 1.0f, heightScale});
+    camera.scaleMatrix =
+        glm::scale(glm::mat4{1.0f}, glm::vec3{1.0f, 1.0f, drawnHeightScale(zScale)});
 
     // The rotation follows the mouse from the press point while the left button is down.
     camera.arcballStart = arcballPoint(static_cast<int>(camera.pressMouse.x),

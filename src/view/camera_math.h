@@ -89,6 +89,9 @@ void stepZoom(CameraState& camera, bool closer);
 // Default orientation and distance for a newly loaded grid of the given column count.
 void resetCamera(CameraState& camera, int gridColumns);
 
+// The view from straight above the surface at zoom 1, centred: the reset control's camera.
+void lookStraightDown(CameraState& camera);
+
 // Translations of a frame that the state does not keep; the pins' window needs them.
 struct FrameTransforms {
     glm::mat4 pan{1.0f};

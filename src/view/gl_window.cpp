@@ -26,9 +26,8 @@ namespace {
 int glewPending = 1;
 bool glewReady = false;
 
-constexpr int64_t verticesPerCell = 6;
 // glDrawArrays takes a 32-bit vertex count.
-constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / verticesPerCell;
+constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
 
 // Attribute locations of the model program.
 constexpr GLuint positionAttribute = 0;
@@ -53,24 +52,48 @@ void initialiseGlew(GLWindow& view) {
     glewReady = true;
 }
 
+// The draw failure waiting to be told, and to whom.
+struct PendingFailure {
+    void (*report)(const char*) = nullptr;
+    std::string text;
+};
+PendingFailure pendingFailure;
+
 void clearToBlack() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Null when the memory is not available.
-template <typename T> std::unique_ptr<T[]> tryAllocate(int64_t count) {
-    try {
-        return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+// Gives the buffer a store of `bytes` unless it has one of that size already: a rebuild of the
+// same grid writes the memory the last one wrote, which is mapped already. False when the
+// driver has no memory for it.
+bool ensureStore(const zelvar::GlBuffer& buffer, int64_t& storeBytes, int64_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    if (storeBytes == bytes) {
+        return true;
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    const bool made = glGetError() == GL_NO_ERROR;
+    storeBytes = made ? bytes : -1;
+    return made;
 }
 
-void upload(GLuint buffer, const float* data, int64_t floats) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), data,
-                 GL_DYNAMIC_DRAW);
+// The buffer's store for writing, or null. The model writes the mesh straight into it, so no
+// copy of the mesh is made in our own memory.
+float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    return static_cast<float*>(
+        glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT));
+}
+
+bool unmap(const zelvar::GlBuffer& buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
 }
 
 void pointAttribute(GLuint location, GLuint buffer) {
@@ -143,18 +166,49 @@ void reportKey() {
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label) {}
 
+GLWindow::~GLWindow() {
+    releaseGlObjects();
+}
+
+void GLWindow::hide() {
+    releaseGlObjects();
+    Fl_Gl_Window::hide();
+}
+
+void GLWindow::releaseGlObjects() {
+    // The objects belong to this window's context; a hidden window has none left to delete in.
+    if (context() == nullptr || !shown()) {
+        return;
+    }
+    make_current();
+    modelVAO.reset();
+    modelVertexVBO.reset();
+    modelColourVBO.reset();
+    modelNormalVBO.reset();
+    modelProgram.reset();
+    vertexStore = colourStore = normalStore = {};
+    buffersPending = true;
+    modelBound = false;
+}
+
 void GLWindow::setBaseDirectory(std::string folder) {
     baseDir = std::move(folder);
 }
 
 void GLWindow::loadResFile(const char* path) {
+    logLine("Updating Res File...");
+    resFile record;
+    record.updateFile(path);
+    loadRecord(std::move(record));
+}
+
+void GLWindow::loadRecord(resFile record) {
     fileLoaded = true;
-    filePath = path;
+    keyDirty = true;
+    filePath = record.fileName;
     manualScale = false;
     resetView = true;
-
-    logLine("Updating Res File...");
-    res.updateFile(filePath);
+    res = std::move(record);
 
     logLine("Updating Autoscaling...");
     updateAutoscaling();
@@ -168,6 +222,90 @@ void GLWindow::updateAutoscaling() {
     // The new file's automatic scale is always computed, whatever the last file's setting.
     surfaceModel.manualScale = false;
     surfaceModel.computeStatistics();
+}
+
+void GLWindow::rebuildModel() {
+    modelBound = false;
+    redraw();
+}
+
+void GLWindow::colourByImage(std::string imagePath, bool flatten) {
+    res.chosenBitmap = std::move(imagePath);
+    surfaceModel.bitmapColours = true;
+    if (flatten) {
+        manualScale = true;
+        zScale = flatScale;
+    }
+    fileLoaded = true;
+    rebuildModel();
+}
+
+void GLWindow::stopImageColouring() {
+    surfaceModel.bitmapColours = false;
+    manualScale = false;
+    rebuildModel();
+}
+
+void GLWindow::colourByHeight(bool on) {
+    heatMap = on;
+    showKey = on;
+    keyDirty = true;
+    if (on) {
+        manualScale = false;
+    }
+    rebuildModel();
+}
+
+void GLWindow::setHeightScale(float scale) {
+    manualScale = true;
+    zScale = scale;
+    redraw();
+}
+
+void GLWindow::resetCameraToTop() {
+    zelvar::lookStraightDown(camera);
+    manualScale = false;
+    keyDirty = true;
+    rebuildModel();
+}
+
+void GLWindow::setCrop(bool on, float low, float high) {
+    surfaceModel.crop = on;
+    surfaceModel.cropMin = low;
+    surfaceModel.cropMax = high;
+    // The key's labels follow the cropped range.
+    keyDirty = keyDirty || heatMap;
+    rebuildModel();
+}
+
+void GLWindow::setColourRange(bool on, float low, float high) {
+    surfaceModel.useGlobalRange = on;
+    surfaceModel.globalMin = low;
+    surfaceModel.globalMax = high;
+    rebuildModel();
+}
+
+void GLWindow::setShowAxes(bool on) {
+    showAxes = on;
+    redraw();
+}
+
+void GLWindow::setShowKey(bool on) {
+    showKey = on;
+    redraw();
+}
+
+void GLWindow::setFillMode(bool filled) {
+    fillMode = filled;
+    redraw();
+}
+
+void GLWindow::setDetailedRendering(bool on) {
+    detailedRendering = on;
+    if (fileLoaded) {
+        keyDirty = true;
+        rebuildModel();
+    }
 }
 
 int GLWindow::handle(int event) {
@@ -206,13 +344,19 @@ void GLWindow::draw() {
     }
     const Clock::time_point start = Clock::now();
     if (!context_valid()) {
-        recoverFromNewContext();
+        // A context made anew without hide() (which releases the objects first): what the old
+        // one held is gone with it, and its names mean nothing here.
+        if (!buffersPending) {
+            logLine("New GL context: the mesh is built again");
+        }
+        context_valid(1);
     }
     if (buffersPending) {
         logLine("GENERATING BUFFERS......");
         generateBuffers();
         logLine("Buffer Generation Time: ", millisecondsSince(start), " milliseconds");
         buffersPending = false;
+        modelBound = false;
     }
     if (!modelBound) {
         logLine("Binding Model Data...");
@@ -225,44 +369,34 @@ void GLWindow::draw() {
 }
 
 void GLWindow::generateBuffers() {
-    glGenVertexArrays(1, &modelVAO);
-    glGenBuffers(1, &modelVertexVBO);
-    glGenBuffers(1, &modelColourVBO);
-    glGenBuffers(1, &modelNormalVBO);
-    modelProgram = zelvar::compileShaderProgram(zelvar::modelVertexSource,
-                                                zelvar::modelFragmentSource, "ModelVS", "ModelFS");
+    modelVAO = zelvar::GlVertexArray::create();
+    modelVertexVBO = zelvar::GlBuffer::create();
+    modelColourVBO = zelvar::GlBuffer::create();
+    modelNormalVBO = zelvar::GlBuffer::create();
+    vertexStore = colourStore = normalStore = {};
+    modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
+        zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
 }
 
 int64_t GLWindow::meshVertexCount() const {
-    return zelvar::cellCount(meshColumns, meshRows) * verticesPerCell;
-}
-
-void GLWindow::recoverFromNewContext() {
-    // The toolkit makes a new context when the window is shown again after being hidden (as a
-    // full-screen switch does without a window manager): the old GL objects are not in it.
-    if (!buffersPending) {
-        buffersPending = true;
-        modelBound = false;
-        keepCamera = true;
-    }
-    context_valid(1);
+    return zelvar::cellCount(meshColumns, meshRows) * zelvar::verticesPerCell;
 }
 
 void GLWindow::bindModelData() {
-    // Rebuilding the same mesh for a new context keeps the user's camera.
-    if (resetView && resetViewEnabled && !keepCamera) {
+    // The reset a load asks for is carried out once, by the first rebuild after it; later
+    // rebuilds (a picked image, a crop, a colouring change) keep the user's camera.
+    if (resetView && resetViewEnabled) {
         zelvar::resetCamera(camera, res.width);
+        resetView = false;
     }
-    keepCamera = false;
     meshColumns = 0;
     meshRows = 0;
     meshHasNormals = false;
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
     const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > maxDrawableCells || !uploadMesh(columns, rows)) {
-        // The view stays usable: it shows no mesh rather than fail on every redraw.
-        std::cerr << "The surface of " << filePath << " is too large to draw" << std::endl;
+    if (cells > maxDrawableCells || !writeMesh(columns, rows)) {
+        failToDraw();
         modelBound = true;
         return;
     }
@@ -278,67 +412,93 @@ void GLWindow::bindModelData() {
     modelBound = true;
 }
 
-// Each temporary array is freed as soon as it has been uploaded or used, and the normal array is
-// made only once the positions and colours are uploaded, which keeps the peak memory down.
-bool GLWindow::uploadMesh(int32_t columns, int32_t rows) {
-    const int64_t cells = zelvar::cellCount(columns, rows);
-    const int64_t floats = cells * zelvar::floatsPerCell;
-    const bool withNormals = detailedRendering;
-    std::unique_ptr<float[]> vertices = tryAllocate<float>(floats);
-    std::unique_ptr<float[]> colours = tryAllocate<float>(floats);
-    std::unique_ptr<glm::vec3[]> faceNormals =
-        withNormals ? tryAllocate<glm::vec3>(cells * zelvar::normalsPerCell) : nullptr;
-    if (!vertices || !colours || (withNormals && !faceNormals)) {
-        return false;
+void GLWindow::failToDraw() {
+    // The view stays usable: it shows no mesh rather than fail on every redraw.
+    const std::string text = "The surface of " + filePath + " is too large to draw.";
+    std::cerr << text << std::endl;
+    if (reportDrawFailure == nullptr) {
+        return;
     }
-
-    logLine("Setting Model Values...");
-    const Clock::time_point start = Clock::now();
-    surfaceModel.setModelValues(vertices.get(), colours.get(), faceNormals.get(), res, zScale,
-                                manualScale, heatMap, withNormals);
-    // The arrays are freed below; the model must not write into them.
-    surfaceModel.vertices = nullptr;
-    surfaceModel.colours = nullptr;
-    surfaceModel.faceNormals = nullptr;
-    logLine("Finished setting Values...");
-    logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
-
-    logLine("Binding Vertex Array... ");
-    glBindVertexArray(modelVAO);
-    logLine("Binding Model VBO Buffer");
-    upload(modelVertexVBO, vertices.get(), floats);
-    vertices.reset();
-    logLine("Binding Model Color Buffer");
-    upload(modelColourVBO, colours.get(), floats);
-    colours.reset();
-    const bool uploaded = uploadVertexNormals(std::move(faceNormals), columns, rows);
-    glBindVertexArray(0);
-    return uploaded;
+    // Told once the draw is over: a message box inside a draw would run the event loop there.
+    pendingFailure = {reportDrawFailure, text};
+    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
 }
 
-// Without face normals (detailed rendering off) nothing is computed or uploaded; drawModel then
-// gives every vertex the flat grid's normal.
-bool GLWindow::uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int32_t columns,
-                                   int32_t rows) {
-    const int64_t floats = zelvar::cellCount(columns, rows) * zelvar::floatsPerCell;
-    logLine("Setting Vertex Normals...");
-    const Clock::time_point start = Clock::now();
-    std::unique_ptr<float[]> normals;
-    if (faceNormals) {
-        normals = tryAllocate<float>(floats);
-        if (!normals) {
-            return false;
+glm::vec3* GLWindow::faceNormalsFor(int64_t count) {
+    if (faceNormalCount != count) {
+        faceNormalStore.reset();
+        faceNormalCount = 0;
+        try {
+            faceNormalStore =
+                std::make_unique_for_overwrite<glm::vec3[]>(static_cast<std::size_t>(count));
+            faceNormalCount = count;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
         }
-        const VertexNormals vertexNormals(columns, rows, faceNormals.get(), normals.get());
-        faceNormals.reset();
     }
-    logLine("Vertex Normal calculation time -- ", millisecondsSince(start), " milliseconds");
+    return faceNormalStore.get();
+}
+
+// The model writes positions and colours straight into the mapped buffers, and the vertex
+// normals are computed into the third; only the triangle normals need memory of our own, kept
+// for the next rebuild of the same size.
+bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    const int64_t bytes = cells * zelvar::floatsPerCell * static_cast<int64_t>(sizeof(float));
+    const bool withNormals = detailedRendering;
+    if (!withNormals) {
+        // The normals of an earlier detailed mesh are not drawn; their memory goes back.
+        faceNormalStore.reset();
+        faceNormalCount = 0;
+        ensureStore(modelNormalVBO, normalStore.bytes, 0);
+    }
+    glm::vec3* faceNormals = withNormals ? faceNormalsFor(cells * zelvar::normalsPerCell) : nullptr;
+    glBindVertexArray(modelVAO.id());
+    if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
+        !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
+        (withNormals && (!faceNormals || !ensureStore(modelNormalVBO, normalStore.bytes, bytes)))) {
+        glBindVertexArray(0);
+        return false;
+    }
+    float* vertices = mapForWriting(modelVertexVBO, bytes);
+    float* colours = mapForWriting(modelColourVBO, bytes);
+    float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes) : nullptr;
+    const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
+
+    if (mapped) {
+        logLine("Setting Model Values...");
+        const Clock::time_point start = Clock::now();
+        surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
+                                    heatMap, withNormals);
+        // The mappings end below; the model must not write into them later.
+        surfaceModel.vertices = nullptr;
+        surfaceModel.colours = nullptr;
+        surfaceModel.faceNormals = nullptr;
+        logLine("Finished setting Values...");
+        logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
+
+        logLine("Setting Vertex Normals...");
+        const Clock::time_point normalStart = Clock::now();
+        if (withNormals && cells > 0) {
+            const VertexNormals vertexNormals(columns, rows, faceNormals, normals);
+        }
+        logLine("Vertex Normal calculation time -- ", millisecondsSince(normalStart),
+                " milliseconds");
+    }
+    // Every buffer that was mapped is unmapped, whatever failed.
+    bool unmapped = true;
+    if (vertices) {
+        unmapped = unmap(modelVertexVBO) && unmapped;
+    }
+    if (colours) {
+        unmapped = unmap(modelColourVBO) && unmapped;
+    }
     if (normals) {
-        logLine("Binding Model Normal Buffer");
-        upload(modelNormalVBO, normals.get(), floats);
-        meshHasNormals = true;
+        unmapped = unmap(modelNormalVBO) && unmapped;
     }
-    return true;
+    glBindVertexArray(0);
+    meshHasNormals = withNormals && mapped && unmapped;
+    return mapped && unmapped;
 }
 
 void GLWindow::drawModel() {
@@ -351,26 +511,27 @@ void GLWindow::drawModel() {
     glDepthFunc(GL_LESS);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(modelProgram);
+    const GLuint program = modelProgram.id();
+    glUseProgram(program);
     zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
-    setMatrix(modelProgram, "M", camera.modelMatrix);
-    setMatrix(modelProgram, "V", camera.viewMatrix);
-    setMatrix(modelProgram, "P", camera.projectionMatrix);
+    setMatrix(program, "M", camera.modelMatrix);
+    setMatrix(program, "V", camera.viewMatrix);
+    setMatrix(program, "P", camera.projectionMatrix);
     // Detailed rendering shades the surface by its normals; otherwise full ambient light shows
     // every fragment at least in its own colour.
-    setVector(modelProgram, "ambient_lighting", glm::vec3{detailedRendering ? 0.3f : 1.0f});
-    setVector(modelProgram, "diffuse_lighting", glm::vec3{detailedRendering ? 0.5f : 1.0f});
-    setVector(modelProgram, "specular_lighting", glm::vec3{1.0f});
-    setVector(modelProgram, "LightDirection", glm::vec3{0.0f, 0.0f, -1.0f});
-    setVector(modelProgram, "CameraPosition", camera.eye);
-    glUniform1f(glGetUniformLocation(modelProgram, "LightPower"), 0.5f);
-    glUniform1f(glGetUniformLocation(modelProgram, "Shininess"), 32.0f);
+    setVector(program, "ambient_lighting", glm::vec3{detailedRendering ? 0.3f : 1.0f});
+    setVector(program, "diffuse_lighting", glm::vec3{detailedRendering ? 0.5f : 1.0f});
+    setVector(program, "specular_lighting", glm::vec3{1.0f});
+    setVector(program, "LightDirection", glm::vec3{0.0f, 0.0f, -1.0f});
+    setVector(program, "CameraPosition", camera.eye);
+    glUniform1f(glGetUniformLocation(program, "LightPower"), 0.5f);
+    glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
 
-    glBindVertexArray(modelVAO);
-    pointAttribute(positionAttribute, modelVertexVBO);
-    pointAttribute(colourAttribute, modelColourVBO);
+    glBindVertexArray(modelVAO.id());
+    pointAttribute(positionAttribute, modelVertexVBO.id());
+    pointAttribute(colourAttribute, modelColourVBO.id());
     if (meshHasNormals) {
-        pointAttribute(normalAttribute, modelNormalVBO);
+        pointAttribute(normalAttribute, modelNormalVBO.id());
     } else {
         // Every vertex takes the normal of the flat grid.
         glDisableVertexAttribArray(normalAttribute);

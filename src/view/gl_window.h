@@ -10,6 +10,7 @@
 
 #include "data/res_file.h"
 #include "view/camera_math.h"
+#include "view/gl_objects.h"
 #include "view/surface_model.h"
 
 #include <cstdint>
@@ -19,21 +20,53 @@
 class GLWindow : public Fl_Gl_Window {
   public:
     GLWindow(int x, int y, int w, int h, const char* label);
-    ~GLWindow() override = default;
+    ~GLWindow() override;
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
 
     int handle(int event) override;
     void draw() override;
+    // Releases the GL objects while the context that made them still exists.
+    void hide() override;
 
-    // Reads the file into the view's record and computes its automatic height scale. The
-    // callers then clear modelBound and redraw; the next draw shows the file from the default
-    // camera.
+    // Reads the file into the view's record and takes it as loadRecord does.
     void loadResFile(const char* path);
+    // Takes a record already read (and checked) by the caller: the new file's automatic scale,
+    // a camera reset at the next rebuild. The callers then rebuild the model and redraw.
+    void loadRecord(resFile record);
     void setBaseDirectory(std::string folder);
 
+    // What the shell and the browser change in the view. Each asks for a redraw; the next draw
+    // applies it (rebuilding the model where the change needs it).
+    //
+    // Rebuilds the model from the record at the next draw.
+    void rebuildModel();
+    // Colours the surface by the folder image at `imagePath`. With `flatten` the height scale is
+    // set by hand to flatScale so that the surface lies nearly flat beneath the picture.
+    void colourByImage(std::string imagePath, bool flatten);
+    // Back to the heat map (or grey while it is off) at the automatic scale.
+    void stopImageColouring();
+    // Heat-map colours (and the key) or, off, the image colouring or grey.
+    void colourByHeight(bool on);
+    // A height exaggeration set by hand; kept by later rebuilds until the automatic one is
+    // asked for again (resetCameraToTop, colourByHeight(true), a load).
+    void setHeightScale(float scale);
+    // The reset control: straight above the surface at zoom 1, with the automatic scale.
+    void resetCameraToTop();
+    // Clamps the drawn heights into [low, high] while on.
+    void setCrop(bool on, float low, float high);
+    // The heat map over [low, high] instead of the surface's own range while on.
+    void setColourRange(bool on, float low, float high);
+    void setShowAxes(bool on);
+    void setShowKey(bool on);
+    void setFillMode(bool filled);
+    void setDetailedRendering(bool on);
+
+    // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
+    static constexpr float flatScale = 1e-7f;
+
     // Camera and mouse state; every field starts defined, so events before the first draw are
-    // safe. The shell's reset control writes its orientation, zoom and pan.
+    // safe.
     zelvar::CameraState camera;
     std::string baseDir; // folder of the executable, root of the resource paths
 
@@ -45,9 +78,11 @@ class GLWindow : public Fl_Gl_Window {
     float maxZScale = 2.0f;
     bool manualScale = false;       // the scale was set by hand; rebuilds keep zScale
     bool modelBound = false;        // clearing it makes the next draw rebuild and upload the mesh
+    bool keyDirty = true;           // the colour key's geometry must be rebuilt
+    bool showKey = true;            // draw the colour key, its labels and the file name
     bool fileLoaded = false;        // until a file is loaded the view is black
     bool heatMap = true;            // colour by height; else the folder image or grey
-    bool resetView = true;          // the next rebuild resets the camera
+    bool resetView = true;          // a load asks the next rebuild to reset the camera
     bool fillMode = true;           // filled triangles; false draws the vertices as points
     bool buffersPending = true;     // the mesh's GL objects are still to be made
     bool detailedRendering = false; // shade the surface by its vertex normals
@@ -56,14 +91,19 @@ class GLWindow : public Fl_Gl_Window {
     bool resetViewEnabled = true; // second condition of the camera reset
     std::string filePath;
 
-    GLuint modelVAO = 0;
-    GLuint modelVertexVBO = 0;
-    GLuint modelColourVBO = 0;
-    GLuint modelNormalVBO = 0;
-    GLuint modelProgram = 0;
+    zelvar::GlVertexArray modelVAO;
+    zelvar::GlBuffer modelVertexVBO;
+    zelvar::GlBuffer modelColourVBO;
+    zelvar::GlBuffer modelNormalVBO;
+    zelvar::GlProgram modelProgram;
 
     resFile res;
     SurfaceModel surfaceModel;
+
+    // Called (from the event loop, after the draw that found it) when the open result's mesh
+    // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
+    // shell shows the user the text; unset, only standard error hears of it.
+    void (*reportDrawFailure)(const char* text) = nullptr;
 
     void generateBuffers();
     void bindModelData();
@@ -71,6 +111,11 @@ class GLWindow : public Fl_Gl_Window {
     void updateAutoscaling();
 
   private:
+    // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
+    struct MeshStore {
+        int64_t bytes = -1;
+    };
+
     zelvar::Viewport viewport() const { return {w(), h()}; }
     // Grid extent of the mesh in the buffers; the draw count comes from it, not from the record,
     // which a load may already have replaced.
@@ -78,11 +123,17 @@ class GLWindow : public Fl_Gl_Window {
     int32_t meshRows = 0;
     // modelNormalVBO holds the vertex normals of the mesh in the buffers.
     bool meshHasNormals = false;
-    // The next rebuild only restores the mesh in a new context; it keeps the camera.
-    bool keepCamera = false;
-    void recoverFromNewContext();
+    MeshStore vertexStore;
+    MeshStore colourStore;
+    MeshStore normalStore;
+    // Triangle normals of the last rebuild with detailed rendering, kept for the next rebuild of
+    // the same size.
+    std::unique_ptr<glm::vec3[]> faceNormalStore;
+    int64_t faceNormalCount = 0;
+
+    void releaseGlObjects();
     int64_t meshVertexCount() const;
-    bool uploadMesh(int32_t columns, int32_t rows);
-    bool uploadVertexNormals(std::unique_ptr<glm::vec3[]> faceNormals, int32_t columns,
-                             int32_t rows);
+    bool writeMesh(int32_t columns, int32_t rows);
+    glm::vec3* faceNormalsFor(int64_t count);
+    void failToDraw();
 };

@@ -21,7 +21,7 @@ void main() {
     vec4 world = M * vec4(vertexPosition, 1.0);
     vsPosition = world.xyz;
     gl_Position = P * V * vec4(world.xyz, 1.0);
-    vsNormal = mat3(transpose(inverse(M))) * vertexNormals;
+    vsNormal = transpose(inverse(mat3(M))) * vertexNormals;
     fragmentColor = vertexColor;
 }
 )";

@@ -8,8 +8,6 @@ namespace zelvar {
 
 namespace {
 
-constexpr float gridSpacing = 1000.0f; // vertices lie at column / 1000, row / 1000
-
 struct Vertex {
     float x;
     float y;
@@ -42,17 +40,17 @@ void buildRow(const SurfaceBand& band, int64_t r) {
     const int64_t columns = band.width;
     const double* lower = band.heights + r * columns;
     const double* upper = lower + columns;
-    const int64_t firstCell = r * (columns - 1);
+    const int64_t firstCell = cellIndex(0, r, columns);
     float* out = band.vertices + firstCell * floatsPerCell;
     glm::vec3* normals = band.faceNormals ? band.faceNormals + firstCell * normalsPerCell : nullptr;
-    const float y0 = static_cast<float>(r) / gridSpacing;
-    const float y1 = static_cast<float>(r + 1) / gridSpacing;
+    const float y0 = toViewUnits(r);
+    const float y1 = toViewUnits(r + 1);
 
     float x0 = 0.0f;
     float z00 = band.crop.apply(static_cast<float>(lower[0]));
     float z01 = band.crop.apply(static_cast<float>(upper[0]));
     for (int64_t c = 0; c + 1 < columns; ++c) {
-        const float x1 = static_cast<float>(c + 1) / gridSpacing;
+        const float x1 = toViewUnits(c + 1);
         const float z10 = band.crop.apply(static_cast<float>(lower[c + 1]));
         const float z11 = band.crop.apply(static_cast<float>(upper[c + 1]));
         const Vertex p1{x0, y0, z00};

@@ -2,20 +2,14 @@
 // normals and the height extremes of the band's rows.
 #pragma once
 
+#include "view/mesh_layout.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <limits>
 
 namespace zelvar {
-
-inline constexpr int64_t floatsPerCell = 18; // six vertices of three floats
-inline constexpr int64_t normalsPerCell = 2; // one per triangle
-
-// Cells of a width x height grid: each joins two neighbouring columns and rows.
-inline int64_t cellCount(int64_t width, int64_t height) {
-    return width > 0 && height > 0 ? (width - 1) * (height - 1) : 0;
-}
 
 // The clamp of the crop control: above `max` gives `max`, else below `min` gives `min`.
 struct CropClamp {

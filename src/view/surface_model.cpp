@@ -11,11 +11,9 @@
 
 namespace {
 
-constexpr int64_t verticesPerCell = 6;
-
-// Grid points of a cell's six vertices, as (column, row) offsets from the cell's corner.
-constexpr int64_t cornerColumn[verticesPerCell] = {0, 1, 0, 0, 1, 1};
-constexpr int64_t cornerRow[verticesPerCell] = {0, 1, 1, 0, 0, 1};
+using zelvar::cornerColumn;
+using zelvar::cornerRow;
+using zelvar::verticesPerCell;
 
 // Which of a key quad's six vertices lie at its bottom edge (and take the lower stop).
 constexpr int64_t keyCornerBelow[verticesPerCell] = {0, 1, 0, 0, 1, 1};
@@ -116,7 +114,9 @@ void SurfaceModel::setSD() {
 }
 
 void SurfaceModel::setAutoScale() {
-    const float scale = ((0.05f * static_cast<float>(columns())) / stdDev / 1000.0f) / 2.7e-5f;
+    const float scale =
+        ((0.05f * static_cast<float>(columns())) / stdDev / zelvar::gridStepsPerViewUnit) /
+        static_cast<float>(zelvar::heightUnit);
     // A flat grid divides by a zero deviation; its infinite scale would put the surface at
     // infinity and make the scale slider's range unusable.
     autoScale = std::isfinite(scale) ? scale : flatGridScale;

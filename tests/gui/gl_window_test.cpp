@@ -232,7 +232,7 @@ TEST_F(GLWindowTest, IsBlackBeforeALoadAndMakesNoGlObjects) {
     const Picture picture = capture();
     EXPECT_EQ(picture.countUnlike(glm::vec3{0.0f}, 0.0f), 0);
     EXPECT_TRUE(view->buffersPending);
-    EXPECT_EQ(view->modelProgram, 0u);
+    EXPECT_EQ(view->modelProgram.id(), 0u);
 }
 
 TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {
@@ -426,6 +426,73 @@ TEST_F(GLWindowTest, EmptyOrUnreadableGridsDrawNothing) {
         lookFrom(closeUp);
         EXPECT_GT(capture().countUnlike(sky), viewWidth * viewHeight / 40);
     }
+}
+
+TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
+    openSteps();
+    capture();
+    leftDrag({160, 120}, {220, 150});
+    capture();
+    const glm::quat turned = view->camera.orientation;
+    ASSERT_FALSE(sameOrientation(turned, defaultOrientation));
+    // Every change that rebuilds the model keeps the camera the user turned.
+    const std::string image = (folder.path() / "image.bmp").string();
+    testsupport::BmpImage bmp;
+    bmp.width = gridColumns;
+    bmp.height = gridRows;
+    bmp.pixels.assign(static_cast<size_t>(gridColumns * gridRows * 3), 128);
+    testsupport::writeBmpFile(image, bmp);
+    const std::vector<std::pair<const char*, std::function<void()>>> rebuilds = {
+        {"image picked", [&] { view->colourByImage(image, true); }},
+        {"back to the heat map", [&] { view->stopImageColouring(); }},
+        {"crop", [&] { view->setCrop(true, 0.2f, 0.8f); }},
+        {"colour range", [&] { view->setColourRange(true, 0.0f, 2.0f); }},
+        {"heat map off", [&] { view->colourByHeight(false); }},
+        {"detailed rendering", [&] { view->setDetailedRendering(false); }},
+    };
+    for (const auto& [name, change] : rebuilds) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_FALSE(view->modelBound);
+        capture();
+        EXPECT_TRUE(sameOrientation(view->camera.orientation, turned));
+    }
+    // The reset control looks straight down; the next load resets to the default again.
+    view->resetCameraToTop();
+    capture();
+    EXPECT_TRUE(sameOrientation(view->camera.orientation, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    openSteps();
+    capture();
+    EXPECT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));
+}
+
+TEST_F(GLWindowTest, HidingReleasesEveryGlObjectAndShowingAgainMakesThemOnce) {
+    const auto live = [] {
+        return std::vector<int64_t>{zelvar::liveGlObjects(zelvar::GlKind::Buffer),
+                                    zelvar::liveGlObjects(zelvar::GlKind::VertexArray),
+                                    zelvar::liveGlObjects(zelvar::GlKind::Program)};
+    };
+    const std::vector<int64_t> before = live();
+    openSteps();
+    capture();
+    const std::vector<int64_t> drawn = live();
+    EXPECT_EQ(drawn, (std::vector<int64_t>{before[0] + 3, before[1] + 1, before[2] + 1}));
+    for (int round = 0; round < 3; ++round) {
+        view->hide();
+        settle();
+        EXPECT_EQ(live(), before) << round;
+        view->show();
+        settle();
+        capture();
+        EXPECT_EQ(live(), drawn) << round;
+    }
+    // Rebuilds of the same mesh reuse the objects.
+    view->rebuildModel();
+    capture();
+    EXPECT_EQ(live(), drawn);
+    view.reset();
+    EXPECT_EQ(live(), before);
 }
 
 TEST_F(GLWindowTest, ShowingTheWindowAgainDrawsTheMeshInItsNewContext) {

@@ -199,7 +199,14 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
 
 TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     testsupport::TempFolder folder;
-    openFile(writeSlope(folder.file("good.res")));
+    const OpenOutcome outcome = openFile(writeSlope(folder.file("good.res")));
+    // The record that passed the size check is the one shown: the file is read once.
+    std::size_t reads = 0;
+    for (std::size_t at = 0; (at = outcome.printed.find("File updated: ", at)) != std::string::npos;
+         ++at) {
+        ++reads;
+    }
+    EXPECT_EQ(reads, 1U) << outcome.printed;
     const GLWindow& view = *mainUi.glWindow;
     EXPECT_FALSE(mainUi.logoBox->visible());
     EXPECT_TRUE(view.visible());
