@@ -2,6 +2,7 @@
 
 #include "app/link_address.h"
 #include "app/network_session.h"
+#include "app/outside_any_group.h"
 #include "data/log_line.h"
 
 #include <FL/Fl_Box.H>
@@ -16,6 +17,8 @@
 ConfigurationManager configurationManager;
 
 ConfigurationManager::ConfigurationManager() {
+    // A window of its own even if some group were open while static objects are made.
+    const OutsideAnyGroup topLevel;
     window = new Fl_Window(550, 500, "Configuration Manager");
     hostnameInput = new Fl_Input(100, 25, 160, 25, "Hostname:");
     portInput = new Fl_Input(100, 55, 50, 25, "Port:");
@@ -30,7 +33,7 @@ ConfigurationManager::ConfigurationManager() {
     new Fl_Button(370, 175, 75, 25, "Save");
     new Fl_Button(370, 205, 75, 25, "Load");
     new Fl_Button(370, 235, 75, 25, "Delete");
-    auto* open = new Fl_Button(370, 400, 150, 25, "Open Connection");
+    auto* connectButton = new Fl_Button(370, 400, 150, 25, "Open Connection");
     statusBox = new Fl_Box(50, 460, 470, 25);
     statusBox->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     window->end();
@@ -38,7 +41,7 @@ ConfigurationManager::ConfigurationManager() {
     hostname = hostnameInput;
     port = portInput;
     connection = connectionChoice;
-    open->callback(openConnection_cb, this);
+    connectButton->callback(openConnection_cb, this);
     window->hide();
 }
 

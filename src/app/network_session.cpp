@@ -1,5 +1,7 @@
 #include "app/network_session.h"
 
+#include "app/outside_any_group.h"
+
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
@@ -8,15 +10,12 @@ NetworkSession* networkSession = nullptr;
 
 NetworkSession::NetworkSession(zelvar::Socket connected, const std::string& peer)
     : socket(std::move(connected)), lines(std::make_unique<Fl_Text_Buffer>(0, 1024)) {
-    // Built outside any group that may be open, so it is a top-level window of its own.
-    Fl_Group* const open = Fl_Group::current();
-    Fl_Group::current(nullptr);
+    const OutsideAnyGroup topLevel;
     window = new Fl_Window(500, 250, "Connection Console");
     auto* display = new Fl_Text_Display(0, 0, 500, 250);
     display->buffer(lines.get());
     window->end();
     window->hide();
-    Fl_Group::current(open);
     note("Connected to " + peer);
 }
 

@@ -18,7 +18,6 @@
 #include <FL/fl_ask.H>
 
 #include <cstdio>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -93,10 +92,7 @@ void updateScaleControls(const GLWindow& view) {
     mainUi.scaleSlider->value(view.defaultZScale);
     mainUi.scaleSlider->redraw();
 
-    formatStream.str("");
-    formatStream.clear();
-    formatStream << std::fixed << std::setprecision(1) << view.zScale << 'x';
-    mainUi.scaleInput->value(formatStream.str().c_str());
+    mainUi.scaleInput->value((formatOneDecimal(view.zScale) + "x").c_str());
 }
 
 // The info button is offered only for headers that carry result values; without it the view

@@ -27,6 +27,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using shelltest::childLabelled;
 using shelltest::geometry;
 using shelltest::Rect;
 using shelltest::settle;
@@ -34,16 +35,6 @@ using testsupport::LoopbackListener;
 using zelvar::Transport;
 
 ConfigurationManager& manager = configurationManager;
-
-Fl_Widget* childLabelled(Fl_Group* group, const std::string& label) {
-    for (int i = 0; i < group->children(); ++i) {
-        Fl_Widget* child = group->child(i);
-        if (child->label() != nullptr && label == child->label()) {
-            return child;
-        }
-    }
-    return nullptr;
-}
 
 std::string statusText() {
     return manager.statusBox->label() != nullptr ? manager.statusBox->label() : "";
