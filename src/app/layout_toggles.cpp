@@ -9,11 +9,13 @@
 #include <FL/Fl_Window.H>
 
 // The panels the compact layout would show and the widget the info/profile switch would move
-// are never built, so both switches leave them out.
+// are never built, so both switches leave them out. The shell has no profile window yet: the
+// wide layout with the details shown, and the info/profile switch, open or close no profile.
 
 void layoutToggle_cb(Fl_Widget*, void* code) {
     GLWindow* view = mainUi.glWindow;
     Fl_Window* mainWindow = mainUi.mainWindow;
+    Fl_Window* details = mainUi.detailsPanel.window;
     const long layout = reinterpret_cast<long>(code);
     if (layout != 0 && layout != 1) {
         logLine("Toggle Error...");
@@ -28,7 +30,13 @@ void layoutToggle_cb(Fl_Widget*, void* code) {
         if (controlsWindow != nullptr) {
             controlsWindow->show();
         }
+        if (detailsHidden && details != nullptr) {
+            details->show();
+        }
         return;
+    }
+    if (details != nullptr) {
+        details->hide();
     }
     const int left = mainUi.zoomSlider != nullptr ? mainUi.zoomSlider->w() : 0;
     view->resize(left, 0, mainWindow->w() - 250, mainWindow->h() - 85);

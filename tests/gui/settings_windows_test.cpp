@@ -398,14 +398,21 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     EXPECT_EQ(printedBy([] { layoutToggle_cb(nullptr, code(7)); }), "Toggle Error...\n");
     EXPECT_EQ(geometry(&view), viewBefore);
 
+    Fl_Window* details = mainUi.detailsPanel.window;
+    ASSERT_TRUE(detailsHidden);
+    details->show();
     layoutToggle_cb(nullptr, code(1));
     settle();
     EXPECT_EQ(geometry(&view), (Rect{0, 0, 1280 - 250, 800 - 85}));
     EXPECT_FALSE(controlsWindow->visible());
+    EXPECT_FALSE(details->visible());
     layoutToggle_cb(nullptr, code(0));
     settle();
     EXPECT_EQ(geometry(&view), (Rect{0, 0, 1130, 533}));
     EXPECT_TRUE(controlsWindow->visible());
+    EXPECT_TRUE(details->visible())
+        << "the wide layout shows the details while they count as hidden";
+    details->hide();
 
     // The compact view starts where the zoom slider ends, when there is one.
     Fl_Window holder(100, 100);
