@@ -68,6 +68,13 @@ label points.png 56 56 14 "POINTS"
 label ico2d.png 56 56 20 "2D"
 label ico3d.png 56 56 20 "3D"
 
+# The band steppers of the settings window: 150 x 40 and 80 x 40.
+label decrement.png 140 32 1 "" +0+0 center -fill white -draw "polygon 58,16 78,6 78,26"
+label increment.png 70 32 1 "" +0+0 center -fill white -draw "polygon 45,16 25,6 25,26"
+
+# The info/profile switch shows this while the profile is the panel it offers.
+label ProfIco50.png 50 50 13 "PROF"
+
 # Window icon.
 "$convert" -size 48x48 xc:none -fill black -stroke white -strokewidth 2 \
     -draw "roundrectangle 1,1 46,46 8,8" -stroke none -font "$bold" -pointsize 34 -fill white \

@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/configuration_manager.h"
 #include "app/filter_window.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
@@ -98,6 +99,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter") {
         toggleFilter();
+    }
+    if (label == "&Connections") {
+        configurationManager.window->show();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();

@@ -2,9 +2,11 @@
 
 #include "platform/program_folder.h"
 
+#include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
 
+#include <iomanip>
 #include <locale>
 
 MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
@@ -20,6 +22,7 @@ std::stringstream formatStream = [] {
     stream.imbue(std::locale::classic());
     return stream;
 }();
+Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
 
 Fl_Menu_Bar* menuBar = nullptr;
 Fl_Window* controlsWindow = nullptr;
@@ -45,6 +48,22 @@ bool detailedRenderingState = false;
 
 std::string resourceFile(const char* relative) {
     return zelvar::resourcePath(exeDirectory, relative);
+}
+
+Fl_Shared_Image* sharedImage(const char* relative, int w, int h) {
+    const std::string path = resourceFile(relative);
+    return w > 0 ? Fl_Shared_Image::get(path.c_str(), w, h) : Fl_Shared_Image::get(path.c_str());
+}
+
+Fl_Shared_Image* iconImage(const char* name) {
+    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str());
+}
+
+std::string formatOneDecimal(double value) {
+    formatStream.str("");
+    formatStream.clear();
+    formatStream << std::fixed << std::setprecision(1) << value;
+    return formatStream.str();
 }
 
 void printConsole(const char* text) {

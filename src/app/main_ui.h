@@ -11,6 +11,7 @@ class Fl_Button;
 class Fl_Float_Input;
 class Fl_Hor_Nice_Slider;
 class Fl_Menu_Bar;
+class Fl_Shared_Image;
 class Fl_Text_Buffer;
 class Fl_Valuator;
 class Fl_Widget;
@@ -44,6 +45,8 @@ extern std::string commandLineFile;
 extern Fl_Text_Buffer* consoleBuffer;
 // Reused for the numbers of the scale and crop fields; always in the classic locale.
 extern std::stringstream formatStream;
+// The camera distance as text; no display shows it.
+extern Fl_Text_Buffer* zoomTextBuffer;
 
 extern Fl_Menu_Bar* menuBar;
 extern Fl_Window* controlsWindow;
@@ -69,6 +72,15 @@ extern bool detailedRenderingState;
 
 // exeDirectory joined with a resource path such as "\resources\Icons\open.png".
 std::string resourceFile(const char* relative);
+
+// A resource image from the shared-image cache, at its own size or as a w x h copy; null when
+// it cannot be read.
+Fl_Shared_Image* sharedImage(const char* relative, int w = 0, int h = 0);
+// An icon of "\resources\Icons\" by file name.
+Fl_Shared_Image* iconImage(const char* name);
+
+// The value in fixed notation with one decimal, written through formatStream.
+std::string formatOneDecimal(double value);
 
 // Appends the text and a newline to the console buffer.
 void printConsole(const char* text);

@@ -36,15 +36,6 @@ const char* const logoFile = "\\resources\\Logos\\KQ-Logo-white.png";
 constexpr int logoWidth = 1000;
 constexpr int logoHeight = 120;
 
-Fl_Shared_Image* sharedImage(const char* relative, int w = 0, int h = 0) {
-    const std::string path = resourceFile(relative);
-    return w > 0 ? Fl_Shared_Image::get(path.c_str(), w, h) : Fl_Shared_Image::get(path.c_str());
-}
-
-Fl_Shared_Image* icon(const char* name) {
-    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str());
-}
-
 void setWindowIcon(Fl_Window* window) {
     Fl_PNG_Image image(resourceFile("\\resources\\Icons\\ZLVQico.png").c_str());
     if (image.fail() == 0) {
@@ -60,7 +51,7 @@ void preloadImages() {
          {"hmOn.png", "auto.png", "open.png", "reset.png", "3D.png", "points.png", "plus.png",
           "minus.png", "crop.png", "pdf.png", "profiler.png", "noProfile.png", "swapPins.png",
           "info.png", "ico2d.png", "ico3d.png"}) {
-        icon(name);
+        iconImage(name);
     }
 }
 
@@ -75,7 +66,7 @@ Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) 
     button->box(FL_FREE_BOXTYPE);
     button->down_box(FL_FREE_BOXTYPE);
     button->selection_color(FL_BLACK);
-    button->image(icon(iconName));
+    button->image(iconImage(iconName));
     button->user_data(userData(code));
     return button;
 }

@@ -21,6 +21,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -138,10 +139,7 @@ void updateScaleControls(const GLWindow& view) {
     mainUi.scaleSlider->value(view.defaultZScale);
     mainUi.scaleSlider->redraw();
 
-    formatStream.str("");
-    formatStream.clear();
-    formatStream << std::fixed << std::setprecision(1) << view.zScale << 'x';
-    mainUi.scaleInput->value(formatStream.str().c_str());
+    mainUi.scaleInput->value((formatOneDecimal(view.zScale) + "x").c_str());
 }
 
 // The info button is offered only for headers that carry result values; without it the view

@@ -96,6 +96,7 @@ class GLWindow : public Fl_Gl_Window {
     bool hasCapturedBitmap = false; // the open result's folder holds the camera image
     bool showAxes = true;
     bool resetViewEnabled = true; // second condition of the camera reset
+    bool auxFlag = false;         // flipped by two shell toggles; nothing reads it
     std::string filePath;
 
     zelvar::GlVertexArray modelVAO;

@@ -2,6 +2,7 @@
 // and empty corpus/ and artifacts/ folders for what the fuzzer finds. Kinds: "res", one `.res`
 // file per header path and size case; "model", results whose grids span the mesh's shapes;
 // "bitmap", one bitmap per depth, padding and header case.
+#include "tests/fuzz/fuzz_folder.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/res_writer.h"
 
@@ -153,18 +154,19 @@ std::vector<std::vector<uint8_t>> bitmapSeeds() {
     return contents;
 }
 
-void writeSeeds(const std::filesystem::path& folder, const std::string& kind) {
+std::size_t writeSeeds(const std::filesystem::path& folder, const std::string& kind) {
     if (kind == "bitmap") {
         const auto contents = bitmapSeeds();
         for (std::size_t i = 0; i < contents.size(); ++i) {
             writeBytes(folder / ("seed-" + std::to_string(i) + ".bmp"), contents[i]);
         }
-        return;
+        return contents.size();
     }
     const auto contents = kind == "model" ? modelSeeds() : resSeeds();
     for (std::size_t i = 0; i < contents.size(); ++i) {
         writeResFile(folder / ("seed-" + std::to_string(i) + ".res"), contents[i]);
     }
+    return contents.size();
 }
 
 } // namespace
@@ -175,12 +177,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: " << argv[0] << " res|model|bitmap <fuzzing folder>\n";
         return 2;
     }
-    const std::filesystem::path root = argv[2];
-    for (const char* name : {"seeds", "corpus", "artifacts"}) {
-        std::filesystem::remove_all(root / name);
-        std::filesystem::create_directories(root / name);
-    }
-    writeSeeds(root / "seeds", argv[1]);
-    std::cout << "wrote the " << argv[1] << " seeds to " << root / "seeds" << '\n';
-    return 0;
+    const std::string kind = argv[1];
+    return fuzzsupport::seedWriterMain(
+        argc - 1, argv + 1,
+        [&](const std::filesystem::path& folder) { return writeSeeds(folder, kind); });
 }

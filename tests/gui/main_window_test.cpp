@@ -32,15 +32,11 @@
 namespace {
 
 using shelltest::geometry;
+using shelltest::imageName;
 using shelltest::pngSize;
 using shelltest::Rect;
 using shelltest::Size;
 using shelltest::userCode;
-
-std::string imageName(const Fl_Widget* widget) {
-    auto* image = dynamic_cast<Fl_Shared_Image*>(const_cast<Fl_Widget*>(widget)->image());
-    return image != nullptr ? image->name() : "";
-}
 
 Size imageSize(const Fl_Widget* widget) {
     return widget->image() != nullptr ? Size{widget->image()->w(), widget->image()->h()}
