@@ -77,28 +77,6 @@ void checkMesh(const Mesh& mesh, int32_t width) {
     }
 }
 
-// Grids the model does not handle yet, left out until it does (the seeds hold such grids). Both
-// depend on the range of the heights that are finite as floats (the model leaves the others
-// out): so narrow, a few of the smallest floats, that the heat map's colour change per unit of
-// height overflows and the colours come out NaN; or so wide (beyond 1e15) that the normals of
-// steep triangles facing each other cancel to a sum whose squared length is a subnormal float,
-// and the vertex normal comes out longer than 1 (1.024 found).
-bool beyondTheModel(const resFile& record) {
-    float lowest = std::numeric_limits<float>::infinity();
-    float highest = -lowest;
-    for (int32_t i = 0; i < record.count; ++i) {
-        const auto height = static_cast<float>(record.heights[static_cast<std::size_t>(i)]);
-        if (std::isfinite(height)) {
-            lowest = std::min(lowest, height);
-            highest = std::max(highest, height);
-        }
-    }
-    const float range = highest - lowest;
-    constexpr float tooNarrow = 1e-36f;
-    constexpr float tooSteep = 1e15f;
-    return (range > 0.0f && range < tooNarrow) || range > tooSteep;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -113,9 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     record.updateFile(input().path());
     if (!record.sizeMatches()) {
         return 0; // the open action shows only results that pass the size check
-    }
-    if (beyondTheModel(record)) {
-        return 0;
     }
     SurfaceModel model;
     const int64_t cells = zelvar::cellCount(record.width, record.height);
