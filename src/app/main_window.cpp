@@ -187,7 +187,7 @@ void buildMainWindow() {
     window->hide();
 
     buildAboutWindow();
-    buildFilterWindow();
+    buildFilterSettingsWindow();
     detailedRenderingState = true;
     view->detailedRendering = true;
 }

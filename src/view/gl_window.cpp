@@ -203,6 +203,7 @@ void GLWindow::loadRecord(resFile record) {
     manualScale = false;
     resetView = true;
     res = std::move(record);
+    filteredHeights = {};
 
     logLine("Updating Autoscaling...");
     const zelvar::Stopwatch statistics;
@@ -302,6 +303,16 @@ void GLWindow::setDetailedRendering(bool on) {
         keyDirty = true;
         rebuildModel();
     }
+}
+
+void GLWindow::setFilteredHeights(FilteredHeights grid) {
+    filteredHeights = std::move(grid);
+    rebuildModel();
+}
+
+void GLWindow::setFilterOn(bool on) {
+    filterOn = on;
+    rebuildModel();
 }
 
 int GLWindow::handle(int event) {
@@ -464,14 +475,21 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
+        surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
+                                   filteredHeights.width == columns &&
+                                   filteredHeights.height == rows;
+        surfaceModel.filteredHeights =
+            surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
         logLine("Setting Model Values...");
         const zelvar::Stopwatch start;
         surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
                                     heatMap, withNormals);
-        // The mappings end below; the model must not write into them later.
+        // The mappings end below, and the next Apply may free the filtered grid; the model must
+        // not touch them later.
         surfaceModel.vertices = nullptr;
         surfaceModel.colours = nullptr;
         surfaceModel.faceNormals = nullptr;
+        surfaceModel.filteredHeights = nullptr;
         logLine("Finished setting Values...");
         logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
 

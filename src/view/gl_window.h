@@ -8,6 +8,7 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include "data/fft_filter.h"
 #include "data/res_file.h"
 #include "view/camera_math.h"
 #include "view/gl_objects.h"
@@ -61,6 +62,10 @@ class GLWindow : public Fl_Gl_Window {
     void setShowKey(bool on);
     void setFillMode(bool filled);
     void setDetailedRendering(bool on);
+    // The filtered grid of the open result, made by the shell's filter action.
+    void setFilteredHeights(FilteredHeights grid);
+    // Builds the mesh from the filtered grid (on) or from the open grid (off).
+    void setFilterOn(bool on);
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
     static constexpr float flatScale = 1e-7f;
@@ -99,6 +104,11 @@ class GLWindow : public Fl_Gl_Window {
 
     resFile res;
     SurfaceModel surfaceModel;
+    FFTFilter filter; // the band filter the shell's filter action runs
+    // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
+    // drops it, as it belongs to the result open before.
+    FilteredHeights filteredHeights;
+    bool filterOn = false;
 
     // Called (from the event loop, after the draw that found it) when the open result's mesh
     // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
