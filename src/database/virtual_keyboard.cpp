@@ -138,6 +138,8 @@ void VirtualKeyboard::build(Fl_Input* target) {
         key->color(FL_BLACK);
         key->labelcolor(FL_WHITE);
         key->box(FL_PLASTIC_UP_BOX);
+        // The input keeps the keyboard focus (and its cursor) while the keys are pressed.
+        key->clear_visible_focus();
         keys[i] = key;
     }
     keyboardWindow->end();

@@ -766,9 +766,14 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     press(key("Enter"));
     EXPECT_EQ(pageState, PAGE_NEW_PROJECT);
     EXPECT_TRUE(mainUi.detailsPanel.window->visible());
-    for (const char* label : {"k", "space", "2"}) {
-        press(key(label));
-    }
+    // Text typed on the real keyboard first: a clicked key adds to it, and the input keeps the
+    // focus (losing it would run the input's own callback, which replaces the keyboard).
+    Fl::focus(p.projectNameInput);
+    type(p.projectNameInput, "k");
+    p.projectNameInput->set_changed();
+    ASSERT_TRUE(click(key("space"), [&] { return inputText(p.projectNameInput) == "k "; }));
+    EXPECT_EQ(Fl::focus(), p.projectNameInput);
+    press(key("2"));
     ASSERT_TRUE(click(key("Enter"), [] { return pageState == PAGE_PROJECT; }));
     expectPage(PAGE_PROJECT, "k 2");
     expectKeyboard(false);
