@@ -22,7 +22,6 @@ int32_t schemaOffset = 0;
 int32_t schemaChoiceOffset = 0;
 int32_t tagOffset = 0;
 
-using zelvar::codeOf;
 using zelvar::discard;
 using zelvar::IconSize;
 using zelvar::userCode;
