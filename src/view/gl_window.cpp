@@ -2,6 +2,7 @@
 
 #include "data/log_line.h"
 #include "data/stopwatch.h"
+#include "view/display_sync.h"
 #include "view/mouse_control.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
@@ -373,6 +374,13 @@ void GLWindow::draw() {
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
     logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+}
+
+void GLWindow::flush() {
+    Fl_Gl_Window::flush();
+    glFinish();
+    zelvar::syncWithDisplay();
+    logLine("Frame shown");
 }
 
 void GLWindow::generateBuffers() {

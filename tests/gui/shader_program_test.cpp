@@ -30,11 +30,8 @@ class ShaderProgramTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         window_ = new TestGlWindow;
+        // The context is made with the window; it needs not be mapped yet.
         window_->show();
-        for (int i = 0; i < 50 && !window_->shown(); ++i) {
-            Fl::wait(0.1);
-        }
-        Fl::flush();
         window_->make_current();
         glewOk_ = glewInit() == GLEW_OK;
     }
