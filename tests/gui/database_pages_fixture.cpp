@@ -178,10 +178,16 @@ DatabasePanel& panel() {
     return databasePanel;
 }
 
+void settleAll() {
+    // One turn of the event loop deletes the widgets whose deletion was deferred.
+    Fl::check();
+    shelltest::settle();
+}
+
 void press(Fl_Widget* widget) {
     ASSERT_NE(widget, nullptr);
     widget->do_callback();
-    shelltest::settle();
+    settleAll();
 }
 
 bool click(Fl_Widget* widget, const std::function<bool()>& done) {
@@ -211,7 +217,7 @@ bool click(Fl_Widget* widget, const std::function<bool()>& done) {
         }
         Fl::wait(0.05);
     }
-    shelltest::settle();
+    settleAll();
     return true;
 }
 
@@ -333,7 +339,7 @@ void PanelTest::TearDown() {
     }
     EXPECT_EQ(pageState, PAGE_MAIN_MENU);
     virtualKeyboard.dispose();
-    shelltest::settle();
+    settleAll();
 }
 
 } // namespace pagetest

@@ -21,8 +21,10 @@ namespace pagetest {
 
 DatabasePanel& panel();
 
-// Runs the widget's callback, as a click on it does, and lets the toolkit catch up (deferred
-// deletions included).
+// Lets the toolkit catch up: deferred deletions, shows, hides and redraws.
+void settleAll();
+
+// Runs the widget's callback, as a click on it does, and lets the toolkit catch up.
 void press(Fl_Widget* widget);
 // Clicks the widget for real through the X server (xdotool), then runs the event loop until
 // `done` holds; false when it never does.

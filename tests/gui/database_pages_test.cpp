@@ -50,7 +50,7 @@ void pressSelfRemoving(Fl_Widget* widget) {
     widget->do_callback();
     EXPECT_TRUE(tracker.exists()) << "deleted while its callback ran";
     EXPECT_FALSE(widget->visible_r()) << "still shown";
-    shelltest::settle();
+    pagetest::settleAll();
     EXPECT_TRUE(tracker.deleted()) << "never deleted";
 }
 
@@ -490,7 +490,7 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     // On the page of another schema, a Confirm of the closed confirmation deletes nothing.
     press(p.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
     deleteSchema_cb(nullptr, reinterpret_cast<void*>(indexOfA));
-    shelltest::settle();
+    pagetest::settleAll();
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
     Texts names = measurementDb.listSchemaNames();
     std::ranges::sort(names);

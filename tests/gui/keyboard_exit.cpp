@@ -8,6 +8,7 @@
 //   keyboard-exit window-gone    the main window, with the keyboard in it, was deleted first
 #include "app/main_ui.h"
 #include "database/virtual_keyboard.h"
+#include "tests/gui/settle.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -19,11 +20,10 @@
 
 namespace {
 
+// Deletes what waits for deletion and lets the windows reach the screen.
 void settle() {
-    for (int round = 0; round < 10; ++round) {
-        Fl::flush();
-        Fl::wait(0.01);
-    }
+    Fl::check();
+    shelltest::settle();
 }
 
 Fl_Widget* key(const char* label) {
