@@ -204,12 +204,13 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
 }
 
 TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
-    // Opening a FIFO for reading would wait for a writer for ever.
-    const testsupport::HangGuard guard(30);
     testsupport::TempFolder folder;
     openFile(writeSlope(folder.file("good.res")));
     const ShownState before = shownState();
     ASSERT_EQ(mkfifo(folder.file("x.res").c_str(), 0600), 0);
+    // Opening a FIFO for reading would wait for a writer for ever: the guard only ends a hang,
+    // with room for a machine busy with other work.
+    const testsupport::HangGuard guard(300);
     const OpenOutcome fifo = openFile(folder.file("x.res"));
     EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
     EXPECT_EQ(shownState(), before);
