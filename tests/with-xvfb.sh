@@ -28,9 +28,9 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkfifo "$dir/display"
-# Without -noreset the server resets whenever its last client leaves, as between two starts of
-# the viewer; that takes seconds on a busy machine, and a client that connects meanwhile can
-# fail.
+# Without -noreset the server resets whenever its last client leaves (between two starts of the
+# viewer, after each xdotool call before the first): seconds each on a busy machine, and a viewer
+# started during one was seen failing to connect.
 setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$dir/display" 2>"$dir/log" &
 server=$!
