@@ -66,11 +66,10 @@ choose() {
     printf %s "$1" | xclip -selection clipboard -quiet -loops 2 >/dev/null 2>&1 &
     clip=$!
     wait_for "$PATIENCE" clipboard_holds "$1" || fail "the clipboard does not hold $1"
-    xdotool windowfocus "$id"
-    xdotool key End shift+Home ctrl+v
+    press "$id" End shift+Home ctrl+v
     wait_for "$PATIENCE" ended "$clip" || fail "the viewer did not paste"
     wait "$clip" || true
-    xdotool key Delete Return
+    keys Delete Return
     wait_for "$PATIENCE" no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
 }
 
@@ -96,7 +95,6 @@ answer() {
     local id
     wait_for "$PATIENCE" message_id >/dev/null || fail "no message box"
     id=$(message_id)
-    xdotool windowfocus "$id"
-    xdotool key "$1"
+    press "$id" "$1"
     wait_for "$PATIENCE" no_message || fail "the message box stayed"
 }
