@@ -29,7 +29,8 @@ TextLayout layoutText(std::string_view text, glm::vec2 origin, float scale,
         }
         const Glyph& glyph = found->second;
         if (glyph.size.x > 0 && glyph.size.y > 0) {
-            layout.glyphs.push_back({glyph.textureId, quadOf(glyph, pen, scale)});
+            layout.textures.push_back(glyph.textureId);
+            layout.quads.push_back(quadOf(glyph, pen, scale));
         }
         pen.x += static_cast<float>(glyph.advance >> 6) * scale;
     }

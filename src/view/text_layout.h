@@ -35,14 +35,12 @@ using GlyphMap = std::map<unsigned char, Glyph>;
 inline constexpr int quadVertexCount = 6;
 using GlyphQuad = std::array<float, quadVertexCount * 4>;
 
-struct PlacedGlyph {
-    uint32_t textureId = 0;
-    GlyphQuad quad{};
-};
-
+// The glyphs of a text to draw, in its order: the quads lie one after another, as they are
+// uploaded together.
 struct TextLayout {
-    std::vector<PlacedGlyph> glyphs; // the quads to draw, in the text's order
-    float penX = 0.0f;               // x after the last advance
+    std::vector<uint32_t> textures; // each quad's glyph texture
+    std::vector<GlyphQuad> quads;
+    float penX = 0.0f; // x after the last advance
 };
 
 // Places the text's glyphs from `origin` (the baseline's start) at `scale` units per pixel of the

@@ -30,9 +30,6 @@ void TextRenderer::init(float width, float height, const std::string& baseDir) {
     }
     if (!textVBO) {
         textVBO = zelvar::GlBuffer::create();
-        glBindBuffer(GL_ARRAY_BUFFER, textVBO.id());
-        glBufferData(GL_ARRAY_BUFFER, sizeof(zelvar::GlyphQuad), nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 }
 
@@ -61,7 +58,8 @@ void TextRenderer::loadGlyphs(const std::string& baseDir) {
 
 void TextRenderer::drawText(std::string_view text, float x, float y, float scale, glm::vec3 colour,
                             bool inScene) {
-    if (!textProgram) {
+    const zelvar::TextLayout layout = zelvar::layoutText(text, {x, y}, scale, glyphs);
+    if (!textProgram || layout.quads.empty()) {
         return;
     }
     glEnable(GL_CULL_FACE);
@@ -75,15 +73,18 @@ void TextRenderer::drawText(std::string_view text, float x, float y, float scale
     glUniform1i(glGetUniformLocation(program, "text"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(textVAO.id());
+    // All quads of the text in one upload into a fresh store: rewriting one quad after another
+    // in the same store would make the driver wait for each glyph's draw.
     glBindBuffer(GL_ARRAY_BUFFER, textVBO.id());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(layout.quads.size() * sizeof(zelvar::GlyphQuad)),
+                 layout.quads.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(vertexAttribute);
     glVertexAttribPointer(vertexAttribute, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-
-    for (const zelvar::PlacedGlyph& placed :
-         zelvar::layoutText(text, {x, y}, scale, glyphs).glyphs) {
-        glBindTexture(GL_TEXTURE_2D, placed.textureId);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(placed.quad), placed.quad.data());
-        glDrawArrays(GL_TRIANGLES, 0, zelvar::quadVertexCount);
+    for (size_t i = 0; i < layout.quads.size(); ++i) {
+        glBindTexture(GL_TEXTURE_2D, layout.textures[i]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i) * zelvar::quadVertexCount,
+                     zelvar::quadVertexCount);
     }
 
     glBindVertexArray(0);
@@ -96,9 +97,7 @@ void TextRenderer::deleteProgram() {
 }
 
 void TextRenderer::release() {
-    textProgram.reset();
-    textVAO.reset();
-    textVBO.reset();
+    zelvar::resetAll(textProgram, textVAO, textVBO);
     glyphs.clear();
     glyphTextures.clear();
 }

@@ -34,7 +34,7 @@ class TextRenderer {
 
     zelvar::GlProgram textProgram;
     zelvar::GlVertexArray textVAO;
-    zelvar::GlBuffer textVBO; // one quad: 6 vertices of (x, y, s, t)
+    zelvar::GlBuffer textVBO; // the quads of the text drawn last: 6 vertices of (x, y, s, t)
     zelvar::GlyphMap glyphs;  // the codes that loaded
     glm::mat4 worldMVP{1.0f}; // written by the owner before it draws texts in the scene
     glm::mat4 orthoProjection{1.0f};

@@ -43,11 +43,8 @@ TEST(TextLayout, AdvancesByWholePixelsAndSkipsBytesWithoutGlyphs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const zelvar::TextLayout layout = zelvar::layoutText(c.text, {100.0f, 50.0f}, 0.4f, glyphs);
-        std::vector<uint32_t> textures;
-        for (const auto& placed : layout.glyphs) {
-            textures.push_back(placed.textureId);
-        }
-        EXPECT_EQ(textures, c.textures);
+        EXPECT_EQ(layout.textures, c.textures);
+        EXPECT_EQ(layout.quads.size(), c.textures.size());
         EXPECT_FLOAT_EQ(layout.penX, 100.0f + static_cast<float>(c.advancePixels) * 0.4f);
     }
 }
@@ -56,15 +53,15 @@ TEST(TextLayout, QuadsSpanTheBitmapFromTheBearingBelowAndAboveTheBaseline) {
     // "Ag" at scale 0.5 from (10, 20): the 'g' starts after A's 20 whole pixels and reaches
     // 14 - 9 = 5 pixels below the baseline.
     const zelvar::TextLayout layout = zelvar::layoutText("Ag", {10.0f, 20.0f}, 0.5f, smallTable());
-    ASSERT_EQ(layout.glyphs.size(), 2u);
+    ASSERT_EQ(layout.quads.size(), 2u);
     const float ax = 10.0f + 0.5f, ay = 20.0f, aw = 5.0f, ah = 6.0f;
     const zelvar::GlyphQuad a = {ax, ay + ah, 0, 0, ax,      ay, 0, 1, ax + aw, ay,      1, 1,
                                  ax, ay + ah, 0, 0, ax + aw, ay, 1, 1, ax + aw, ay + ah, 1, 0};
-    EXPECT_EQ(layout.glyphs[0].quad, a);
+    EXPECT_EQ(layout.quads[0], a);
     const float gx = 20.0f, gy = 20.0f - 2.5f, gw = 4.0f, gh = 7.0f;
     const zelvar::GlyphQuad g = {gx, gy + gh, 0, 0, gx,      gy, 0, 1, gx + gw, gy,      1, 1,
                                  gx, gy + gh, 0, 0, gx + gw, gy, 1, 1, gx + gw, gy + gh, 1, 0};
-    EXPECT_EQ(layout.glyphs[1].quad, g);
+    EXPECT_EQ(layout.quads[1], g);
 }
 
 TEST(TextLayout, FixedTwoDecimalsAndBaseNames) {
@@ -112,7 +109,7 @@ TEST(GlyphRaster, RendersEveryCodeBelow230IncludingTheMicroSign) {
 
     // A key label draws one quad per byte but the two leading spaces, the micro sign included.
     const zelvar::TextLayout label = zelvar::layoutText("  3.50\xB5m", {0.0f, 0.0f}, 1.0f, glyphs);
-    EXPECT_EQ(label.glyphs.size(), 6u);
+    EXPECT_EQ(label.quads.size(), 6u);
 
     // With every code held there is nothing left to render; with some missing only those are.
     EXPECT_TRUE(zelvar::rasteriseGlyphs(fontPath(), glyphs).empty());
