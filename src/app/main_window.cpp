@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/details_toggle.h"
 #include "app/filter_window.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
@@ -21,6 +22,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 namespace {
 
@@ -128,6 +130,7 @@ void buildToolColumn() {
     swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
     noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
+    infoButton->callback(details_cb);
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
         button->hide();
     }
@@ -169,6 +172,7 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
+    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
 
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);
@@ -177,6 +181,7 @@ void buildMainWindow() {
     buildToolColumn();
     buildConsoleWindow();
     window->resizable(view);
+    mainUi.detailsPanel.buildWindow();
 
     window->end();
     window->hide();

@@ -5,6 +5,7 @@
 #include "app/main_ui.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
+#include "data/stopwatch.h"
 #include "platform/files.h"
 #include "view/gl_window.h"
 
@@ -45,8 +46,10 @@ std::string chosenResultFile() {
 // grid the view shares with its model, untouched. The record that passes is the one the view
 // takes: the file is read once.
 std::optional<resFile> readChecked(const std::string& name) {
+    const zelvar::Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
+    logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (!candidate.sizeMatches()) {
         return std::nullopt;
     }
@@ -103,10 +106,12 @@ void updateScaleControls(const GLWindow& view) {
 // takes the whole width beside the tool column.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
+        mainUi.detailsPanel.showResult();
         infoButton->show();
         return;
     }
     infoButton->hide();
+    mainUi.detailsPanel.window->hide();
     detailsHidden = true;
     const Fl_Window* window = mainUi.mainWindow;
     view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
@@ -128,6 +133,7 @@ void showResult(resFile record) {
     view.show();
     view.flush();
 
+    mainUi.detailsPanel.setResult(view.res);
     updateScaleControls(view);
     updateResultValues(view);
 }

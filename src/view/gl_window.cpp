@@ -1,6 +1,7 @@
 #include "view/gl_window.h"
 
 #include "data/log_line.h"
+#include "data/stopwatch.h"
 #include "view/gl_draw.h"
 #include "view/mouse_control.h"
 #include "view/overlay_layout.h"
@@ -12,7 +13,6 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
-#include <chrono>
 #include <cstddef>
 #include <iostream>
 #include <limits>
@@ -34,12 +34,6 @@ constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelva
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
 constexpr GLuint normalAttribute = 2;
-
-using Clock = std::chrono::steady_clock;
-
-long long millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 void initialiseGlew(GLWindow& view) {
     glewPending = 0;
@@ -155,7 +149,7 @@ using zelvar::setMatrix;
 using zelvar::setVector;
 
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label) {}
+    : Fl_Gl_Window(x, y, w, h, label), drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
     releaseGlObjects();
@@ -203,7 +197,9 @@ void GLWindow::loadRecord(resFile record) {
     res = std::move(record);
 
     logLine("Updating Autoscaling...");
+    const zelvar::Stopwatch statistics;
     updateAutoscaling();
+    logLine("Statistics Time: ", statistics.milliseconds(), " milliseconds");
     zScale = surfaceModel.autoScale;
     defaultZScale = surfaceModel.defaultAutoScale;
     maxZScale = 2.0f * defaultZScale;
@@ -334,7 +330,7 @@ void GLWindow::draw() {
         clearToBlack();
         return;
     }
-    const Clock::time_point start = Clock::now();
+    const zelvar::Stopwatch start;
     if (!context_valid()) {
         // A context made anew without hide() (which releases the objects first): what the old
         // one held is gone with it, and its names mean nothing here.
@@ -346,7 +342,7 @@ void GLWindow::draw() {
     if (buffersPending) {
         logLine("GENERATING BUFFERS......");
         generateBuffers();
-        logLine("Buffer Generation Time: ", millisecondsSince(start), " milliseconds");
+        logLine("Buffer Generation Time: ", start.milliseconds(), " milliseconds");
         buffersPending = false;
         modelBound = false;
         initAxisShader();
@@ -355,15 +351,15 @@ void GLWindow::draw() {
     if (!modelBound) {
         logLine("Binding Model Data...");
         bindModelData();
-        logLine("Model Binding Time: ", millisecondsSince(start), " milliseconds");
+        logLine("Model Binding Time: ", start.milliseconds(), " milliseconds");
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
     if (showAxes) {
         drawAxes();
     }
-    const Clock::time_point modelDrawn = Clock::now();
-    logLine("Drawing Time: ", millisecondsSince(start), " milliseconds");
+    logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch keyStart;
     if (keyBuffersPending) {
         generateKeyBuffers();
         keyBuffersPending = false;
@@ -377,7 +373,7 @@ void GLWindow::draw() {
         drawKey();
         drawKeyLabels();
     }
-    logLine("Drawing Time for HM Key: ", millisecondsSince(modelDrawn), " milliseconds");
+    logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
 }
 
 void GLWindow::generateBuffers() {
@@ -410,7 +406,7 @@ void GLWindow::bindModelData() {
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
     const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > maxDrawableCells || !writeMesh(columns, rows)) {
+    if (cells > drawableCells || !writeMesh(columns, rows)) {
         failToDraw();
         modelBound = true;
         return;
@@ -469,6 +465,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     }
     glm::vec3* faceNormals = withNormals ? faceNormalsFor(cells * zelvar::normalsPerCell) : nullptr;
     glBindVertexArray(modelVAO.id());
+    const zelvar::Stopwatch storeStart;
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
         (withNormals && (!faceNormals || !ensureStore(modelNormalVBO, normalStore.bytes, bytes)))) {
@@ -479,10 +476,11 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     float* colours = mapForWriting(modelColourVBO, bytes);
     float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes) : nullptr;
     const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
+    logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
         logLine("Setting Model Values...");
-        const Clock::time_point start = Clock::now();
+        const zelvar::Stopwatch start;
         surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
                                     heatMap, withNormals);
         // The mappings end below; the model must not write into them later.
@@ -490,15 +488,14 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         surfaceModel.colours = nullptr;
         surfaceModel.faceNormals = nullptr;
         logLine("Finished setting Values...");
-        logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
+        logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
 
         logLine("Setting Vertex Normals...");
-        const Clock::time_point normalStart = Clock::now();
+        const zelvar::Stopwatch normalStart;
         if (withNormals && cells > 0) {
             const VertexNormals vertexNormals(columns, rows, faceNormals, normals);
         }
-        logLine("Vertex Normal calculation time -- ", millisecondsSince(normalStart),
-                " milliseconds");
+        logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
     }
     // Every buffer that was mapped is unmapped, whatever failed.
     bool unmapped = true;
