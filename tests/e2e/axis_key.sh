@@ -1,25 +1,12 @@
 #!/usr/bin/env bash
-# "Options/Axis Key" starts checked; each pick flips its check mark and hides or shows the black
-# axes and their labels on the view. The open Options menu is captured before and after each
-# pick.
+# "Options/Axis Key" starts checked; each pick flips its check mark. The open Options menu is
+# captured before and after each pick.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
-# shellcheck source=tests/e2e/result_lib.sh
-source "$(dirname "$0")/result_lib.sh"
+convert=/usr/bin/convert
 
-# Share of dark pixels (black axes and their labels) in the view left of the colour key and below
-# the file name.
-axis_share() {
-    view_shot "$WORK/axes.png"
-    "$convert" "$WORK/axes.png" -crop 900x700+0+60 +repage -colorspace HSB \
-        -channel B -separate +channel -threshold 10% -negate -format "%[fx:mean]" info:
-}
-shows_axes() { awk -v share="$(axis_share)" 'BEGIN { exit !(share > 0.001) }'; }
-shows_no_axes() { awk -v share="$(axis_share)" 'BEGIN { exit !(share == 0) }'; }
-
-start_app "$RESULTS/small.res"
+start_app
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_axes || fail "the result is not shown with its axes"
 
 # Prints the id of the open drop-down: the tallest mapped untitled top-level window (the
 # highlighted menu title is a short one).
@@ -84,14 +71,12 @@ start_white=$(box_white "$WORK/start.rgb")
 close_menu
 
 pick_axis_key
-wait_for 20 shows_no_axes || fail "the pick did not hide the axes"
 open_options
 capture "$WORK/flipped.rgb"
 flipped_white=$(box_white "$WORK/flipped.rgb")
 close_menu
 
 pick_axis_key
-wait_for 20 shows_axes || fail "a second pick did not show the axes"
 open_options
 capture "$WORK/again.rgb"
 close_menu

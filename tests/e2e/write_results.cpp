@@ -1,8 +1,7 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
 // right, ramp.res from top to bottom, so the two draw different pictures; truncated.res ends
 // inside its grid and must be refused. flat.res is level; ridge.res rises to its middle column
-// and falls again, so its two sides hold the same heights and face different ways. small.res is
-// a slope of a few cells, quick to draw, for scripts that drive the menus while it is shown.
+// and falls again, so its two sides hold the same heights and face different ways.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -15,8 +14,6 @@ namespace {
 
 constexpr int32_t width = 384;
 constexpr int32_t height = 288;
-constexpr int32_t smallWidth = 48;
-constexpr int32_t smallHeight = 36;
 
 using HeightAt = double (*)(int32_t column, int32_t row);
 
@@ -33,10 +30,10 @@ double ridge(int32_t column, int32_t) {
     return 0.1 * std::min(column, width - 1 - column);
 }
 
-std::vector<double> heights(HeightAt heightAt, int32_t columns = width, int32_t rows = height) {
+std::vector<double> heights(HeightAt heightAt) {
     std::vector<double> grid;
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
             grid.push_back(heightAt(column, row));
         }
     }
@@ -64,9 +61,6 @@ int main(int argc, char** argv) {
                                   testsupport::doubleGridFile(width, height, heights(flat)));
         testsupport::writeResFile(dir / "ridge.res",
                                   testsupport::doubleGridFile(width, height, heights(ridge)));
-        testsupport::writeResFile(dir / "small.res", testsupport::doubleGridFile(
-                                                         smallWidth, smallHeight,
-                                                         heights(slope, smallWidth, smallHeight)));
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;

@@ -1,13 +1,18 @@
 // The colour key, its labels, the file name and the axes of the real 3D view (Xvfb, Mesa), read
-// from its pixels at the view's full size, where the text space maps one unit to one pixel.
+// from its pixels at the view's full size, where the text space maps one unit to one pixel. The
+// "Axis Key" item of the menu switches the axes.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/main_menu.h"
+#include "app/main_ui.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_window.h"
 #include "view/overlay_layout.h"
+
+#include <FL/Fl_Menu_Bar.H>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -165,6 +170,15 @@ TEST_F(KeyAndAxesTest, LabelsAndFileNameShowBesideTheKeyOnlyWhileItIsShown) {
 }
 
 TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
+    // The menu's item, with the menu's own callback acting on this view.
+    mainUi.glWindow = view.get();
+    Fl_Menu_Bar menu(0, 0, 10, 10);
+    menu.add("&Options/Axis Key", 0, menu_cb, nullptr, FL_MENU_TOGGLE | FL_MENU_VALUE);
+    const auto pickAxisKey = [&] {
+        testing::internal::CaptureStderr();
+        menu.picked(menu.find_item("&Options/Axis Key"));
+        testing::internal::GetCapturedStderr();
+    };
     openSteps();
     const Picture withAxes = viewtest::drawAndRead(*view);
     const std::vector<Rect> labels = axisLabelRects();
@@ -179,13 +193,14 @@ TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
         EXPECT_GT(darkAround(withAxes, middle), 0) << middle.x << ' ' << middle.y;
     }
 
-    view->setShowAxes(false);
+    pickAxisKey();
     const Picture without = viewtest::drawAndRead(*view);
     EXPECT_EQ(darkPixels(without, sceneArea), 0);
     EXPECT_GT(darkPixels(withAxes, sceneArea), 500);
 
-    view->setShowAxes(true);
+    pickAxisKey();
     EXPECT_EQ(viewtest::drawAndRead(*view).countDiffering(withAxes), 0);
+    mainUi.glWindow = nullptr;
 }
 
 TEST_F(KeyAndAxesTest, WithoutTheFontEverythingButTheTextIsDrawn) {

@@ -27,7 +27,7 @@ add_dependencies(text_renderer_test zelvar_resources)
 zelvar_add_gui_test(text_renderer_test $<TARGET_FILE:text_renderer_test>)
 
 add_executable(key_and_axes_test ${CMAKE_CURRENT_LIST_DIR}/key_and_axes_test.cpp)
-target_link_libraries(key_and_axes_test PRIVATE zelvar_view_picture GTest::gtest_main)
+target_link_libraries(key_and_axes_test PRIVATE zelvar_app zelvar_view_picture GTest::gtest_main)
 target_compile_definitions(key_and_axes_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
 add_dependencies(key_and_axes_test zelvar_resources)
 zelvar_add_gui_test(key_and_axes_test $<TARGET_FILE:key_and_axes_test>)
