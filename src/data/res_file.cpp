@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include "data/log_line.h"
 #include "data/stopwatch.h"
 #include "view/display_sync.h"
+#include "view/gl_draw.h"
 #include "view/mouse_control.h"
+#include "view/overlay_layout.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
 #include "view/surface_band.h"
@@ -11,7 +13,6 @@
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
 #include <iostream>
@@ -91,20 +92,6 @@ bool unmap(const zelvar::GlBuffer& buffer) {
     return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
 }
 
-void pointAttribute(GLuint location, GLuint buffer) {
-    glEnableVertexAttribArray(location);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-}
-
-void setMatrix(GLuint program, const char* name, const glm::mat4& matrix) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(matrix));
-}
-
-void setVector(GLuint program, const char* name, glm::vec3 value) {
-    glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(value));
-}
-
 zelvar::MouseButton buttonOf(int fltkButton) {
     switch (fltkButton) {
     case FL_LEFT_MOUSE:
@@ -158,6 +145,10 @@ void reportKey() {
 
 } // namespace
 
+using zelvar::pointAttribute;
+using zelvar::setMatrix;
+using zelvar::setVector;
+
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label), drawableCells(maxDrawableCells) {}
 
@@ -176,11 +167,12 @@ void GLWindow::releaseGlObjects() {
         return;
     }
     make_current();
-    modelVAO.reset();
-    modelVertexVBO.reset();
-    modelColourVBO.reset();
-    modelNormalVBO.reset();
-    modelProgram.reset();
+    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelProgram,
+                     keyProgram, keyVAO, keyVertexVBO, keyColourVBO, axisVAO, axisVertexVBO,
+                     axisColourVBO, axisProgram);
+    textRenderer.release();
+    keyBuffersPending = true;
+    keyDirty = true;
     vertexStore = colourStore = normalStore = {};
     buffersPending = true;
     modelBound = false;
@@ -365,6 +357,8 @@ void GLWindow::draw() {
         logLine("Buffer Generation Time: ", start.milliseconds(), " milliseconds");
         buffersPending = false;
         modelBound = false;
+        initAxisShader();
+        uploadAxisCube();
     }
     if (!modelBound) {
         logLine("Binding Model Data...");
@@ -373,7 +367,25 @@ void GLWindow::draw() {
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
+    if (showAxes) {
+        drawAxes();
+    }
     logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch keyStart;
+    if (keyBuffersPending) {
+        generateKeyBuffers();
+        keyBuffersPending = false;
+    }
+    if (showKey) {
+        if (keyDirty) {
+            buildKey();
+            keyDirty = false;
+        }
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        drawKey();
+        drawKeyLabels();
+    }
+    logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
 }
 
 void GLWindow::flush() {
@@ -391,6 +403,9 @@ void GLWindow::generateBuffers() {
     vertexStore = colourStore = normalStore = {};
     modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
         zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
+    keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
+        zelvar::keyVertexSource, zelvar::keyFragmentSource, "KeyVS", "KeyFS"));
+    textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
 }
 
 int64_t GLWindow::meshVertexCount() const {

@@ -13,6 +13,7 @@
 #include "view/camera_math.h"
 #include "view/gl_objects.h"
 #include "view/surface_model.h"
+#include "view/text_renderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,7 +92,8 @@ class GLWindow : public Fl_Gl_Window {
     bool heatMap = true;            // colour by height; else the folder image or grey
     bool resetView = true;          // a load asks the next rebuild to reset the camera
     bool fillMode = true;           // filled triangles; false draws the vertices as points
-    bool buffersPending = true;     // the mesh's GL objects are still to be made
+    bool keyBuffersPending = true;  // the colour key's GL objects are still to be made
+    bool buffersPending = true;     // the mesh's and the axes' GL objects are still to be made
     bool detailedRendering = false; // shade the surface by its vertex normals
     bool hasCapturedBitmap = false; // the open result's folder holds the camera image
     bool showAxes = true;
@@ -104,8 +106,17 @@ class GLWindow : public Fl_Gl_Window {
     zelvar::GlBuffer modelColourVBO;
     zelvar::GlBuffer modelNormalVBO;
     zelvar::GlProgram modelProgram;
+    zelvar::GlProgram keyProgram;
+    zelvar::GlVertexArray keyVAO;
+    zelvar::GlBuffer keyVertexVBO;
+    zelvar::GlBuffer keyColourVBO;
+    zelvar::GlVertexArray axisVAO;
+    zelvar::GlBuffer axisVertexVBO;
+    zelvar::GlBuffer axisColourVBO;
+    zelvar::GlProgram axisProgram;
 
     resFile res;
+    TextRenderer textRenderer;
     SurfaceModel surfaceModel;
     FFTFilter filter; // the band filter the shell's filter action runs
     // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
@@ -124,6 +135,17 @@ class GLWindow : public Fl_Gl_Window {
     void bindModelData();
     void drawModel();
     void updateAutoscaling();
+
+    // The colour key with its value labels and the file name, and the axes with their labels
+    // (key_and_axes.cpp).
+    void generateKeyBuffers();
+    void buildKey();
+    void drawKey();
+    void drawKeyLabels();
+    void initAxisShader();
+    void uploadAxisCube();
+    void drawAxes();
+    void drawAxisLabels();
 
   private:
     // A vertex buffer and the size of its store, which a rebuild of the same size reuses.

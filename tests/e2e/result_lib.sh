@@ -42,9 +42,10 @@ same_picture() {
     [ "$("$convert" "$1" "$2" -compose difference -composite -format "%[fx:maxima]" info:)" = 0 ]
 }
 
-# Share of the view's pixels in the heat map's green to orange colours.
+# Share of the view's pixels in the heat map's green to orange colours, left of the colour key.
 heat_share() {
-    "$convert" "$1" -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" -format "%[fx:mean]" info:
+    "$convert" "$1" -crop 940x775+0+0 +repage -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" \
+        -format "%[fx:mean]" info:
 }
 shows_heat_map() {
     awk -v share="$(heat_share "$1")" 'BEGIN { exit !(share > 0.01) }'

@@ -484,6 +484,7 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         // As the heat-map toggle leaves them.
         heatmapShown = c.heatMap;
         view.heatMap = c.heatMap;
+        view.showKey = c.heatMap;
         openFile(writeSlope(folder.file("good.res")));
 
         EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);
