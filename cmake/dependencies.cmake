@@ -14,3 +14,6 @@ add_library(zelvar::fltk INTERFACE IMPORTED)
 set_target_properties(zelvar::fltk PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${FLTK_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES "${FLTK_LIBRARIES}")
+
+# Debian's own CMake files for Bullet carry a broken include path; its .pc file is sound.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
