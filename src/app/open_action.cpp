@@ -3,6 +3,7 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/shell_layout.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 #include "platform/files.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr long commandLineMode = 2;
 constexpr double lowestScale = 1e-10;
-constexpr int toolColumnWidth = 150;
-constexpr int menuBarHeight = 25;
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
 std::string chosenResultFile() {
@@ -100,7 +99,7 @@ void updateScaleControls(const GLWindow& view) {
 }
 
 // The info button is offered only for headers that carry result values; without it the view
-// takes the whole width beside the tool column.
+// takes the whole width beside the tool column, above the profile window while that is open.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
         infoButton->show();
@@ -109,7 +108,8 @@ void updateResultValues(GLWindow& view) {
     infoButton->hide();
     detailsHidden = true;
     const Fl_Window* window = mainUi.mainWindow;
-    view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
+    view.resize(view.x(), view.y(), window->w() - toolColumnWidth,
+                viewHeightIn(window->h(), view.profilerShown));
 }
 
 void showResult(resFile record) {

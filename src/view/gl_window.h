@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class Profiler;
+
 class GLWindow : public Fl_Gl_Window {
   public:
     GLWindow(int x, int y, int w, int h, const char* label);
@@ -61,6 +63,15 @@ class GLWindow : public Fl_Gl_Window {
     void setShowKey(bool on);
     void setFillMode(bool filled);
     void setDetailedRendering(bool on);
+    // The profile view: the pins in the view and the profile window below it. Opening places
+    // new pins at the start of the grid's first column at the next draw. The shell sizes both
+    // windows.
+    void openProfile();
+    void closeProfile();
+    // The pins exchange places: the profile is read from the other end.
+    void swapPins();
+    // Whether a left drag of a pin moves both pins (a right drag always does).
+    void setMoveBothPins(bool both);
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
     static constexpr float flatScale = 1e-7f;
@@ -97,6 +108,13 @@ class GLWindow : public Fl_Gl_Window {
     zelvar::GlBuffer modelNormalVBO;
     zelvar::GlProgram modelProgram;
 
+    // The profile window below the view. A child of the group open when the view was built (the
+    // main window), which then owns it; the view owns a profile window made without a parent.
+    Profiler* profiler = nullptr;
+    bool pinsLoaded = false;    // the pins and their picking world exist for the open file
+    bool profilerShown = false; // the profile view is on: pins drawn and pickable
+    bool moveBothPins = false;  // a left drag of a pin moves both pins
+
     resFile res;
     SurfaceModel surfaceModel;
 
@@ -132,6 +150,7 @@ class GLWindow : public Fl_Gl_Window {
     int64_t faceNormalCount = 0;
 
     void releaseGlObjects();
+    void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
     glm::vec3* faceNormalsFor(int64_t count);

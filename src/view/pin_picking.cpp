@@ -1,7 +1,5 @@
 #include "view/pin_picking.h"
 
-#include "view/mesh_layout.h"
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,11 +11,6 @@ namespace zelvar {
 
 namespace {
 
-// Bullet's ray test is exact to about a thousandth of its unit, a tenth of a small pin in view
-// units. Its world is therefore kept in grid steps, where that is far below a pixel; the scale is
-// the same in every direction, so the same pin is hit.
-constexpr float bulletUnitsPerViewUnit = gridStepsPerViewUnit;
-
 // The press ray reaches this far along its direction (view units), well past the far plane.
 constexpr float rayLength = 1000.0f;
 
@@ -26,14 +19,14 @@ btVector3 toBullet(glm::vec3 v) {
 }
 
 btVector3 toBulletPoint(glm::vec3 viewPoint) {
-    return toBullet(viewPoint * bulletUnitsPerViewUnit);
+    return toBullet(viewPoint * pickingUnitsPerViewUnit);
 }
 
 btTransform toTransform(const glm::mat4& placement) {
     btTransform transform;
     transform.setFromOpenGLMatrix(glm::value_ptr(placement));
     // A rotation and a translation: only the translation changes with the unit.
-    transform.setOrigin(transform.getOrigin() * bulletUnitsPerViewUnit);
+    transform.setOrigin(transform.getOrigin() * pickingUnitsPerViewUnit);
     return transform;
 }
 

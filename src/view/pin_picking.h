@@ -3,6 +3,7 @@
 // the mouse. The world is never stepped; nothing in it moves except by syncBodies.
 #pragma once
 
+#include "view/mesh_layout.h"
 #include "view/pin_rules.h"
 
 #include <glm/glm.hpp>
@@ -13,6 +14,11 @@
 class btIDebugDraw;
 
 namespace zelvar {
+
+// Bullet's ray test is exact to about a thousandth of its unit, a tenth of a small pin in view
+// units. Its world is therefore kept in grid steps, where that is far below a pixel; the scale is
+// the same in every direction, so the same pin is hit.
+inline constexpr float pickingUnitsPerViewUnit = gridStepsPerViewUnit;
 
 class PinPickingWorld {
   public:

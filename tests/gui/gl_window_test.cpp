@@ -4,6 +4,7 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "tests/gui/gl_picture.h"
 #include "tests/gui/settle.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/res_writer.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using shelltest::closeTo;
+using shelltest::Picture;
 using shelltest::settle;
 
 constexpr int viewWidth = 320;
@@ -56,49 +59,6 @@ std::filesystem::path writeGrid(const std::filesystem::path& path, int columns, 
         }
     }
     return testsupport::writeResFile(path, testsupport::doubleGridFile(columns, rows, heights));
-}
-
-float decodeSrgb(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-// One frame read back from the view, as linear colours, rows bottom-up as GL gives them.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<glm::vec3> pixels;
-
-    glm::vec3 at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // Mean of the 3 x 3 pixels around a point.
-    glm::vec3 around(glm::ivec2 p) const {
-        glm::vec3 sum{0.0f};
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                sum += at(p.x + dx, p.y + dy);
-            }
-        }
-        return sum / 9.0f;
-    }
-    // Pixels further than the tolerance from the colour.
-    long countUnlike(glm::vec3 colour, float tolerance = 0.03f) const {
-        return std::count_if(pixels.begin(), pixels.end(), [&](glm::vec3 p) {
-            return glm::any(glm::greaterThan(glm::abs(p - colour), glm::vec3{tolerance}));
-        });
-    }
-    long countDiffering(const Picture& other) const {
-        long differing = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            differing +=
-                glm::any(glm::greaterThan(glm::abs(pixels[i] - other.pixels[i]), glm::vec3{0.03f}))
-                    ? 1
-                    : 0;
-        }
-        return differing;
-    }
-};
-
-bool closeTo(glm::vec3 a, glm::vec3 b, float tolerance = 0.03f) {
-    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3{tolerance}));
 }
 
 // A vertex colour c under a uniform light is drawn as c times one factor, each channel clipped
@@ -149,30 +109,7 @@ class GLWindowTest : public testing::Test {
         return path;
     }
 
-    Picture capture() {
-        view->make_current();
-        testing::internal::CaptureStdout();
-        view->draw();
-        testing::internal::GetCapturedStdout();
-        glFinish();
-        Picture picture{view->pixel_w(), view->pixel_h(), {}};
-        std::vector<unsigned char> bytes(static_cast<size_t>(picture.width * picture.height * 3));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-        GLint encoding = GL_LINEAR;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            glm::vec3 p{bytes[i], bytes[i + 1], bytes[i + 2]};
-            p /= 255.0f;
-            if (encoding == GL_SRGB) {
-                p = {decodeSrgb(p.r), decodeSrgb(p.g), decodeSrgb(p.b)};
-            }
-            picture.pixels.push_back(p);
-        }
-        return picture;
-    }
+    Picture capture() { return shelltest::capture(*view); }
 
     // Moves the eye as the shell's reset control does.
     void lookFrom(float distance) {
@@ -194,15 +131,8 @@ class GLWindowTest : public testing::Test {
 
     // Sends a mouse event through the toolkit's dispatcher, as the X event handler does.
     int mouse(int event, int x, int y, int button, int state, int dy = 0, bool thenSettle = true) {
-        Fl::e_x = x;
-        Fl::e_y = y;
-        Fl::e_x_root = view->x_root() + x;
-        Fl::e_y_root = view->y_root() + y;
-        Fl::e_keysym = FL_Button + button;
-        Fl::e_state = state;
-        Fl::e_dy = dy;
         testing::internal::CaptureStdout();
-        const int handled = Fl::handle(event, view.get());
+        const int handled = shelltest::sendMouse(*view, event, x, y, button, state, dy);
         printed += testing::internal::GetCapturedStdout();
         if (thenSettle) {
             settle();

@@ -4,7 +4,15 @@ target_link_libraries(shader_program_test PRIVATE zelvar_gl zelvar::fltk GTest::
 zelvar_add_gui_test(shader_program_test $<TARGET_FILE:shader_program_test>)
 
 add_executable(gl_window_test ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/gl_picture.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/settle.cpp)
 target_include_directories(gl_window_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(gl_window_test PRIVATE zelvar_view zelvar_test_support GTest::gtest_main)
 zelvar_add_gui_test(gl_window_test $<TARGET_FILE:gl_window_test>)
+
+add_executable(profiler_test ${CMAKE_CURRENT_LIST_DIR}/profiler_test.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/gl_picture.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/settle.cpp)
+target_include_directories(profiler_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(profiler_test PRIVATE zelvar_view zelvar_test_support GTest::gtest_main)
+zelvar_add_gui_test(profiler_test $<TARGET_FILE:profiler_test>)
