@@ -82,9 +82,17 @@ void Profiler::releaseGlObjects() {
     frameVAO.reset();
     frameVertexVBO.reset();
     frameColourVBO.reset();
+    textRenderer.release();
     shaderPending = true;
     frameReady = false;
     profileCached = false;
+}
+
+void Profiler::resize(int x, int y, int width, int height) {
+    if (width != w() || height != h()) {
+        frameReady = false;
+    }
+    Fl_Gl_Window::resize(x, y, width, height);
 }
 
 void Profiler::loadRecord(const resFile& record) {
@@ -275,6 +283,7 @@ void Profiler::initFrame() {
         upload(frameColourVBO, unitQuad.data(), unitQuad.size());
         glBindVertexArray(0);
     }
+    textRenderer.init(static_cast<float>(w()), static_cast<float>(h()), baseDir);
     frameReady = true;
 }
 
@@ -335,5 +344,18 @@ void Profiler::drawFrame() {
 }
 
 void Profiler::drawLabels() {
-    // The text renderer lands here.
+    const glm::vec3 textColour{0.0f};
+    constexpr float textScale = 0.3f;
+    const float graphRange = zelvar::graphRange(range.min, range.max);
+    for (int j = 0; j < zelvar::graphLineCount; ++j) {
+        const glm::vec2 at = zelvar::graphLabelPosition(j, static_cast<float>(h()));
+        textRenderer.drawText(zelvar::heightLabel(zelvar::graphLineValue(j, graphRange)), at.x,
+                              at.y, textScale, textColour, false);
+    }
+    // Along the bottom edge: the line's length at the right, the curve's extremes at the left.
+    const float width = static_cast<float>(w());
+    textRenderer.drawText(zelvar::distanceText(sampleCount, res.pixelSizeX), 0.8f * width, 10.0f,
+                          textScale, textColour, false);
+    textRenderer.drawText(zelvar::extremesText(localMin, localMax), 0.15f * width, 10.0f, textScale,
+                          textColour, false);
 }

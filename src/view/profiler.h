@@ -19,6 +19,7 @@
 #include "view/pin.h"
 #include "view/pin_picking.h"
 #include "view/profile_sampler.h"
+#include "view/text_renderer.h"
 
 #include <glm/glm.hpp>
 
@@ -36,6 +37,8 @@ class Profiler : public Fl_Gl_Window {
     void draw() override;
     // Releases this window's GL objects while its context still exists.
     void hide() override;
+    // The labels are placed in window units: a new size lays them out again.
+    void resize(int x, int y, int w, int h) override;
 
     // The open result, shared with the view's record. Pins left from another grid are brought
     // onto this one at once; the view builds new pins at its next draw.
@@ -111,6 +114,7 @@ class Profiler : public Fl_Gl_Window {
     zelvar::GlVertexArray frameVAO;
     zelvar::GlBuffer frameVertexVBO;
     zelvar::GlBuffer frameColourVBO;
+    TextRenderer textRenderer;
 
     std::string baseDir;
     glm::mat4 projectionMatrix{1.0f};

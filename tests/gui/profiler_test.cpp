@@ -31,7 +31,7 @@ using shelltest::settle;
 
 constexpr int viewWidth = 400;
 constexpr int viewHeight = 300;
-constexpr int profileWidth = 600;
+constexpr int profileWidth = 800;
 constexpr int profileHeight = 250;
 constexpr int gridColumns = 200;
 constexpr int gridRows = 150;
@@ -88,6 +88,23 @@ bool colourNear(const Picture& picture, glm::ivec2 p, glm::vec3 colour, int radi
     return false;
 }
 
+// Pixels of text (dark on the white ground) in a box of the profile window, bottom-up rows.
+long textPixels(const Picture& picture, glm::ivec2 from, glm::ivec2 to) {
+    long dark = 0;
+    for (int y = from.y; y < to.y; ++y) {
+        for (int x = from.x; x < to.x; ++x) {
+            dark += glm::all(glm::lessThan(picture.at(x, y), glm::vec3{0.5f})) ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// Where the texts along the bottom edge stand.
+const glm::ivec2 distanceFrom{static_cast<int>(0.8f * profileWidth), 2};
+const glm::ivec2 distanceTo{profileWidth, 28};
+const glm::ivec2 extremesFrom{static_cast<int>(0.15f * profileWidth), 2};
+const glm::ivec2 extremesTo{static_cast<int>(0.7f * profileWidth), 28};
+
 std::vector<int64_t> liveObjects() {
     return {zelvar::liveGlObjects(zelvar::GlKind::Buffer),
             zelvar::liveGlObjects(zelvar::GlKind::VertexArray),
@@ -100,6 +117,7 @@ class ProfilerTest : public testing::Test {
     void SetUp() override {
         before = liveObjects();
         view = std::make_unique<GLWindow>(0, 0, viewWidth, viewHeight, "profile view test");
+        view->setBaseDirectory(ZELVAR_RESOURCE_ROOT);
         profiler = view->profiler;
         profiler->resize(0, viewHeight + 40, profileWidth, profileHeight);
         view->show();
@@ -198,6 +216,13 @@ TEST_F(ProfilerTest, DrawsTheStartProfileInItsFrame) {
     }
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.9f, 0.3f}).x, profilePixel({0, 0.3f}).y), white));
+    // A height label just under each line at the left, the distance and the extremes below.
+    for (int j = 0; j < 5; ++j) {
+        const auto y = static_cast<int>(profileHeight / 100.0f * (12.0f + 20.5f * j));
+        EXPECT_GT(textPixels(picture, {60, y - 6}, {140, y + 12}), 30) << j;
+    }
+    EXPECT_GT(textPixels(picture, distanceFrom, distanceTo), 50);
+    EXPECT_GT(textPixels(picture, extremesFrom, extremesTo), 100);
 }
 
 TEST_F(ProfilerTest, DraggedPinsMoveAndTheProfileFollowsThemAtItsNextDraw) {
@@ -245,6 +270,14 @@ TEST_F(ProfilerTest, DraggedPinsMoveAndTheProfileFollowsThemAtItsNextDraw) {
         EXPECT_FLOAT_EQ(profiler->pinDistance, distance);
         EXPECT_EQ(profiler->sampleCount, std::lround(distance * 1000.0f));
         EXPECT_GT(after.countDiffering(before), 50);
+        // The distance shown is that of the pins now.
+        long changed = 0;
+        for (int y = distanceFrom.y; y < distanceTo.y; ++y) {
+            for (int x = distanceFrom.x; x < distanceTo.x; ++x) {
+                changed += closeTo(after.at(x, y), before.at(x, y)) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(changed, 10);
 
         mouse(FL_RELEASE, at + glm::ivec2{15, -5}, c.button, 0);
         EXPECT_FALSE(view->camera.pinGrabbed);
