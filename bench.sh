@@ -12,9 +12,9 @@ trap 'rm -f "$summary"' EXIT
 for b in "$build"/bench/bench_*; do
     [ -x "$b" ] || continue
     display=()
-    # The view's first draw needs an X server.
+    # The view's first draw needs an X server, and the allocation setting the viewer gives itself.
     if [ "$(basename "$b")" = bench_first_draw ]; then
-        display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+        display=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 xvfb-run -a -s "-screen 0 1280x1024x24")
     fi
     ZELVAR_DEMO_DIR="$build/demo" "${display[@]}" "$b" --ratio-summary="$summary"
 done

@@ -1,7 +1,8 @@
 // Rebuilding the surface model of the large demo grid: the statistics, the vertices, the face
-// normals and the heat-map colours, as the view does after every change. Compared with the same
-// work done by one vertex worker, and with one pass that writes as many bytes as the rebuild. The
-// vertex normals that detailed rendering adds are compared with the same pass.
+// normals and the heat-map colours, as the view does after every change, compared with one pass
+// that writes as many bytes as the rebuild. The vertex build alone, the part spread over the
+// workers, is compared with the same build by one worker. The vertex normals that detailed
+// rendering adds are compared with the memory pass.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
 #include "view/surface_model.h"
@@ -79,6 +80,24 @@ void modelBuild(benchmark::State& state) {
     }
 }
 
+// The vertices alone, built by the given number of workers: the part of a rebuild that is
+// spread over threads.
+void vertexBuild(benchmark::State& state) {
+    LargeModel* found = largeModel(state);
+    if (!found) {
+        return;
+    }
+    LargeModel& large = *found;
+    const auto workers = static_cast<int>(state.range(0));
+    const bench::QuietCout quiet;
+    for (auto _ : state) {
+        large.model.buildVertices(false, workers);
+        benchmark::DoNotOptimize(large.vertices.data());
+        benchmark::DoNotOptimize(large.normals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // Writes exactly the bytes a rebuild writes: the cells' slots of the three arrays.
 void memoryPass(benchmark::State& state) {
     LargeModel* found = largeModel(state);
@@ -126,11 +145,12 @@ void configure(benchmark::internal::Benchmark* benchmark) {
     benchmark->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
-BENCHMARK(modelBuild)->Arg(SurfaceModel::vertexWorkers)->Arg(1)->Apply(configure);
+BENCHMARK(modelBuild)->Arg(SurfaceModel::vertexWorkers)->Apply(configure);
+BENCHMARK(vertexBuild)->Arg(SurfaceModel::vertexWorkers)->Arg(1)->Apply(configure);
 BENCHMARK(memoryPass)->Apply(configure);
 BENCHMARK(vertexNormals)->Apply(configure);
 
-const bench::Ratio buildSevenVsOne{"model_build_7_vs_1", "modelBuild/7", "modelBuild/1"};
+const bench::Ratio vertexSevenVsOne{"vertex_build_7_vs_1", "vertexBuild/7", "vertexBuild/1"};
 const bench::Ratio buildVsMemory{"model_build_vs_memory", "modelBuild/7", "memoryPass"};
 const bench::Ratio normalsVsMemory{"vertex_normals_vs_memory", "vertexNormals", "memoryPass"};
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# first_frame.sh BUILD_DIR SUMMARY_FILE, run under an X server (bench.sh gives it an Xvfb):
-# times the viewer from its start to the first frame it draws of a result named on the command
-# line, for the demo panel at full sensor size (2064 x 1544) and at a quarter and a sixteenth of
-# its cells, and reports the peak memory at that frame. The view writes "Drawing Time: " after
-# each frame it draws. Ends with "ratio first_frame_scaling VALUE": the full grid's time over 16
-# times the sixteenth's (1 when the time grows with the cells, below 1 when a fixed start-up cost
-# dominates), also appended to SUMMARY_FILE.
+# first_frame.sh BUILD_DIR SUMMARY_FILE, run under an X server (bench.sh gives it an Xvfb): starts
+# the viewer on a result named on the command line and times it from its start to the first frame
+# on the screen (the "Frame shown" line it writes after each frame of the view), for the demo
+# panel at the instrument's full size (2064 x 1544) and for a 2 x 2 result, three runs each.
+# After the large result's first frame it turns the wheel over the view once and times that warm
+# frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
+# timing lines, and appends to SUMMARY_FILE:
+#   ratio first_frame_vs_floor: large first frame / (2 x 2 first frame + warm large frame)
+#   ratio peak_memory_vs_floor: peak resident memory at the large first frame / (bytes of its GL
+#     buffers + bytes of its height grid + resident memory of the viewer showing the 2 x 2 result)
+#   ratio huge_pages_vs_none: large first frame / the same without transparent huge pages
 set -euo pipefail
 build=$1
 summary=$2
@@ -15,54 +19,94 @@ runs=3
 grids=$(mktemp -d)
 trap 'rm -rf "$grids"' EXIT
 "$build/bench/write-frame-grids" "$grids"
+width=2064
+height=1544
 
-# one_run FILE: prints "MILLISECONDS PEAK_KB" of one start of the viewer.
-one_run() {
-    local start end line peak pid found=0
-    start=$(date +%s%N)
-    # Line-buffered, so the frame's line arrives when it is written.
-    coproc VIEWER { exec stdbuf -oL "$app" "$1" 2>/dev/null; }
-    pid=$VIEWER_PID
-    while IFS= read -r line <&"${VIEWER[0]}"; do
-        if [[ $line == "Drawing Time: "* ]]; then
-            found=1
-            break
-        fi
+now_us() { echo $(($(date +%s%N) / 1000)); }
+
+# Reads the viewer's lines from fd 3 until one starts with $1; the lines go to $log.
+read_until() {
+    local line
+    while IFS= read -r line <&3; do
+        echo "$line" >>"$log"
+        [[ $line == "$1"* ]] && return 0
     done
-    end=$(date +%s%N)
-    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+    echo "first_frame: the viewer ended before \"$1\"" >&2
+    exit 1
+}
+
+kb_of() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$2/status"; }
+
+# one_run FILE [warm|nothp]: prints "FIRST_US PEAK_KB RESIDENT_KB [WARM_US]" of one start of the
+# viewer; warm also times a warm frame, nothp runs it without transparent huge pages.
+one_run() {
+    local start first pid peak resident warm="" id launcher=()
+    [ "${2:-}" = nothp ] && launcher=("$build/bench/without-huge-pages")
+    log=$(mktemp)
+    start=$(now_us)
+    coproc VIEWER { exec "${launcher[@]}" "$app" "$1" 2>/dev/null; }
+    pid=$VIEWER_PID
+    exec 3<&"${VIEWER[0]}"
+    read_until "Frame shown"
+    first=$(($(now_us) - start))
+    peak=$(kb_of VmHWM "$pid")
+    resident=$(kb_of VmRSS "$pid")
+    if [ "${2:-}" = warm ]; then
+        id=$(xdotool search --onlyvisible --name "^TestOPGL$" | head -n 1)
+        [ -n "$id" ] || id=$(xdotool search --onlyvisible --name "^Zelvar Reader Software$" | head -n 1)
+        start=$(now_us)
+        xdotool mousemove --window "$id" 300 300 click 5
+        read_until "Frame shown"
+        warm=$(($(now_us) - start))
+    fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    if [ "$found" -ne 1 ]; then
-        echo "first_frame: the viewer drew no frame of $1" >&2
-        exit 1
-    fi
-    echo "$(((end - start) / 1000)) $peak"
+    exec 3<&-
+    [ "${2:-}" = warm ] && cp "$log" "$grids/large.log"
+    rm -f "$log"
+    echo "$first $peak $resident $warm"
 }
 
-# measure NAME: prints the median time in milliseconds of the runs and reports them.
-measure() {
-    local file=$grids/$1.res times=() peaks=() time peak
-    for _ in $(seq "$runs"); do
-        read -r time peak <<<"$(one_run "$file")"
-        times+=("$time")
-        peaks+=("$peak")
-    done
-    local median max_peak
-    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-    max_peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -n 1)
-    awk -v name="$1" -v median="$median" -v peak="$max_peak" -v all="${times[*]}" 'BEGIN {
-        n = split(all, t, " "); list = ""
-        for (i = 1; i <= n; ++i) list = list sprintf("%s%.0f", i > 1 ? " " : "", t[i] / 1000)
-        printf "first_frame %-10s %8.1f ms median (runs: %s ms), peak memory %.0f MB\n",
-            name, median / 1000, list, peak / 1024 }' >&2
-    echo "$median"
-}
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 
-full=$(measure full)
-measure quarter >/dev/null
-sixteenth=$(measure sixteenth)
-line=$(awk -v full="$full" -v small="$sixteenth" \
-    'BEGIN { printf "ratio first_frame_scaling %.3g\n", full / (16 * small) }')
-echo "$line"
-echo "$line" >>"$summary"
+large_first=() large_peak=() large_warm=() tiny_first=() tiny_resident=() plain_first=()
+for _ in $(seq "$runs"); do
+    read -r first peak _ warm <<<"$(one_run "$grids/full.res" warm)"
+    large_first+=("$first") large_peak+=("$peak") large_warm+=("$warm")
+    read -r first _ resident _ <<<"$(one_run "$grids/tiny.res")"
+    tiny_first+=("$first") tiny_resident+=("$resident")
+    read -r first _ _ _ <<<"$(one_run "$grids/full.res" nothp)"
+    plain_first+=("$first")
+done
+
+lf=$(printf '%s\n' "${large_first[@]}" | median)
+lw=$(printf '%s\n' "${large_warm[@]}" | median)
+lp=$(printf '%s\n' "${large_peak[@]}" | sort -n | tail -n 1)
+tf=$(printf '%s\n' "${tiny_first[@]}" | median)
+tr=$(printf '%s\n' "${tiny_resident[@]}" | median)
+pf=$(printf '%s\n' "${plain_first[@]}" | median)
+
+echo "first frame stages of the last large run (milliseconds):" >&2
+for stage in "Read Time: " "Statistics Time: " "Buffer Store Time: " "Vertex Time: " \
+    "Colour Time: " "Vertex Normal calculation time -- " "Drawing Time: "; do
+    grep -m 1 -F "$stage" "$grids/large.log" | sed 's/^/    /' >&2 || true
+done
+awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_first[*]}" 'BEGIN {
+    printf "first_frame large %.0f ms median (runs:", lf / 1000
+    n = split(all, t, " "); for (i = 1; i <= n; ++i) printf " %.0f", t[i] / 1000
+    printf "), warm frame %.0f ms, 2 x 2 first frame %.0f ms\n", lw / 1000, tf / 1000
+    printf "peak memory %.0f MB at the large first frame; 2 x 2 resident %.0f MB\n", lp / 1024, tr / 1024
+}' >&2
+awk -v pf="$pf" 'BEGIN { printf "first_frame large without huge pages %.0f ms\n", pf / 1000 }' >&2
+
+cells=$(((width - 1) * (height - 1)))
+buffers=$((3 * cells * 18 * 4)) # positions, colours and normals, 18 floats per cell
+grid=$((width * height * 8))
+lines=$(awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v buffers="$buffers" \
+    -v grid="$grid" -v pf="$pf" 'BEGIN {
+    printf "ratio first_frame_vs_floor %.3g\n", lf / (tf + lw)
+    printf "ratio peak_memory_vs_floor %.3g\n", lp * 1024 / (buffers + grid + tr * 1024)
+    printf "ratio huge_pages_vs_none %.3g\n", lf / pf
+}')
+echo "$lines"
+echo "$lines" >>"$summary"

@@ -1,6 +1,7 @@
 #include "app/main_ui.h"
 #include "app/main_window.h"
 #include "app/open_action.h"
+#include "platform/allocation_tuning.h"
 #include "platform/program_folder.h"
 
 #include <FL/Fl.H>
@@ -11,6 +12,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    zelvar::tuneAllocations(argv);
     const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
     std::cout << "EXE DIRECTORY: " << programPath << std::endl;
     exeDirectory = zelvar::programFolder(programPath);

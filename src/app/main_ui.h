@@ -1,6 +1,8 @@
 // The main window's parts and the state that the shell's callbacks share.
 #pragma once
 
+#include "app/details_panel.h"
+
 #include <sstream>
 #include <string>
 
@@ -29,6 +31,8 @@ class MainUi {
     // Never created; kept for the zoom and layout callbacks that refer to it.
     Fl_Valuator* zoomSlider = nullptr;
     Fl_Float_Input* scaleInput = nullptr;
+    // The side panel of result values.
+    DetailsPanel detailsPanel;
 };
 
 extern MainUi mainUi;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/details_toggle.h"
 #include "app/filter_window.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
@@ -22,6 +23,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 namespace {
 
@@ -132,6 +134,7 @@ void buildToolColumn() {
         button->callback(profiler_cb);
     }
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
+    infoButton->callback(details_cb);
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
         button->hide();
     }
@@ -173,6 +176,7 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
+    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
 
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);
@@ -181,6 +185,7 @@ void buildMainWindow() {
     buildToolColumn();
     buildConsoleWindow();
     window->resizable(view);
+    mainUi.detailsPanel.buildWindow();
 
     window->end();
     window->hide();

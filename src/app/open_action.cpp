@@ -6,6 +6,7 @@
 #include "app/shell_layout.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
+#include "data/stopwatch.h"
 #include "platform/files.h"
 #include "view/gl_window.h"
 
@@ -44,8 +45,10 @@ std::string chosenResultFile() {
 // grid the view shares with its model, untouched. The record that passes is the one the view
 // takes: the file is read once.
 std::optional<resFile> readChecked(const std::string& name) {
+    const zelvar::Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
+    logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (!candidate.sizeMatches()) {
         return std::nullopt;
     }
@@ -102,14 +105,14 @@ void updateScaleControls(const GLWindow& view) {
 // takes the whole width beside the tool column, above the profile window while that is open.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
+        mainUi.detailsPanel.showResult();
         infoButton->show();
         return;
     }
     infoButton->hide();
+    mainUi.detailsPanel.window->hide();
     detailsHidden = true;
-    const Fl_Window* window = mainUi.mainWindow;
-    view.resize(view.x(), view.y(), window->w() - toolColumnWidth,
-                viewHeightIn(window->h(), view.profilerShown));
+    fitViewAndProfile(view, 0);
 }
 
 void showResult(resFile record) {
@@ -128,6 +131,7 @@ void showResult(resFile record) {
     view.show();
     view.flush();
 
+    mainUi.detailsPanel.setResult(view.res);
     updateScaleControls(view);
     updateResultValues(view);
 }

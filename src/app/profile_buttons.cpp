@@ -2,12 +2,11 @@
 
 #include "app/main_ui.h"
 #include "app/shell_layout.h"
+#include "data/log_line.h"
 #include "view/gl_window.h"
-#include "view/profiler.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Shared_Image.H>
-#include <FL/Fl_Window.H>
 
 #include <string>
 
@@ -18,24 +17,27 @@ constexpr long closeCode = -1;
 constexpr long swapCode = 0;
 constexpr long pinModeCode = 4;
 
+// Beside the details panel while it is shown.
 void openProfile(GLWindow& view) {
-    const Fl_Window& main = *mainUi.mainWindow;
-    const int width = main.w() - toolColumnWidth;
-    view.resize(view.x(), view.y(), width, viewHeightIn(main.h(), true));
-    view.profiler->resize(toolColumnWidth, main.h() - profileHeight, width, profileHeight);
+    view.openProfile();
+    fitViewAndProfile(view, mainUi.detailsPanel.shownWidth());
     profilerButton->hide();
     noProfileButton->show();
     swapPinsButton->show();
-    view.openProfile();
 }
 
+// The view takes the height back, beside the details panel while it is shown.
 void closeProfile(GLWindow& view) {
     noProfileButton->hide();
     swapPinsButton->hide();
     profilerButton->show();
-    const Fl_Window& main = *mainUi.mainWindow;
-    view.resize(view.x(), view.y(), main.w() - toolColumnWidth, viewHeightIn(main.h(), false));
     view.closeProfile();
+    const int panelWidth = mainUi.detailsPanel.shownWidth();
+    fitViewAndProfile(view, panelWidth);
+    if (panelWidth > 0) {
+        logLine("SHOWN");
+        mainUi.detailsPanel.window->show();
+    }
 }
 
 // The button shows the mode a press switches to.

@@ -155,12 +155,16 @@ void resFile::readGrid(std::FILE* file, int64_t samples) {
 std::size_t resFile::readScaledInt16(std::FILE* file, std::size_t samples) {
     // Converted through a small buffer so no second grid-sized array is made.
     std::array<int16_t, 16384> chunk{};
+    // A local copy: the grid's doubles could alias the member, which would keep the compiler
+    // from keeping the factor in a register and vectorising the loop.
+    const double factor = conversionFactor;
+    double* grid = heights.get();
     std::size_t filled = 0;
     while (filled < samples) {
         const std::size_t wanted = std::min(chunk.size(), samples - filled);
         const std::size_t read = std::fread(chunk.data(), sizeof(int16_t), wanted, file);
         std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read),
-                       heights.get() + filled, [this](int16_t v) { return v * conversionFactor; });
+                       grid + filled, [factor](int16_t v) { return v * factor; });
         filled += read;
         if (read < wanted) {
             break;

@@ -1,6 +1,7 @@
 #include "view/gl_window.h"
 
 #include "data/log_line.h"
+#include "data/stopwatch.h"
 #include "view/gl_entry_points.h"
 #include "view/mouse_control.h"
 #include "view/profiler.h"
@@ -13,7 +14,6 @@
 #include <FL/Fl.H>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <chrono>
 #include <cstddef>
 #include <iostream>
 #include <limits>
@@ -31,12 +31,6 @@ constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelva
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
 constexpr GLuint normalAttribute = 2;
-
-using Clock = std::chrono::steady_clock;
-
-long long millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
@@ -152,7 +146,8 @@ void reportKey() {
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label),
       // The base closed the view's own child list, so this joins the group that was open.
-      profiler(new Profiler(150, 550, 1130, 250, "Profile Window")) {}
+      profiler(new Profiler(150, 550, 1130, 250, "Profile Window")),
+      drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
     releaseGlObjects();
@@ -207,7 +202,9 @@ void GLWindow::loadRecord(resFile record) {
     pinsLoaded = false;
 
     logLine("Updating Autoscaling...");
+    const zelvar::Stopwatch statistics;
     updateAutoscaling();
+    logLine("Statistics Time: ", statistics.milliseconds(), " milliseconds");
     zScale = surfaceModel.autoScale;
     defaultZScale = surfaceModel.defaultAutoScale;
     maxZScale = 2.0f * defaultZScale;
@@ -373,7 +370,7 @@ void GLWindow::draw() {
         clearToBlack();
         return;
     }
-    const Clock::time_point start = Clock::now();
+    const zelvar::Stopwatch start;
     if (!context_valid()) {
         // A context made anew without hide() (which releases the objects first): what the old
         // one held is gone with it, and its names mean nothing here.
@@ -385,18 +382,18 @@ void GLWindow::draw() {
     if (buffersPending) {
         logLine("GENERATING BUFFERS......");
         generateBuffers();
-        logLine("Buffer Generation Time: ", millisecondsSince(start), " milliseconds");
+        logLine("Buffer Generation Time: ", start.milliseconds(), " milliseconds");
         buffersPending = false;
         modelBound = false;
     }
     if (!modelBound) {
         logLine("Binding Model Data...");
         bindModelData();
-        logLine("Model Binding Time: ", millisecondsSince(start), " milliseconds");
+        logLine("Model Binding Time: ", start.milliseconds(), " milliseconds");
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
-    logLine("Drawing Time: ", millisecondsSince(start), " milliseconds");
+    logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
     if (profilerShown) {
         drawProfilePins();
     }
@@ -455,7 +452,7 @@ void GLWindow::bindModelData() {
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
     const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > maxDrawableCells || !writeMesh(columns, rows)) {
+    if (cells > drawableCells || !writeMesh(columns, rows)) {
         failToDraw();
         modelBound = true;
         return;
@@ -514,6 +511,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     }
     glm::vec3* faceNormals = withNormals ? faceNormalsFor(cells * zelvar::normalsPerCell) : nullptr;
     glBindVertexArray(modelVAO.id());
+    const zelvar::Stopwatch storeStart;
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
         (withNormals && (!faceNormals || !ensureStore(modelNormalVBO, normalStore.bytes, bytes)))) {
@@ -524,10 +522,11 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     float* colours = mapForWriting(modelColourVBO, bytes);
     float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes) : nullptr;
     const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
+    logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
         logLine("Setting Model Values...");
-        const Clock::time_point start = Clock::now();
+        const zelvar::Stopwatch start;
         surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
                                     heatMap, withNormals);
         // The mappings end below; the model must not write into them later.
@@ -535,15 +534,14 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         surfaceModel.colours = nullptr;
         surfaceModel.faceNormals = nullptr;
         logLine("Finished setting Values...");
-        logLine("Model Setting calculation time -- ", millisecondsSince(start), " milliseconds");
+        logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
 
         logLine("Setting Vertex Normals...");
-        const Clock::time_point normalStart = Clock::now();
+        const zelvar::Stopwatch normalStart;
         if (withNormals && cells > 0) {
             const VertexNormals vertexNormals(columns, rows, faceNormals, normals);
         }
-        logLine("Vertex Normal calculation time -- ", millisecondsSince(normalStart),
-                " milliseconds");
+        logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
     }
     // Every buffer that was mapped is unmapped, whatever failed.
     bool unmapped = true;

@@ -122,6 +122,8 @@ class GLWindow : public Fl_Gl_Window {
     // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
     // shell shows the user the text; unset, only standard error hears of it.
     void (*reportDrawFailure)(const char* text) = nullptr;
+    // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
+    int64_t drawableCells;
 
     void generateBuffers();
     void bindModelData();

@@ -27,7 +27,12 @@ HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float
         return;
     }
     const auto bands = static_cast<float>(stops.size() - 1);
-    const float step = (highest - lowest) / bands;
+    // A range wider than the largest float (from near its lowest to near its highest value) is
+    // measured in double; every other range in float, as the colours have always been.
+    wideRange = !std::isfinite((highest - lowest) * 100.0f);
+    const float step = wideRange
+                           ? static_cast<float>((static_cast<double>(highest) - lowest) / bands)
+                           : (highest - lowest) / bands;
     if (!std::isfinite(step) || step <= 0.0f) {
         return;
     }
@@ -36,7 +41,8 @@ HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float
     top = stops.back();
     for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
         slopes.push_back((stops[i + 1] - stops[i]) / step);
-        bandBottoms.push_back(lowest + static_cast<float>(i) * step);
+        bandBottoms.push_back(wideRange ? static_cast<float>(lowest + static_cast<double>(i) * step)
+                                        : lowest + static_cast<float>(i) * step);
         bottomColours.push_back(stops[i]);
     }
     for (std::size_t band = 1; band < slopes.size(); ++band) {
@@ -45,7 +51,9 @@ HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float
 }
 
 std::size_t HeatMapScale::bandByPercent(float z) const {
-    const float percent = (z - lowest) * 100.0f / (highest - lowest);
+    const float percent = wideRange ? static_cast<float>((static_cast<double>(z) - lowest) * 100.0 /
+                                                         (static_cast<double>(highest) - lowest))
+                                    : (z - lowest) * 100.0f / (highest - lowest);
     // The quotient is not negative (z >= lowest), so truncation is its floor. Rounding can put
     // a height just below the top into the band above the last one; it belongs to the last.
     const auto band = static_cast<std::size_t>(percent / bandPercent);

@@ -57,6 +57,7 @@ class HeatMapScale {
     float highest;
     float bandPercent = 0.0f; // share of the range between two stops, in percent
     bool usable = false;
+    bool wideRange = false; // highest - lowest overflows a float
     glm::vec3 top{};
     std::vector<float> bandEdges;         // lowest height of bands 1 and up
     std::vector<glm::vec3> slopes;        // colour change per unit of height, per band

@@ -77,6 +77,9 @@ void examineRow(const SurfaceBand& band, int64_t r, HeightExtremes& extremes) {
     const double* row = band.heights + r * band.width;
     for (int64_t c = 0; c < band.width; ++c) {
         const auto z = static_cast<float>(row[c]);
+        if (!isDrawableHeight(z)) {
+            continue;
+        }
         const float clamped = band.crop.apply(z);
         extremes.trueMin = z < extremes.trueMin ? z : extremes.trueMin;
         extremes.trueMax = z > extremes.trueMax ? z : extremes.trueMax;

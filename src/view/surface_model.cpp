@@ -1,11 +1,13 @@
 #include "view/surface_model.h"
 
 #include "data/log_line.h"
+#include "data/stopwatch.h"
 #include "view/heat_map.h"
 #include "view/surface_band.h"
 #include "view/worker_threads.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -76,12 +78,16 @@ void SurfaceModel::setModelValues(float* vertexArray, float* colourArray,
 }
 
 void SurfaceModel::updateModel() {
-    logLine("Setting Mean...");
-    setMean();
-    logLine("Setting Variance...");
-    setVariance();
-    logLine("Setting SD...");
-    setSD();
+    // The load computed them already; only a new grid needs them again.
+    if (!statisticsHeld()) {
+        logLine("Setting Mean...");
+        setMean();
+        logLine("Setting Variance...");
+        setVariance();
+        logLine("Setting SD...");
+        setSD();
+        statisticsGrid = res.heights;
+    }
     if (!manualScale) {
         logLine("Setting AS...");
         setAutoScale();
@@ -93,24 +99,46 @@ void SurfaceModel::computeStatistics() {
     setMean();
     setVariance();
     setSD();
+    statisticsGrid = res.heights;
     if (!manualScale) {
         setAutoScale();
     }
 }
 
+bool SurfaceModel::statisticsHeld() const {
+    // Owners, not addresses, are compared: a new grid may take the memory of a freed one.
+    return !statisticsGrid.expired() && !statisticsGrid.owner_before(res.heights) &&
+           !res.heights.owner_before(statisticsGrid);
+}
+
 void SurfaceModel::setMean() {
-    mean = gridAverage([](float sum, double height) { return static_cast<float>(sum + height); });
+    mean = gridAverage<float>(
+        [](float sum, double height) { return static_cast<float>(sum + height); });
+    if (!std::isfinite(mean)) {
+        mean = static_cast<float>(
+            gridAverage<double>([](double sum, double height) { return sum + height; }));
+    }
 }
 
 void SurfaceModel::setVariance() {
-    variance = gridAverage([m = mean](float sum, double height) {
+    variance = gridAverage<float>([m = mean](float sum, double height) {
         const auto d = static_cast<float>(height - m);
         return sum + d * d;
     });
+    wideVariance = variance;
+    if (!std::isfinite(variance)) {
+        wideVariance = gridAverage<double>([m = mean](double sum, double height) {
+            const double d = height - m;
+            return sum + d * d;
+        });
+        variance = static_cast<float>(std::min<double>(wideVariance, FLT_MAX));
+    }
 }
 
 void SurfaceModel::setSD() {
-    stdDev = std::sqrt(variance);
+    // A variance saturated at the largest float stands for the wide one behind it.
+    const double v = variance < FLT_MAX ? static_cast<double>(variance) : wideVariance;
+    stdDev = static_cast<float>(std::sqrt(v));
 }
 
 void SurfaceModel::setAutoScale() {
@@ -124,7 +152,10 @@ void SurfaceModel::setAutoScale() {
 }
 
 void SurfaceModel::buildGeometry(bool filtered, int workers) {
+    const zelvar::Stopwatch vertexStart;
     buildVertices(filtered, workers);
+    logLine("Vertex Time: ", vertexStart.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch colourStart;
     if (heatMap) {
         setHeatMapColours(zelvar::heatMapStops);
     } else if (bitmapColours) {
@@ -132,6 +163,7 @@ void SurfaceModel::buildGeometry(bool filtered, int workers) {
     } else {
         setGreyColours();
     }
+    logLine("Colour Time: ", colourStart.milliseconds(), " milliseconds");
 }
 
 void SurfaceModel::buildVertices(bool filtered, int workers) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "data/res_file.h"
+#include "view/mesh_layout.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 // Mesh layout, for a grid of W columns and H rows: (W - 1) x (H - 1) cells in row-major order.
@@ -84,7 +86,10 @@ class SurfaceModel {
                                  float* keyColours, float keyHeight, float keyWidth,
                                  glm::vec2 keyPosition);
 
-    // Statistics over res's grid (never the filtered heights), in float as the scale expects.
+    // Statistics over res's grid (never the filtered heights), in float as the scale expects;
+    // heights the view cannot draw are left out. Where a sum overflows the float range, it is
+    // taken in double, so the statistics of any finite heights stay finite: the variance is
+    // then the largest float and the deviation comes from the exact value.
     void setMean();
     void setVariance();
     void setSD();
@@ -105,18 +110,24 @@ class SurfaceModel {
     int64_t columns() const;
     int64_t rows() const;
     const double* sourceHeights(bool filtered) const;
-    // The float sum that `add` (sum, height) builds over res's grid in order, divided by the
-    // number of heights; 0 without a grid.
-    template <typename Add> float gridAverage(Add add) const {
+    // The sum that `add` (sum, height) builds over the drawable heights of res's grid in order,
+    // divided by their number; 0 without any.
+    template <typename Sum, typename Add> Sum gridAverage(Add add) const {
         const int64_t samples = columns() * rows();
-        if (samples == 0) {
-            return 0.0f;
-        }
         const double* heights = res.heights.get();
-        float sum = 0.0f;
+        Sum sum = 0;
+        int64_t counted = 0;
         for (int64_t i = 0; i < samples; ++i) {
-            sum = add(sum, heights[i]);
+            if (zelvar::isDrawableHeight(heights[i])) {
+                sum = add(sum, heights[i]);
+                ++counted;
+            }
         }
-        return sum / static_cast<float>(samples);
+        return counted == 0 ? Sum{0} : sum / static_cast<Sum>(counted);
     }
+    // The variance in double when the float one overflows; setSD takes the deviation from it.
+    double wideVariance = 0.0;
+    // The grid whose statistics are held: a rebuild of the same grid does not compute them again.
+    std::weak_ptr<double[]> statisticsGrid;
+    bool statisticsHeld() const;
 };

@@ -197,6 +197,21 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
     }
 }
 
+TEST(OpenAction, AMeshTooLargeToDrawIsToldToTheUser) {
+    testsupport::TempFolder folder;
+    shelltest::showAndSettle(mainUi.mainWindow);
+    GLWindow& view = *mainUi.glWindow;
+    const int64_t limit = view.drawableCells;
+    view.drawableCells = 10;
+    const fs::path path = writeSlope(folder.file("large.res"));
+    const OpenOutcome outcome = openFile(path);
+    view.drawableCells = limit;
+    EXPECT_TRUE(contains(outcome.messageLabels,
+                         "The surface of " + path.string() + " is too large to draw."));
+    // The next result that fits is drawn as usual.
+    EXPECT_TRUE(openFile(writeSlope(folder.file("good.res"))).messageLabels.empty());
+}
+
 TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     testsupport::TempFolder folder;
     const OpenOutcome outcome = openFile(writeSlope(folder.file("good.res")));

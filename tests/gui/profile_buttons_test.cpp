@@ -109,6 +109,42 @@ TEST(ProfileButtons, OpenSwapAndCloseTheProfileBelowTheView) {
     EXPECT_FALSE(swapPinsButton->visible());
 }
 
+TEST(ProfileButtons, TheDetailsPanelNarrowsTheViewAndTheProfileAlike) {
+    testsupport::TempFolder folder;
+    shelltest::showAndSettle(mainUi.mainWindow);
+    openResult(writeRamp(folder.file("ramp.res"), 4));
+    GLWindow& view = *mainUi.glWindow;
+    const Fl_Window& main = *mainUi.mainWindow;
+    Fl_Window& panel = *mainUi.detailsPanel.window;
+    const int w = main.w();
+    const int h = main.h();
+    ASSERT_TRUE(detailsHidden);
+
+    press(infoButton);
+    ASSERT_TRUE(panel.visible());
+    // Opened beside the panel, closed back to the full height beside it.
+    press(profilerButton);
+    EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 275}));
+    EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 370, 250}));
+    EXPECT_NE(press(noProfileButton).find("SHOWN\n"), std::string::npos);
+    EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 25}));
+    EXPECT_TRUE(panel.visible());
+
+    // With the profile open the info button widens and narrows both by the panel's width.
+    press(profilerButton);
+    press(infoButton);
+    EXPECT_FALSE(panel.visible());
+    EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 150, h - 275}));
+    EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 150, 250}));
+    press(infoButton);
+    EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 275}));
+    EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 370, 250}));
+
+    press(infoButton);
+    press(noProfileButton);
+    EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 150, h - 25}));
+}
+
 TEST(ProfileButtons, PinModeSwitchesBetweenOneAndBothPins) {
     GLWindow& view = *mainUi.glWindow;
     ASSERT_FALSE(view.moveBothPins);

@@ -561,4 +561,57 @@ TEST_F(ResFileTest, ProgressLinesOfAReadAndSizeCheck) {
                                 "fileSize: 16256\n");
 }
 
+struct PayloadLogCase {
+    int32_t algorithm;
+    std::string lines;
+};
+
+// What the reader logs for each algorithm's payload, between the geometry and the grid lines.
+// The payload holds the floats 1, 2, 3, ... in order.
+TEST_F(ResFileTest, PayloadLogLinesOfEachAlgorithm) {
+    const std::vector<PayloadLogCase> cases{
+        {0, ""},
+        {1, "(resFile) - CC_KORV_STD\n"},
+        {2, "(resFile) - CC_RENAULT:\n"},
+        {3, "(resFile) - CC_WS_BANDS\n"},
+        {4, "CASE 4 DETECTED\nSTANDARD KORV EC/RM DETAILS:\n>>ORA: 1\n>>ORQ: 2\n>>QUALITY: 4\n"
+            ">>WAVINESS: 3\n\n"},
+        {5, "CASE 5 DETECTED\nVW EC/RM DETAILS: \n>>Wa_0p8: 1\n>>wsa1to5: 2\n\n"},
+        {6, "CASE 6 DETECTED\nGM EC/RM DETAILS: \n>>RaX_APP: 2\n>>RaX_Band_B: 10\n"
+            ">>RaX_Band_C: 14\n>>RaX_Peel: 6\n>>RaY_APP: 3\n>>RaY_Band_B: 11\n>>RaY_Band_C: 15\n"
+            ">>RaY_Peel: 7\n>>RsM_APP: 4\n>>RsM_Band_B: 12\n>>RsM_Band_C: 16\n>>RsM_Peel: 8\n"
+            ">>Sa_APP: 1\n>>Sa_Band_B: 9\n>>Sa_Band_C: 13\n>>Sa_Peel: 5\n\n"},
+        {8, "CASE 8 DETECTED\nEC WS BANDS DETAILS: \n>>Sa_A: 1\n>>Sa_B: 2\n>>Sa_C: 3\n"
+            ">>Sa_D: 4\nSa_E: 5\nSa_LW: 6\nSa_SW: 7\n\n"},
+        {9, "CASE 9 DETECTED\nIN KORV STD DETAILS: \n"},
+        {10, "CASE 10 DETECTED\n"},
+        {11, "UNRECOGNISED ALGORITHM TYPE\n"},
+        {-4, "UNRECOGNISED ALGORITHM TYPE\n"},
+    };
+    std::vector<float> counting(19);
+    for (std::size_t i = 0; i < counting.size(); ++i) {
+        counting[i] = static_cast<float>(i + 1);
+    }
+    for (const PayloadLogCase& c : cases) {
+        SCOPED_TRACE(c.algorithm);
+        ResFileContent content;
+        content.algorithm = c.algorithm;
+        content.payload = testsupport::floatBytes(counting);
+        const auto path = write(content);
+        std::string printed;
+        {
+            CapturedOutput output;
+            resFile record;
+            record.updateFile(path);
+            printed = output.str();
+        }
+        const std::string before = "PixelSizeY: 0.01\n";
+        const auto start = printed.find(before);
+        const auto end = printed.find("(resFile) - Num Type:");
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(printed.substr(start + before.size(), end - start - before.size()), c.lines);
+    }
+}
+
 } // namespace

@@ -139,6 +139,25 @@ TEST(SurfaceModelStatistics, UseTheRecordsGridAndKeepAHandSetScale) {
     EXPECT_FLOAT_EQ(model.defaultAutoScale, 9.0f);
 }
 
+TEST(SurfaceModelStatistics, AreComputedOncePerGrid) {
+    SurfaceModel model;
+    Mesh mesh(1);
+    const resFile first = gridRecord(2, 2, {1, 2, 3, 4});
+    const auto rebuild = [&](const resFile& record) {
+        testing::internal::CaptureStdout();
+        mesh.build(model, record, true, false);
+        return testing::internal::GetCapturedStdout().find("Setting Mean...") != std::string::npos;
+    };
+    model.res = first;
+    model.computeStatistics(); // as a load does
+    EXPECT_FALSE(rebuild(first));
+    EXPECT_FALSE(rebuild(first));
+    EXPECT_FLOAT_EQ(model.mean, 2.5f);
+    // Another grid of the same values is another grid: its statistics are its own.
+    EXPECT_TRUE(rebuild(gridRecord(2, 2, {5, 6, 7, 8})));
+    EXPECT_FLOAT_EQ(model.mean, 6.5f);
+}
+
 // --- vertices, bands and extremes -------------------------------------------------------------
 
 // A grid whose highest height lies in row 0 and whose lowest lies in column 0, away from the
@@ -429,6 +448,62 @@ TEST(SurfaceModelColours, HeatMapOverTheShownOrTheChosenRange) {
         EXPECT_EQ(mesh.colour(v), zelvar::greyColour);
     }
     EXPECT_TRUE(mesh.guardsIntact());
+}
+
+// Heights of any finite size keep the statistics, the range and the colours finite; heights the
+// view cannot draw (NaN, infinities, beyond the float range) are left out and coloured grey.
+TEST(SurfaceModelColours, HugeAndMissingHeightsStayFiniteAndCorrect) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> ramp; // 3 x 2 grid, columns left to right, both rows alike
+        float lowest;             // expected zMin (and trueMin)
+        float highest;            // expected zMax (and trueMax)
+    };
+    const Case cases[] = {
+        {"0 to 1e37", {0, 5e36, 1e37}, 0.0f, 1e37f},
+        {"-1e37 to 1e37", {-1e37, 0, 1e37}, -1e37f, 1e37f},
+        {"near the float limits", {-3e38, 0, 3e38}, -3e38f, 3e38f},
+        {"NaN amid", {0, std::nan(""), 10}, 0.0f, 10.0f},
+        {"infinities amid", {-inf, 0, 10}, 0.0f, 10.0f},
+        {"beyond the float range", {1e300, 0, 10}, 0.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> heights = c.ramp;
+        heights.insert(heights.end(), c.ramp.begin(), c.ramp.end());
+        SurfaceModel model;
+        Mesh mesh(2);
+        mesh.build(model, gridRecord(3, 2, heights), true, true);
+        for (const float value : {model.mean, model.variance, model.stdDev, model.autoScale}) {
+            EXPECT_TRUE(std::isfinite(value)) << value;
+        }
+        EXPECT_GT(model.autoScale, 0.0f);
+        EXPECT_FLOAT_EQ(model.zMin, c.lowest);
+        EXPECT_FLOAT_EQ(model.zMax, c.highest);
+        EXPECT_FLOAT_EQ(model.trueMin, c.lowest);
+        EXPECT_FLOAT_EQ(model.trueMax, c.highest);
+        // Cell 1 joins columns 1 and 2: its second vertex stands on the top of the range.
+        const int64_t topVertex = 6 + 1;
+        EXPECT_EQ(mesh.colour(topVertex), zelvar::heatMapStops.back());
+        for (int64_t v = 0; v < 12; ++v) {
+            const glm::vec3 colour = mesh.colour(v);
+            const float z = mesh.vertex(v).z;
+            if (!std::isfinite(z)) {
+                EXPECT_EQ(colour, zelvar::greyColour) << v;
+            }
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(colour[i] >= 0.0f && colour[i] <= 1.0f) << v << ' ' << colour[i];
+            }
+        }
+        EXPECT_TRUE(mesh.guardsIntact());
+    }
+    // The spread of a ramp across the whole float range, measured in double.
+    SurfaceModel wide;
+    wide.res = gridRecord(2, 1, {-1e37, 1e37});
+    wide.computeStatistics();
+    EXPECT_NEAR(wide.mean, 0.0f, 1e30f); // float rounding of the first height
+    EXPECT_FLOAT_EQ(wide.stdDev, 1e37f);
 }
 
 // An image of one byte value throughout.

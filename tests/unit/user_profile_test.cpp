@@ -1,10 +1,10 @@
 // The per-user folders hang off USERPROFILE, else HOME, else the user's entry in the password
 // database.
 #include "platform/user_profile.h"
+#include "tests/support/scoped_variable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <pwd.h>
 #include <string>
@@ -12,30 +12,7 @@
 
 namespace {
 
-// Sets (or, given nothing, removes) an environment variable and restores it afterwards.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            saved = old;
-        }
-        apply(value);
-    }
-    ~ScopedVariable() { apply(saved); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    void apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    const char* name;
-    std::optional<std::string> saved;
-};
+using testsupport::ScopedVariable;
 
 TEST(UserProfileFolder, TakesUserProfileThenHomeThenThePasswordDatabase) {
     const passwd* entry = getpwuid(getuid());

@@ -1,0 +1,28 @@
+// Where the measurement store keeps its files, and which project names may become file names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvar {
+
+// The folder of the master database and the project files: ZELVAR_PROJECTS_DIR when set and not
+// empty, else "Desktop/Armkorv/Projects" under the user's profile folder. Ends in '/'; created,
+// with its parents, when missing.
+std::string projectsFolder();
+
+// The folder of the measurements' result files, one sub-folder per batch: ZELVAR_MEASUREMENTS_DIR
+// when set and not empty, else "Desktop/Armkorv/MEASUREMENT" under the user's profile folder.
+// Ends in '/'; created, with its parents, when missing.
+std::string measurementFolder();
+
+// The file of a project: the projects folder, the name and ".db". Check the name first.
+std::string projectFilePath(std::string_view name);
+
+// Why a project name cannot name a project file (a text for the user), or nothing when it can.
+// A project's file is its name with ".db" appended, in the projects folder: the name must stay
+// one plain file name there and must not reach the master database.
+std::optional<std::string_view> projectNameFault(std::string_view name);
+
+} // namespace zelvar

@@ -1,0 +1,67 @@
+#include "platform/allocation_tuning.h"
+
+#include "platform/program_folder.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace zelvar {
+
+namespace {
+
+constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
+// Large blocks come from mmap with MADV_HUGEPAGE, and the heap is advised likewise.
+constexpr const char* hugePageTunable = "glibc.malloc.hugetlb=1";
+
+// Blocks below this size are served from the heap and kept there when freed; it is the largest
+// value the C library accepts, and larger than the GL driver's temporary buffers of a draw.
+constexpr int keptBlockSize = 32 * 1024 * 1024;
+// Freed memory at the top of the heap stays mapped up to this size, so the next draw or rebuild
+// writes memory that is mapped already.
+constexpr int keptHeapTop = 1024 * 1024 * 1024;
+
+bool hasHugePageTunable(const char* tunables) {
+    return tunables != nullptr &&
+           std::string(tunables).find("glibc.malloc.hugetlb") != std::string::npos;
+}
+
+} // namespace
+
+const char* hugePageMode() {
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    std::getline(setting, line);
+    // The file lists the modes with the active one in brackets.
+    for (const char* mode : {"always", "madvise"}) {
+        if (line.find(std::string("[") + mode + "]") != std::string::npos) {
+            return mode;
+        }
+    }
+    return "never";
+}
+
+void tuneAllocations(char** argv) {
+    mallopt(M_MMAP_THRESHOLD, keptBlockSize);
+    mallopt(M_TRIM_THRESHOLD, keptHeapTop);
+
+    const char* tunables = std::getenv(tunablesVariable);
+    if (argv == nullptr || argv[0] == nullptr || hasHugePageTunable(tunables) ||
+        std::string(hugePageMode()) != "madvise") {
+        return;
+    }
+    std::string wanted = hugePageTunable;
+    if (tunables != nullptr && *tunables != '\0') {
+        wanted = std::string(tunables) + ":" + wanted;
+    }
+    setenv(tunablesVariable, wanted.c_str(), 1);
+    const std::string self = programPath(argv[0]);
+    execv(self.c_str(), argv);
+    // Not started again: run on with the allocation settings above. The variable stays set, so
+    // nothing tries again.
+}
+
+} // namespace zelvar

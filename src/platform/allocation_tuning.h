@@ -1,0 +1,19 @@
+// How the C library hands out the large blocks the viewer lives on: the height grid, the mesh
+// buffers of the GL driver and its per-draw work space, hundreds of megabytes for a full-size
+// result. Fresh memory costs a page fault per 4 KiB page the first time it is written, which
+// dominates opening a large result, so large blocks are backed by transparent huge pages where
+// the kernel gives them on request, and freed large blocks are kept for reuse.
+#pragma once
+
+namespace zelvar {
+
+// The kernel's transparent huge page mode: "always", "madvise" or "never" (also when unknown).
+const char* hugePageMode();
+
+// Call first in main, before anything is written or allocated in bulk. Keeps freed blocks of
+// up to 32 MiB and the top of the heap for reuse. Where huge pages come on request, the C
+// library must be told so in its environment when the process starts: the program then starts
+// itself again, once, with that setting (and `argv` unchanged); nothing else changes.
+void tuneAllocations(char** argv);
+
+} // namespace zelvar

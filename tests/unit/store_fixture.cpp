@@ -1,0 +1,154 @@
+#include "tests/unit/store_fixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace storetest {
+
+namespace {
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinaliser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinaliser>;
+
+Connection openFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open(path.c_str(), &db);
+    Connection connection(db);
+    EXPECT_EQ(result, SQLITE_OK) << path;
+    return connection;
+}
+
+Statement prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr),
+        SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db);
+    return Statement(statement);
+}
+
+} // namespace
+
+std::vector<std::string> StoreTest::everyPath() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+        paths.push_back(entry.path().string());
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+void runSql(const std::string& path, const std::string& sql) {
+    const Connection db = openFile(path);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error != nullptr ? error : "");
+    sqlite3_free(error);
+}
+
+void runBound(const std::string& path, const std::string& sql,
+              const std::vector<std::string>& values) {
+    const Connection db = openFile(path);
+    const Statement statement = prepare(db.get(), sql);
+    ASSERT_NE(statement, nullptr);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sqlite3_bind_text64(statement.get(), static_cast<int>(i + 1), values[i].data(),
+                            values[i].size(), nullptr, SQLITE_UTF8);
+    }
+    EXPECT_EQ(sqlite3_step(statement.get()), SQLITE_DONE) << sql;
+}
+
+Rows readRows(const std::string& path, const std::string& sql) {
+    const Connection db = openFile(path);
+    const Statement statement = prepare(db.get(), sql);
+    Rows rows;
+    while (statement != nullptr && sqlite3_step(statement.get()) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
+            const auto* text = sqlite3_column_text(statement.get(), i);
+            row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "",
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), i)));
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> tableNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& row :
+         readRows(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")) {
+        names.push_back(row.at(0));
+    }
+    return names;
+}
+
+std::vector<std::string> shellLines(const std::string& path, const std::string& sql) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "no pipe for the sqlite3 shell";
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::string program = "sqlite3";
+    std::string batch = "-batch";
+    std::string readOnly = "-readonly";
+    std::string file = path;
+    std::string command = sql;
+    char* arguments[] = {program.data(), batch.data(),   readOnly.data(),
+                         file.data(),    command.data(), nullptr};
+    pid_t child = 0;
+    const int spawned =
+        posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    EXPECT_EQ(spawned, 0) << "the sqlite3 shell cannot be started";
+    if (spawned == 0) {
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "sqlite3 on " << path;
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = 0; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(output.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string hexOf(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0x0F];
+    }
+    return hex;
+}
+
+} // namespace storetest

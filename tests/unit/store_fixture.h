@@ -1,0 +1,57 @@
+// A measurement store whose folders lie in a temporary folder, and independent ways to look
+// into the files it writes: SQLite's C API directly and the sqlite3 command-line shell.
+#pragma once
+
+#include "database/measurement_database.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace storetest {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class StoreTest : public ::testing::Test {
+  protected:
+    std::filesystem::path projects() const { return temp.path() / "Projects"; }
+    std::string masterPath() const { return (projects() / "master.db").string(); }
+    std::string projectPath(std::string_view name) const {
+        return (projects() / (std::string(name) + ".db")).string();
+    }
+    // Every file and folder below the temporary folder, for "nothing was touched" checks.
+    std::vector<std::string> everyPath() const;
+
+    testsupport::TempFolder temp;
+    testsupport::ScopedVariable projectsVariable{"ZELVAR_PROJECTS_DIR", projects().string()};
+    testsupport::ScopedVariable measurementsVariable{"ZELVAR_MEASUREMENTS_DIR",
+                                                     (temp.path() / "MEASUREMENT").string()};
+    MeasurementDatabase store;
+};
+
+// Runs statements on a database file, creating it when missing; the test fails on an error.
+void runSql(const std::string& path, const std::string& sql);
+
+// Runs one statement with text values bound to its parameters.
+void runBound(const std::string& path, const std::string& sql,
+              const std::vector<std::string>& values);
+
+// The rows of a select, each column as SQLite's text of the value, byte for byte.
+Rows readRows(const std::string& path, const std::string& sql);
+
+// The names of the tables in a database file, sorted.
+std::vector<std::string> tableNames(const std::string& path);
+
+// The output of the sqlite3 command-line shell running `sql` read-only on the file, one entry
+// per line.
+std::vector<std::string> shellLines(const std::string& path, const std::string& sql);
+
+// The bytes of a text in upper-case hexadecimal, as SQLite's hex() writes them.
+std::string hexOf(std::string_view text);
+
+} // namespace storetest
