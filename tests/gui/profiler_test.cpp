@@ -16,6 +16,8 @@
 
 #include <FL/Fl.H>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -363,6 +365,32 @@ TEST_F(ProfilerTest, AFlatZeroSurfaceGivesAFlatCurveOnTheMiddleLine) {
     for (int i = 0; i < n; i += 10) {
         EXPECT_TRUE(colourNear(picture, samplePixel(i, n, 0.0f, 1.0f), red)) << i;
     }
+}
+
+TEST_F(ProfilerTest, TheDebugDrawerLoadsTheCameraAndDrawsItsLinesInIt) {
+    openRising();
+    openProfile();
+    // A frame with the profile on ends with the camera loaded for the debug lines.
+    shelltest::capture(*view);
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+
+    BulletDebugDrawer_DeprecatedOpenGL drawer;
+    drawer.setDebugMode(0);
+    EXPECT_EQ(drawer.getDebugMode(), 3);
+    // Looking down -z from z = 1: a line across the middle of the view.
+    const glm::mat4 camera = glm::translate(glm::mat4{1.0f}, glm::vec3{0.0f, 0.0f, -1.0f});
+    drawer.loadMatrices(camera, glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f));
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawer.drawLine({-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    const Picture lines = shelltest::readBack(view->pixel_w(), view->pixel_h());
+    EXPECT_TRUE(colourNear(lines, {viewWidth / 2, viewHeight / 2}, red, 1));
+    EXPECT_TRUE(colourNear(lines, {viewWidth * 2 / 7, viewHeight / 2}, red, 1));
+    EXPECT_TRUE(closeTo(lines.at(viewWidth / 8, viewHeight / 2), white));
+    EXPECT_TRUE(closeTo(lines.at(viewWidth / 2, viewHeight / 4), white));
 }
 
 TEST_F(ProfilerTest, ClosingAndReopeningLeaksNoGlObjectsAndDrawsTheSame) {
