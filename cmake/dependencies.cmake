@@ -17,5 +17,20 @@ set_target_properties(zelvar::fltk PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${FLTK_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES "${FLTK_LIBRARIES}")
 
+# FFTW (double precision) for the band filter.
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+
+# The filter's tests and benchmark compare with numpy: Debian's python3 with python3-numpy. A
+# python3 earlier on PATH (a pyenv or a virtual environment) may lack numpy, so Debian's is named.
+if(ZELVAR_TESTS OR ZELVAR_BENCH)
+    find_program(ZELVAR_NUMPY_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    execute_process(COMMAND ${ZELVAR_NUMPY_PYTHON} -c "import numpy"
+                    RESULT_VARIABLE numpy_missing OUTPUT_QUIET ERROR_QUIET)
+    if(numpy_missing)
+        message(FATAL_ERROR "${ZELVAR_NUMPY_PYTHON} cannot import numpy: install python3-numpy "
+                            "(tools/install-deps.sh)")
+    endif()
+endif()
+
 # Debian's own CMake files for Bullet carry a broken include path; its .pc file is sound.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

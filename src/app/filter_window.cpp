@@ -1,11 +1,20 @@
 #include "app/filter_window.h"
 
 #include "app/main_ui.h"
+#include "view/gl_window.h"
 
-#include <FL/Fl_Window.H>
+FilterControls filterControls;
 
-void buildFilterWindow() {
-    filterSettingsWindow = new Fl_Window(0, 0, 400, 400, "Filter Window");
-    filterSettingsWindow->end();
+void buildFilterSettingsWindow() {
+    delete filterSettingsWindow;
+    filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
     filterSettingsWindow->hide();
+    filterControls.data = &mainUi.glWindow->res;
+}
+
+void filterApply_cb(Fl_Widget*, void* controls) {
+    auto& filterData = *static_cast<FilterControls*>(controls);
+    if (runFilter(filterData)) {
+        mainUi.glWindow->setFilteredHeights(filterData.output);
+    }
 }

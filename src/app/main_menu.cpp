@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/filter_window.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
 #include "app/save_copy.h"
@@ -26,6 +27,8 @@ constexpr FixedItem fixedItems[] = {
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
     {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+    {"&Options/&Filter Settings", 0, 0},
+    {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
     {"&Help/About", 0, 0},
 };
@@ -40,11 +43,28 @@ void toggleFullscreen() {
     fullscreenOn = !fullscreenOn;
 }
 
+// Switches the view between the open grid and its filtered grid, filtering it anew when the
+// filter goes on.
+void toggleFilter() {
+    GLWindow& view = *mainUi.glWindow;
+    view.setFilterOn(!view.filterOn);
+    filterControls.data = &view.res;
+    if (view.filterOn) {
+        filterApply_cb(nullptr, &filterControls);
+    }
+}
+
 } // namespace
 
 void addMenuItems() {
     for (const FixedItem& item : fixedItems) {
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, item.flags);
+    }
+    // The toolkit flips the check mark when the item is picked; a rebuilt menu takes it from the
+    // view.
+    if (mainUi.glWindow != nullptr && mainUi.glWindow->filterOn) {
+        const int filterItem = menuBar->find_index("&Options/&Filter");
+        menuBar->mode(filterItem, menuBar->mode(filterItem) | FL_MENU_VALUE);
     }
 }
 
@@ -68,6 +88,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Fullscreen") {
         toggleFullscreen();
+    }
+    if (label == "&Filter") {
+        toggleFilter();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();

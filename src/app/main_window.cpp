@@ -191,7 +191,7 @@ void buildMainWindow() {
     window->hide();
 
     buildAboutWindow();
-    buildFilterWindow();
+    buildFilterSettingsWindow();
     detailedRenderingState = true;
     view->detailedRendering = true;
 }

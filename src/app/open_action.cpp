@@ -1,5 +1,6 @@
 #include "app/open_action.h"
 
+#include "app/filter_window.h"
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
@@ -119,6 +120,11 @@ void showResult(resFile record) {
     GLWindow& view = *mainUi.glWindow;
     view.loadRecord(std::move(record));
     mainUi.logoBox->hide();
+    // The load dropped the filtered grid of the result open before; a filter that is on is run
+    // again on the new one.
+    if (view.filterOn) {
+        filterApply_cb(nullptr, &filterControls);
+    }
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
     chooseColouring(view);

@@ -38,6 +38,11 @@ constexpr ResultField makeField(std::string_view column, std::string_view label,
 #define RESULT_FIELD(block, member, label, unit, decimals)                                         \
     makeField<block, &BlockOf<block>::member>(#member, label, unit, decimals)
 
+constexpr ResultField withoutStorage(ResultField field) {
+    field.stored = false;
+    return field;
+}
+
 template <auto block> std::span<uint8_t> blockBytes(MeasurementResult& results) {
     auto& values = results.*block;
     return {reinterpret_cast<uint8_t*>(&values), sizeof values};
@@ -100,7 +105,8 @@ constexpr std::array ecRmKorvFields{
     RESULT_FIELD(ecRmKorv, ORa, "ORa:", spacedMicrometres, 1),
     RESULT_FIELD(ecRmKorv, ORq, "ORq:", spacedMicrometres, 1),
     RESULT_FIELD(ecRmKorv, Waviness, "W:", "", 1),
-    RESULT_FIELD(ecRmKorv, Quality, "Q:", percent, 1),
+    // The table has a Quality column, but the writer leaves it empty.
+    withoutStorage(RESULT_FIELD(ecRmKorv, Quality, "Q:", percent, 1)),
 };
 constexpr std::array<std::string_view, 2> ecRmKorvHeading{"CASE 4 DETECTED",
                                                           "STANDARD KORV EC/RM DETAILS:"};

@@ -28,6 +28,9 @@ struct ResultField {
     std::string_view label;
     std::string_view unit;
     int decimals;
+    // The measurement writer stores it in its column (the table may have a column it leaves
+    // empty).
+    bool stored = true;
 
     double value(const MeasurementResult& results) const { return read(results); }
 };

@@ -36,6 +36,9 @@ void MeasurementDatabase::insertMeasurementResult(const MeasurementResult& resul
         std::string statement = "INSERT INTO " + std::string(algorithm->table) + "(MEAS_ID";
         std::vector<SqlValue> values{int64_t{sqlite3_last_insert_rowid(db)}};
         for (const ResultField& field : algorithm->fields) {
+            if (!field.stored) {
+                continue;
+            }
             statement += ", " + std::string(field.column);
             values.emplace_back(storedText(field, result));
         }

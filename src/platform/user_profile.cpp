@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -38,6 +39,12 @@ std::string userProfileFolder() {
         }
     }
     return passwordDatabaseHome();
+}
+
+std::string filterOutputFolder() {
+    std::string chosen = environmentValue("ZELVAR_FILTER_DIR");
+    return !chosen.empty() ? chosen
+                           : (std::filesystem::path(userProfileFolder()) / "Desktop").string();
 }
 
 } // namespace zelvar

@@ -8,4 +8,8 @@ namespace zelvar {
 // empty, else HOME, else the home folder the password database gives the user; empty when none.
 std::string userProfileFolder();
 
+// Where the band filter's weight export and the FFT test routine write their files:
+// ZELVAR_FILTER_DIR when set and not empty, else "Desktop" under the profile folder.
+std::string filterOutputFolder();
+
 } // namespace zelvar

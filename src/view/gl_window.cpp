@@ -196,6 +196,7 @@ void GLWindow::loadRecord(resFile record) {
     manualScale = false;
     resetView = true;
     res = std::move(record);
+    filteredHeights = {};
 
     logLine("Updating Profile Res File...");
     profiler->loadRecord(res);
@@ -322,6 +323,16 @@ void GLWindow::swapPins() {
 
 void GLWindow::setMoveBothPins(bool both) {
     moveBothPins = both;
+}
+
+void GLWindow::setFilteredHeights(FilteredHeights grid) {
+    filteredHeights = std::move(grid);
+    rebuildModel();
+}
+
+void GLWindow::setFilterOn(bool on) {
+    filterOn = on;
+    rebuildModel();
 }
 
 int GLWindow::handle(int event) {
@@ -525,14 +536,21 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
+        surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
+                                   filteredHeights.width == columns &&
+                                   filteredHeights.height == rows;
+        surfaceModel.filteredHeights =
+            surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
         logLine("Setting Model Values...");
         const zelvar::Stopwatch start;
         surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
                                     heatMap, withNormals);
-        // The mappings end below; the model must not write into them later.
+        // The mappings end below, and the next Apply may free the filtered grid; the model must
+        // not touch them later.
         surfaceModel.vertices = nullptr;
         surfaceModel.colours = nullptr;
         surfaceModel.faceNormals = nullptr;
+        surfaceModel.filteredHeights = nullptr;
         logLine("Finished setting Values...");
         logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
 

@@ -8,6 +8,7 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include "data/fft_filter.h"
 #include "data/res_file.h"
 #include "view/camera_math.h"
 #include "view/gl_objects.h"
@@ -72,6 +73,10 @@ class GLWindow : public Fl_Gl_Window {
     void swapPins();
     // Whether a left drag of a pin moves both pins (a right drag always does).
     void setMoveBothPins(bool both);
+    // The filtered grid of the open result, made by the shell's filter action.
+    void setFilteredHeights(FilteredHeights grid);
+    // Builds the mesh from the filtered grid (on) or from the open grid (off).
+    void setFilterOn(bool on);
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
     static constexpr float flatScale = 1e-7f;
@@ -117,6 +122,11 @@ class GLWindow : public Fl_Gl_Window {
 
     resFile res;
     SurfaceModel surfaceModel;
+    FFTFilter filter; // the band filter the shell's filter action runs
+    // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
+    // drops it, as it belongs to the result open before.
+    FilteredHeights filteredHeights;
+    bool filterOn = false;
 
     // Called (from the event loop, after the draw that found it) when the open result's mesh
     // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The

@@ -62,6 +62,8 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
         {"&File/&Quit", FL_CTRL + 'q', 0},
         {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
         {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+        {"&Options/&Filter Settings", 0, 0},
+        {"&Options/&Filter", 0, FL_MENU_TOGGLE},
         {"&Options/Heatmap/Scale", 0, 0},
         {"&Help/About", 0, 0},
     };
@@ -256,7 +258,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         EXPECT_EQ(row.window->parent(), row.parent);
         EXPECT_FALSE(row.visibleAtStart);
     }
-    EXPECT_EQ(filterSettingsWindow->children(), 0);
+    EXPECT_EQ(filterSettingsWindow->children(), 8); // its widgets: tests/gui/filter_window_test
     EXPECT_EQ(mainUi.statusBuffer->length(), 0);
     EXPECT_EQ(mainUi.zoomSlider, nullptr);
     EXPECT_TRUE(heatmapShown);

@@ -116,7 +116,7 @@ TEST(MenuCallback, FullscreenFillsTheScreenAndComesBackToTheFormerGeometry) {
 }
 
 TEST(MenuCallback, FilterSettingsLabelShowsTheFilterWindow) {
-    // No fixed item carries this label; a menu that does must reach the window.
+    // The label, not the menu it comes from, reaches the window.
     Fl_Menu_Bar extra(0, 0, 10, 10);
     extra.add("&Tools/&Filter Settings", 0, menu_cb);
     testing::internal::CaptureStderr();

@@ -130,7 +130,10 @@ TEST_F(StoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
                 readRows(masterPath(), "SELECT typeof(" + column + "), " + column + " FROM " +
                                            table + " WHERE MEAS_ID = " + row[0] + ";");
             ASSERT_EQ(stored.size(), 1U) << table << "." << column;
-            if (field.kind == FieldKind::Code) {
+            if (!field.stored) {
+                // EC_RM_KORV's Quality column stays empty.
+                EXPECT_EQ(stored[0], (std::vector<std::string>{"null", ""})) << column;
+            } else if (field.kind == FieldKind::Code) {
                 // Filter types are stored as their codes' texts, not as "HPF", "LPF", "BPF".
                 EXPECT_EQ(stored[0],
                           (std::vector<std::string>{

@@ -40,4 +40,21 @@ TEST(UserProfileFolder, TakesUserProfileThenHomeThenThePasswordDatabase) {
     }
 }
 
+TEST(FilterOutputFolder, TakesItsVariableElseTheDesktopOfTheProfile) {
+    struct Case {
+        std::optional<std::string> chosen;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/filter out", "/data/filter out"},
+        {std::nullopt, "/profiles/ana/Desktop"},
+        {"", "/profiles/ana/Desktop"},
+    };
+    const ScopedVariable userProfile("USERPROFILE", "/profiles/ana");
+    for (const Case& c : cases) {
+        const ScopedVariable chosen("ZELVAR_FILTER_DIR", c.chosen);
+        EXPECT_EQ(zelvar::filterOutputFolder(), c.expected) << c.chosen.value_or("(unset)");
+    }
+}
+
 } // namespace

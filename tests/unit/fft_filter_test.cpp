@@ -1,0 +1,324 @@
+// The band filter against an independent numpy reference (tests/reference/gaussian_filter.py):
+// the same grids and cut-offs through FFTW here and numpy's FFT there must agree within 1e-9 of
+// the signal's size, and the weights within 1e-9 of their peak. Then the cases where the weights
+// degenerate, the grids the filter must refuse, the weight export and the FFT test routine.
+#include "data/fft_filter.h"
+#include "data/fft_test_routine.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+#include "tests/unit/numpy_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ReferenceJob;
+
+double largestMagnitude(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (const double value : values) {
+        largest = std::max(largest, std::abs(value));
+    }
+    return largest;
+}
+
+// Every value within `relative` times `scale` of the reference.
+void expectNear(const std::vector<double>& actual, const std::vector<double>& reference,
+                double scale, double relative, const std::string& what) {
+    ASSERT_EQ(actual.size(), reference.size()) << what;
+    for (std::size_t k = 0; k < actual.size(); ++k) {
+        ASSERT_TRUE(std::isfinite(actual[k])) << what << " at " << k;
+        ASSERT_NEAR(actual[k], reference[k], relative * scale) << what << " at " << k;
+    }
+}
+
+// A rough surface: a tilt, two waves and noise, so that every frequency carries something.
+std::vector<double> roughGrid(int32_t width, int32_t height, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::vector<double> grid(static_cast<std::size_t>(width) * height);
+    for (int32_t r = 0; r < height; ++r) {
+        for (int32_t c = 0; c < width; ++c) {
+            grid[static_cast<std::size_t>(r) * width + c] =
+                0.3 * c - 0.2 * r + 2.0 * std::sin(0.9 * c) * std::cos(0.4 * r) + noise(random);
+        }
+    }
+    return grid;
+}
+
+std::vector<double> filtered(const ReferenceJob& job) {
+    std::vector<double> output(job.grid.size(), 0.0);
+    EXPECT_TRUE(FFTFilter::filterHeights(job.grid, output, job.width, job.height, job.l1[0],
+                                         job.l1[1], job.l2[0], job.l2[1], job.pixel[0],
+                                         job.pixel[1], job.type));
+    return output;
+}
+
+std::vector<double> weightsOf(const ReferenceJob& job) {
+    std::vector<double> weights(FFTFilter::weightCount(job.width, job.height), -1.0);
+    if (job.type == "lpf") {
+        FFTFilter::lowPassWeights(weights, job.width, job.height, job.l1[0], job.l1[1],
+                                  job.pixel[0], job.pixel[1]);
+    } else if (job.type == "hpf") {
+        FFTFilter::highPassWeights(weights, job.width, job.height, job.l1[0], job.l1[1],
+                                   job.pixel[0], job.pixel[1]);
+    } else {
+        FFTFilter::bandPassWeights(weights, job.width, job.height, job.l1[0], job.l1[1], job.l2[0],
+                                   job.l2[1], job.pixel[0], job.pixel[1]);
+    }
+    return weights;
+}
+
+std::string describe(const ReferenceJob& job) {
+    std::ostringstream text;
+    text << job.kind << " " << job.type << " " << job.width << " x " << job.height << " L1 "
+         << job.l1[0] << "/" << job.l1[1] << " L2 " << job.l2[0] << "/" << job.l2[1] << " pixel "
+         << job.pixel[0] << "/" << job.pixel[1];
+    return text.str();
+}
+
+TEST(FilterHeights, MatchesTheNumpyReferenceOnEvenAndOddGrids) {
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    // Even and odd sizes in both directions, non-square both ways, and single rows and columns.
+    const Size sizes[] = {{8, 6}, {7, 5}, {9, 4}, {6, 9}, {16, 1}, {1, 7}};
+    struct Settings {
+        const char* type;
+        std::array<float, 2> l1;
+        std::array<float, 2> l2;
+        std::array<float, 2> pixel;
+    };
+    const Settings settings[] = {
+        {"lpf", {0.025f, 0.03f}, {}, {0.01f, 0.012f}},
+        {"hpf", {0.04f, 0.025f}, {}, {0.01f, 0.008f}},
+        {"bpf", {0.015f, 0.02f}, {0.06f, 0.05f}, {0.01f, 0.01f}},
+        {"xyz", {0.02f, 0.02f}, {0.05f, 0.05f}, {0.01f, 0.01f}},
+    };
+    std::vector<ReferenceJob> jobs;
+    unsigned seed = 1;
+    for (const Size& size : sizes) {
+        for (const Settings& s : settings) {
+            ReferenceJob job{
+                "filter", s.type, size.width, size.height,
+                s.l1,     s.l2,   s.pixel,    roughGrid(size.width, size.height, seed++)};
+            jobs.push_back(job);
+            if (job.type != "xyz") {
+                job.kind = "weights";
+                job.grid.clear();
+                jobs.push_back(job);
+            }
+        }
+    }
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference(jobs);
+    ASSERT_EQ(reference.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const ReferenceJob& job = jobs[i];
+        if (job.kind == "weights") {
+            expectNear(weightsOf(job), reference[i], 1.0, 1e-9, describe(job));
+            continue;
+        }
+        const std::vector<double> input = job.grid;
+        const std::vector<double> output = filtered(job);
+        EXPECT_EQ(job.grid, input) << "the input changed: " << describe(job);
+        const double scale = std::max(largestMagnitude(reference[i]), largestMagnitude(input));
+        expectNear(output, reference[i], scale, 1e-9, describe(job));
+    }
+}
+
+TEST(FilterHeights, ConstantGridPassesTheLowPassWholeAndTheHighPassNotAtAll) {
+    for (const auto& [width, height] : {std::pair{8, 6}, std::pair{7, 5}}) {
+        const std::vector<double> constant(static_cast<std::size_t>(width) * height, 3.25);
+        ReferenceJob job{"filter",       "lpf", width,          height,
+                         {0.03f, 0.03f}, {},    {0.01f, 0.01f}, constant};
+        expectNear(filtered(job), constant, 3.25, 1e-12, "lpf");
+        job.type = "hpf";
+        expectNear(filtered(job), std::vector<double>(constant.size(), 0.0), 3.25, 1e-12, "hpf");
+    }
+}
+
+TEST(FilterWeights, WavelengthTablesOfEvenAndOddSizes) {
+    EXPECT_EQ(FFTFilter::horizontalWavelengths(8), (std::vector<int32_t>{8, 8, 4, 2, 2}));
+    EXPECT_EQ(FFTFilter::horizontalWavelengths(7), (std::vector<int32_t>{7, 7, 3, 2}));
+    EXPECT_EQ(FFTFilter::verticalWavelengths(6), (std::vector<int32_t>{6, 6, 3, 2, -3, -6}));
+    EXPECT_EQ(FFTFilter::verticalWavelengths(5), (std::vector<int32_t>{5, 5, 2, -2, -5}));
+}
+
+TEST(FilterWeights, BandPassPeaksAtOneBetweenItsCutOffs) {
+    // Along the first row the wavelength of column i is 64 / i samples; the band keeps the
+    // wavelengths between L1 = 4 and L2 = 32 samples.
+    const int32_t width = 64;
+    const int32_t height = 64;
+    std::vector<double> weights(FFTFilter::weightCount(width, height));
+    FFTFilter::bandPassWeights(weights, width, height, 0.04f, 0.04f, 0.32f, 0.32f, 0.01f, 0.01f);
+    EXPECT_NEAR(*std::ranges::max_element(weights), 1.0, 1e-7);
+    EXPECT_EQ(weights[0], 0.0);
+    const auto rowWeight = [&](int column) { return weights[static_cast<std::size_t>(column)]; };
+    EXPECT_LT(rowWeight(1), 0.1);  // 64 samples: longer than L2
+    EXPECT_GT(rowWeight(6), 0.8);  // about 11 samples: inside the band
+    EXPECT_LT(rowWeight(32), 0.1); // 2 samples: shorter than L1
+}
+
+TEST(FilterHeights, DegenerateWeightsGiveFiniteDefinedGrids) {
+    const int32_t width = 7;
+    const int32_t height = 6;
+    const std::vector<double> grid = roughGrid(width, height, 99);
+    double sum = 0.0;
+    for (const double value : grid) {
+        sum += value;
+    }
+    const double mean = sum / static_cast<double>(grid.size());
+    std::vector<double> meanOnly(grid.size(), mean);
+    std::vector<double> withoutMean = grid;
+    for (double& value : withoutMean) {
+        value -= mean;
+    }
+    const std::vector<double> zeros(grid.size(), 0.0);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        const char* type;
+        float l1;
+        float l2;
+        float pixel;
+        const std::vector<double>& expected;
+    };
+    const Case cases[] = {
+        {"band pass with L2 = 0 removes everything", "bpf", 0.02f, 0.0f, 0.01f, zeros},
+        {"low pass with L1 = 0 keeps everything", "lpf", 0.0f, 0.0f, 0.01f, grid},
+        {"high pass with L1 = 0 keeps nothing", "hpf", 0.0f, 0.0f, 0.01f, zeros},
+        {"low pass longer than any weight can hold keeps the mean", "lpf", 1e30f, 0.0f, 1e-30f,
+         meanOnly},
+        {"high pass longer than any weight can hold removes the mean", "hpf", inf, 0.0f, 0.01f,
+         withoutMean},
+        {"low pass of 0 / 0 samples keeps the mean", "lpf", 0.0f, 0.0f, 0.0f, meanOnly},
+        {"band pass of 0 / 0 samples removes everything", "bpf", 0.0f, 0.0f, 0.0f, zeros},
+        {"an unknown type gives zeros", "band", 0.02f, 0.05f, 0.01f, zeros},
+    };
+    for (const Case& c : cases) {
+        const ReferenceJob job{
+            "filter", c.type, width, height, {c.l1, c.l1}, {c.l2, c.l2}, {c.pixel, c.pixel}, grid};
+        expectNear(filtered(job), c.expected, largestMagnitude(grid), 1e-12, c.what);
+    }
+}
+
+TEST(FilterHeights, RefusesGridsItCannotHoldAndLeavesTheOutputAlone) {
+    const std::vector<double> grid(12, 1.0);
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        std::size_t inputSize;
+        std::size_t outputSize;
+    };
+    const Case cases[] = {
+        {"no columns", 0, 4, 12, 12},      {"negative rows", 3, -4, 12, 12},
+        {"input too short", 4, 4, 12, 16}, {"output too short", 4, 3, 12, 11},
+        {"no input at all", 3, 4, 0, 12},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> output(c.outputSize, 42.0);
+        EXPECT_FALSE(FFTFilter::filterHeights(std::span(grid).first(c.inputSize), output, c.width,
+                                              c.height, 0.02f, 0.02f, 0.0f, 0.0f, 0.01f, 0.01f,
+                                              "lpf"))
+            << c.what;
+        EXPECT_EQ(output, std::vector<double>(c.outputSize, 42.0)) << c.what;
+    }
+}
+
+std::vector<std::string> fileLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<double> numbersOf(const std::vector<std::string>& lines, char separator) {
+    std::vector<double> values;
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, separator);) {
+            values.push_back(std::stod(field));
+        }
+    }
+    return values;
+}
+
+TEST(ExportWeightsCsv, WritesOneLineOfValuesAndCommasPerRow) {
+    const testsupport::TempFolder folder;
+    const auto output = folder.file("not yet made");
+    const testsupport::ScopedVariable chosen("ZELVAR_FILTER_DIR", output.string());
+    const ReferenceJob job{"weights", "export", 4, 2, {0.03f, 0.02f}, {}, {0.01f, 0.01f}, {}};
+    std::vector<double> weights(FFTFilter::weightCount(4, 2));
+    ASSERT_TRUE(FFTFilter::exportWeightsCsv(weights, job.width, job.height, job.l1[0], job.l1[1],
+                                            job.pixel[0], job.pixel[1]));
+
+    const std::vector<std::string> lines = fileLines(output / "fg_export.csv");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::ranges::count(line, ','), 3) << line;
+        EXPECT_TRUE(line.ends_with(',')) << line;
+        EXPECT_EQ(line.find(',', 0), line.find('.') + 7) << "six decimals: " << line;
+    }
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference({job});
+    ASSERT_EQ(reference.size(), 1u);
+    expectNear(weights, reference[0], 1.0, 1e-7, "exported weights");
+    expectNear(numbersOf(lines, ','), reference[0], 1.0, 5e-7, "fg_export.csv");
+    EXPECT_EQ(weights[0], 1.0); // the zero frequency is the peak of this Gaussian
+}
+
+TEST(FftTest, WritesTheSineAndItsSpectrum) {
+    const testsupport::TempFolder folder;
+    const testsupport::ScopedVariable chosen("ZELVAR_FILTER_DIR", folder.path().string());
+    ASSERT_TRUE(fftTest());
+
+    const std::vector<std::string> samples = fileLines(folder.file("data.txt"));
+    const std::vector<std::string> magnitudes = fileLines(folder.file("resu.txt"));
+    ASSERT_EQ(samples.size(), 128u);
+    ASSERT_EQ(magnitudes.size(), 64u);
+    std::vector<double> values = numbersOf(samples, '\n');
+    const std::vector<double> spectrum = numbersOf(magnitudes, '\n');
+    EXPECT_NEAR(spectrum[15], 64.0, 1e-6) << "bin 16 on line 16";
+    for (std::size_t line = 0; line < spectrum.size(); ++line) {
+        if (line != 15) {
+            EXPECT_LT(spectrum[line], 1e-6) << "line " << line + 1;
+        }
+    }
+    values.insert(values.end(), spectrum.begin(), spectrum.end());
+    const std::vector<std::vector<double>> reference =
+        testsupport::numpyReference({ReferenceJob{.kind = "ffttest"}});
+    ASSERT_EQ(reference.size(), 1u);
+    expectNear(values, reference[0], 1.0, 5e-7, "data.txt and resu.txt");
+}
+
+TEST(FilterOutputFiles, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
+    const testsupport::TempFolder folder;
+    std::ofstream(folder.file("plain file")) << "in the way";
+    const auto blocked = folder.file("plain file") / "filter";
+    const testsupport::ScopedVariable chosen("ZELVAR_FILTER_DIR", blocked.string());
+    std::vector<double> weights(FFTFilter::weightCount(4, 2));
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FFTFilter::exportWeightsCsv(weights, 4, 2, 0.03f, 0.02f, 0.01f, 0.01f));
+    EXPECT_FALSE(fftTest());
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "fg_export.csv").string()),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "data.txt").string()),
+              std::string::npos)
+        << said;
+}
+
+} // namespace
