@@ -9,6 +9,10 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
+# Seconds to wait for each signal: every step redraws the whole surface in the sanitizer build,
+# which takes long on a busy machine.
+patience=90
+
 # Buttons of the tool column, in main-window coordinates.
 profile_button=(77 546)
 close_button=(39 546)
@@ -79,11 +83,11 @@ near() {
 
 start_app "$RESULTS/slope.res"
 MAIN=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the result is not shown"
+wait_for $patience shows_heat_map || fail "the result is not shown"
 
 click "$MAIN" "${profile_button[@]}"
-wait_for 20 profile_drawn || fail "the profile window shows no red and blue end bars"
-wait_for 20 pins_shown || fail "the view shows no red and blue pins"
+wait_for $patience profile_drawn || fail "the profile window shows no red and blue end bars"
+wait_for $patience pins_shown || fail "the view shows no red and blue pins"
 # The start profile runs down the first column, where the slope is level: a red curve along the
 # middle line between the bars.
 "$convert" "$WORK/profile.png" -crop 900x40+200+85 +repage "$WORK/curve.png"
@@ -105,7 +109,7 @@ ty=$((py + (my - py) / 3))
 # the button is let go only once the view shows the pin moved.
 xdotool mousemove --window "$MAIN" $((150 + px)) $((25 + py)) mousedown 1
 xdotool mousemove --window "$MAIN" $((150 + tx)) $((25 + ty))
-wait_for 20 red_pin_moved "$start_red" || fail "the dragged pin did not move"
+wait_for $patience red_pin_moved "$start_red" || fail "the dragged pin did not move"
 xdotool mouseup 1
 # The profile window is drawn before the view: once the view shows the pin moved, the profile
 # shows the new line.
@@ -116,25 +120,25 @@ differ "$WORK/after.png" "$WORK/before.png" 900 225 230 25 || fail "the distance
 # Swap: the red pin stands where the blue one stood, and the profile is read from there.
 moved_blue=$(box "$WORK/view.png" blue)
 click "$MAIN" "${swap_button[@]}"
-wait_for 20 profile_differs_from "$WORK/after.png" || fail "swapping did not change the profile"
+wait_for $patience profile_differs_from "$WORK/after.png" || fail "swapping did not change the profile"
 swapped_red() {
     view_area "$WORK/view.png"
     near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$moved_blue")"
 }
-wait_for 20 swapped_red || fail "the red pin is not where the blue one was"
+wait_for $patience swapped_red || fail "the red pin is not where the blue one was"
 
 # Closing gives the view its height back; opening again puts new pins at the start.
 for round in 1 2 3; do
     click "$MAIN" "${close_button[@]}"
-    wait_for 20 profile_gone || fail "round $round: the profile window stayed"
+    wait_for $patience profile_gone || fail "round $round: the profile window stayed"
     click "$MAIN" "${profile_button[@]}"
-    wait_for 20 profile_drawn || fail "round $round: the profile window did not come back"
+    wait_for $patience profile_drawn || fail "round $round: the profile window did not come back"
     at_start() {
         view_area "$WORK/view.png"
         near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$start_red")" &&
             near "$(centre "$(box "$WORK/view.png" blue)")" "$(centre "$start_blue")"
     }
-    wait_for 20 at_start || fail "round $round: the pins are not at the start"
+    wait_for $patience at_start || fail "round $round: the pins are not at the start"
 done
 
 press "$MAIN" ctrl+q
