@@ -14,10 +14,10 @@ for b in "$build"/bench/bench_*; do
     display=()
     # The view's first draw needs an X server, and the allocation setting the viewer gives itself.
     if [ "$(basename "$b")" = bench_first_draw ]; then
-        display=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 xvfb-run -a -s "-screen 0 1280x1024x24")
+        display=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 tests/with-xvfb.sh)
     fi
     ZELVAR_DEMO_DIR="$build/demo" "${display[@]}" "$b" --ratio-summary="$summary"
 done
-xvfb-run -a -s "-screen 0 1280x1024x24" bench/first_frame.sh "$build" "$summary"
+tests/with-xvfb.sh bench/first_frame.sh "$build" "$summary"
 echo "== summary =="
 cat "$summary"

@@ -41,7 +41,7 @@ void firstDraw(benchmark::State& state) {
         return;
     }
     if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display: run under xvfb-run");
+        state.SkipWithError("no X display: run under tests/with-xvfb.sh");
         return;
     }
     double residentAfterDraw = 0.0;

@@ -1,3 +1,4 @@
+#include "app/loop_signals.h"
 #include "app/main_ui.h"
 #include "app/main_window.h"
 #include "app/open_action.h"
@@ -8,11 +9,15 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv) {
     zelvar::tuneAllocations(argv);
+    // Each line reaches a pipe or a file as it is written, as it does a terminal: whoever reads
+    // the log (a test, the benchmark) sees it while the program runs.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
     std::cout << "EXE DIRECTORY: " << programPath << std::endl;
     exeDirectory = zelvar::programFolder(programPath);
@@ -20,6 +25,7 @@ int main(int argc, char** argv) {
     std::cout << "Set-up display variables" << std::endl;
     buildMainWindow();
     Fl::lock();
+    startLoopSignals();
 
     if (argc > 1) {
         // Only the first argument names a file; the rest are ignored.

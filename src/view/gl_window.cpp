@@ -2,6 +2,7 @@
 
 #include "data/log_line.h"
 #include "data/stopwatch.h"
+#include "view/display_sync.h"
 #include "view/gl_entry_points.h"
 #include "view/mouse_control.h"
 #include "view/profiler.h"
@@ -434,6 +435,13 @@ void GLWindow::drawProfilePins() {
     }
     profiler->drawPins();
     profiler->syncBodies();
+}
+
+void GLWindow::flush() {
+    Fl_Gl_Window::flush();
+    glFinish();
+    zelvar::syncWithDisplay();
+    logLine("Frame shown");
 }
 
 void GLWindow::generateBuffers() {

@@ -31,6 +31,8 @@ class GLWindow : public Fl_Gl_Window {
     void draw() override;
     // Releases the GL objects while the context that made them still exists.
     void hide() override;
+    // Draws and swaps, then writes "Frame shown" once the X server shows the frame.
+    void flush() override;
 
     // Reads the file into the view's record and takes it as loadRecord does.
     void loadResFile(const char* path);

@@ -221,6 +221,11 @@ void Profiler::swapPins() {
     redraw();
 }
 
+void Profiler::flush() {
+    Fl_Gl_Window::flush();
+    glFinish();
+}
+
 void Profiler::draw() {
     if (!zelvar::glEntryPointsReady()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -35,6 +35,8 @@ class Profiler : public Fl_Gl_Window {
     Profiler& operator=(const Profiler&) = delete;
 
     void draw() override;
+    // Draws and swaps, and waits until GL has finished the frame.
+    void flush() override;
     // Releases this window's GL objects while its context still exists.
     void hide() override;
     // The labels are placed in window units: a new size lays them out again.

@@ -25,21 +25,11 @@ popup_id() {
 menu_open() { popup_id >/dev/null; }
 menu_closed() { ! menu_open; }
 
-# capture FILE: the open drop-down as plain RGB, once two captures in a row agree.
+# capture FILE: the open drop-down, once drawn, as plain RGB.
 capture() {
-    local id previous=
-    wait_for 10 menu_open || fail "the Options menu did not open"
-    id=$(popup_id)
-    for _ in $(seq 50); do
-        xwd -silent -id "$id" | "$convert" xwd:- -depth 8 "rgb:$1"
-        if [ -s "$1" ] && [ -n "$previous" ] && cmp -s "$1" "$previous"; then
-            return 0
-        fi
-        cp "$1" "$1.last"
-        previous=$1.last
-        sleep 0.1
-    done
-    fail "the Options menu did not settle"
+    wait_for "$PATIENCE" menu_open || fail "the Options menu did not open"
+    settle
+    xwd -silent -id "$(popup_id)" | "$convert" xwd:- -depth 8 "rgb:$1"
 }
 
 # White pixels in the check box of the first item, the top-left corner of the drop-down. The
@@ -56,13 +46,13 @@ open_options() {
 }
 close_menu() {
     xdotool key Escape
-    wait_for 10 menu_closed || fail "the menu did not close"
+    wait_for "$PATIENCE" menu_closed || fail "the menu did not close"
 }
 pick_axis_key() {
     open_options
-    wait_for 10 menu_open || fail "the Options menu did not open"
+    wait_for "$PATIENCE" menu_open || fail "the Options menu did not open"
     xdotool key Down Return
-    wait_for 10 menu_closed || fail "the pick did not close the menu"
+    wait_for "$PATIENCE" menu_closed || fail "the pick did not close the menu"
 }
 
 open_options

@@ -1,14 +1,20 @@
 # shellcheck shell=bash
 # Shared steps of the end-to-end scripts: start the viewer under the test's X server, find its
-# windows, drive them with xdotool and wait for results by polling with a deadline.
-# Usage: source e2e_lib.sh; each script passes the viewer's path as $1.
+# windows, drive them with xdotool and wait for the viewer's signals (a window shown or gone, a
+# line on its standard output, a file written), polling with a deadline. Nothing waits by time.
+# Usage: source e2e_lib.sh; each script gets the viewer's path as $1 and the x-message tool as $2.
 
 set -euo pipefail
 
 APP=$1
+XMESSAGE=$2
 WORK=$(mktemp -d)
 APP_PID=
 MAIN_TITLE="Zelvar Reader Software"
+# A home folder of its own, so that runs in parallel share nothing.
+export HOME=$WORK/home
+unset USERPROFILE
+mkdir -p "$HOME"
 # The viewer's standard error is checked exactly: keep the leak checker's summary out of it.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
@@ -28,6 +34,10 @@ fail() {
     done
     exit 1
 }
+
+# Seconds to wait for one signal. Only a viewer that hangs or fails runs into it, so it is long
+# enough for a machine busy with other work.
+PATIENCE=120
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
 wait_for() {
@@ -58,7 +68,7 @@ no_window() { [ -z "$(window_id "$1")" ]; }
 
 # Waits for the window and prints its id.
 await_window() {
-    wait_for 20 has_window "$1" || fail "no window \"$1\""
+    wait_for "$PATIENCE" has_window "$1" || fail "no window \"$1\""
     window_id "$1"
 }
 
@@ -89,12 +99,13 @@ toplevel_at() {
     return 1
 }
 
-app_running() { kill -0 "$APP_PID" 2>/dev/null; }
-app_ended() { ! app_running; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+app_running() { ! ended "$APP_PID"; }
+app_ended() { ended "$APP_PID"; }
 
 # Waits for the viewer to end and checks its exit status.
 expect_exit() {
-    wait_for 20 app_ended || fail "the viewer did not end"
+    wait_for "$PATIENCE" app_ended || fail "the viewer did not end"
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=
@@ -117,4 +128,16 @@ click() {
 
 count_lines() {
     grep -c -x -F "$1" "$WORK/out" || true
+}
+logged() { grep -q -x -F "$1" "$WORK/out"; }
+
+# settle: returns once the viewer has handled everything sent to it so far (the script's own
+# keys and clicks included) and what that caused, and shows the result: it sends a sync request,
+# which the viewer answers once it has drawn everything and has nothing left to handle. Needs a
+# window of the viewer.
+SYNCS=0
+settle() {
+    SYNCS=$((SYNCS + 1))
+    "$XMESSAGE" sync "$APP_PID" "$SYNCS" || fail "cannot send the sync request"
+    wait_for "$PATIENCE" logged "Idle after sync $SYNCS" || fail "the viewer did not settle"
 }

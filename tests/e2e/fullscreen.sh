@@ -11,12 +11,13 @@ before=$(geometry "$id")
 
 press "$id" alt+f
 # The toolkit maps the window anew, covering the screen; the titled window is gone.
-wait_for 10 toplevel_at "$SCREEN" >/dev/null || fail "no window covers the screen"
-wait_for 10 no_window "$MAIN_TITLE" || fail "the titled window is still shown"
+wait_for "$PATIENCE" toplevel_at "$SCREEN" >/dev/null || fail "no window covers the screen"
+wait_for "$PATIENCE" no_window "$MAIN_TITLE" || fail "the titled window is still shown"
 
-# The full-screen window holds the keyboard.
+# The full-screen window holds the keyboard, once the viewer has taken it.
+settle
 xdotool key alt+f
-wait_for 10 main_geometry_is "$before" || fail "not restored to $before"
+wait_for "$PATIENCE" main_geometry_is "$before" || fail "not restored to $before"
 ! toplevel_at "$SCREEN" >/dev/null || fail "a window still covers the screen"
 
 [ "$(count_lines "FULLSCREEN MODE")" -eq 2 ] || fail "expected two FULLSCREEN MODE lines"

@@ -35,23 +35,15 @@ spread() {
         print n, sqrt(v > 0 ? v : 0) }'
 }
 
-# shows SELECTION: the view shows a surface of the selected pixels.
-shows() {
-    local share
-    view_shot "$WORK/now.png"
-    read -r share _ <<<"$(spread "$WORK/now.png" "$1")"
-    awk -v share="$share" 'BEGIN { exit !(share > 0.01) }'
-}
-
 # shade RESULT SELECTION: opens the result from the command line and sets SPREAD to the spread of
 # brightness over the selected pixels once the view has settled.
 shade() {
-    local main
+    local main share
     start_app "$RESULTS/$1"
     main=$(await_window "$MAIN_TITLE")
-    wait_for 20 shows "$2" || fail "$1 is not shown"
     settled_shot "$WORK/$1.png"
-    read -r _ SPREAD <<<"$(spread "$WORK/$1.png" "$2")"
+    read -r share SPREAD <<<"$(spread "$WORK/$1.png" "$2")"
+    awk -v share="$share" 'BEGIN { exit !(share > 0.01) }' || fail "$1 is not shown"
     press "$main" ctrl+q
     expect_exit 0
 }

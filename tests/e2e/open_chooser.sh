@@ -15,22 +15,24 @@ shows_no_heat_map "$WORK/logo.png" || fail "heat-map colours before any result"
 press "$main" ctrl+o
 choose "$RESULTS/truncated.res"
 answer Return
-wait_for 10 shows_picture "$WORK/logo.png" || fail "the refused file changed the logo"
+settled_shot "$WORK/refused.png"
+same_picture "$WORK/refused.png" "$WORK/logo.png" || fail "the refused file changed the logo"
 
 click "$main" 77 140
 choose "$RESULTS/slope.res"
-wait_for 20 shows_heat_map || fail "the open button did not show the result"
 settled_shot "$WORK/slope.png"
+shows_heat_map "$WORK/slope.png" || fail "the open button did not show the result"
 
 press "$main" ctrl+o
 choose "$RESULTS/truncated.res"
 answer Return
-wait_for 10 shows_picture "$WORK/slope.png" || fail "the refused file changed the picture"
+settled_shot "$WORK/refused.png"
+same_picture "$WORK/refused.png" "$WORK/slope.png" || fail "the refused file changed the picture"
 
 press "$main" ctrl+o
 choose "$RESULTS/ramp.res"
-wait_for 20 shows_heat_map || fail "Ctrl+O did not show the result"
 settled_shot "$WORK/ramp.png"
+shows_heat_map "$WORK/ramp.png" || fail "Ctrl+O did not show the result"
 ! same_picture "$WORK/ramp.png" "$WORK/slope.png" || fail "Ctrl+O left the first result shown"
 
 press "$main" ctrl+q

@@ -9,13 +9,12 @@ source "$(dirname "$0")/result_lib.sh"
 
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
-wait_for 20 shows_heat_map || fail "the command-line result is not shown"
 settled_shot "$WORK/command_line.png"
+shows_heat_map "$WORK/command_line.png" || fail "the command-line result is not shown"
 # Turn the surface, so that only the camera reset of the next open brings the picture back.
 xdotool mousemove --window "$main" 700 400 mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --window "$main" $((700 + 10 * step)) $((400 + 8 * step))
-    sleep 0.05
 done
 xdotool mouseup 1
 settled_shot "$WORK/turned.png"
@@ -29,7 +28,7 @@ press "$main" ctrl+q
 expect_exit 0
 
 start_app "$RESULTS/truncated.res"
-wait_for 20 message_id >/dev/null || fail "no alert for the refused file"
+wait_for "$PATIENCE" message_id >/dev/null || fail "no alert for the refused file"
 no_window "$MAIN_TITLE" || fail "the main window is shown before the alert is answered"
 answer Return
 main=$(await_window "$MAIN_TITLE")

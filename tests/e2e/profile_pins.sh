@@ -9,10 +9,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-# Seconds to wait for each signal: every step redraws the whole surface in the sanitizer build,
-# which takes long on a busy machine.
-patience=90
-
 # Buttons of the tool column, in main-window coordinates.
 profile_button=(77 546)
 close_button=(39 546)
@@ -44,24 +40,14 @@ centre() {
     echo $((x + w / 2)) $((y + h / 2))
 }
 
+# The red and blue end bars in the profile window, the red and blue pins in the view.
 profile_drawn() {
     profile_area "$WORK/profile.png"
     [ -n "$(box "$WORK/profile.png" red)" ] && [ -n "$(box "$WORK/profile.png" blue)" ]
 }
-profile_gone() {
-    profile_area "$WORK/profile.png"
-    [ -z "$(box "$WORK/profile.png" red)" ]
-}
 pins_shown() {
     view_area "$WORK/view.png"
     [ -n "$(box "$WORK/view.png" red)" ] && [ -n "$(box "$WORK/view.png" blue)" ]
-}
-# The red pin is drawn somewhere else than in the box $1.
-red_pin_moved() {
-    view_area "$WORK/view.png"
-    local now
-    now=$(box "$WORK/view.png" red)
-    [ -n "$now" ] && [ "$now" != "$1" ]
 }
 # differ A B X Y W H: the two pictures differ in that part.
 differ() {
@@ -69,10 +55,6 @@ differ() {
     changed=$("$convert" "$1" "$2" -crop "$5x$6+$3+$4" +repage -compose difference -composite \
         -threshold 10% -format "%[fx:mean*w*h]" info:)
     awk -v n="$changed" 'BEGIN { exit !(n > 20) }'
-}
-profile_differs_from() {
-    profile_area "$WORK/profile.png"
-    differ "$WORK/profile.png" "$1" 0 0 1130 250
 }
 near() {
     local ax ay bx by
@@ -83,11 +65,13 @@ near() {
 
 start_app "$RESULTS/slope.res"
 MAIN=$(await_window "$MAIN_TITLE")
-wait_for $patience shows_heat_map || fail "the result is not shown"
+settled_shot "$WORK/opened.png"
+shows_heat_map "$WORK/opened.png" || fail "the result is not shown"
 
 click "$MAIN" "${profile_button[@]}"
-wait_for $patience profile_drawn || fail "the profile window shows no red and blue end bars"
-wait_for $patience pins_shown || fail "the view shows no red and blue pins"
+settle
+profile_drawn || fail "the profile window shows no red and blue end bars"
+pins_shown || fail "the view shows no red and blue pins"
 # The start profile runs down the first column, where the slope is level: a red curve along the
 # middle line between the bars.
 "$convert" "$WORK/profile.png" -crop 900x40+200+85 +repage "$WORK/curve.png"
@@ -105,14 +89,17 @@ mx=$((sx + sw / 2))
 my=$((sy + sh / 2))
 tx=$((px + (mx - px) / 3))
 ty=$((py + (my - py) / 3))
-# The toolkit merges the motions it finds queued into one, after the release that follows them:
-# the button is let go only once the view shows the pin moved.
+# The toolkit merges the motions it finds queued into one, handled after a release queued behind
+# them: the button is let go only once the motion has been handled.
 xdotool mousemove --window "$MAIN" $((150 + px)) $((25 + py)) mousedown 1
+settle
 xdotool mousemove --window "$MAIN" $((150 + tx)) $((25 + ty))
-wait_for $patience red_pin_moved "$start_red" || fail "the dragged pin did not move"
+settle
 xdotool mouseup 1
-# The profile window is drawn before the view: once the view shows the pin moved, the profile
-# shows the new line.
+settle
+view_area "$WORK/view.png"
+moved_red=$(box "$WORK/view.png" red)
+[ -n "$moved_red" ] && [ "$moved_red" != "$start_red" ] || fail "the dragged pin did not move"
 profile_area "$WORK/after.png"
 differ "$WORK/after.png" "$WORK/before.png" 200 0 900 230 || fail "the curve did not change"
 differ "$WORK/after.png" "$WORK/before.png" 900 225 230 25 || fail "the distance did not change"
@@ -120,25 +107,26 @@ differ "$WORK/after.png" "$WORK/before.png" 900 225 230 25 || fail "the distance
 # Swap: the red pin stands where the blue one stood, and the profile is read from there.
 moved_blue=$(box "$WORK/view.png" blue)
 click "$MAIN" "${swap_button[@]}"
-wait_for $patience profile_differs_from "$WORK/after.png" || fail "swapping did not change the profile"
-swapped_red() {
-    view_area "$WORK/view.png"
-    near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$moved_blue")"
-}
-wait_for $patience swapped_red || fail "the red pin is not where the blue one was"
+settle
+profile_area "$WORK/swapped.png"
+differ "$WORK/swapped.png" "$WORK/after.png" 0 0 1130 250 || fail "swapping did not change the profile"
+view_area "$WORK/view.png"
+near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$moved_blue")" ||
+    fail "the red pin is not where the blue one was"
 
 # Closing gives the view its height back; opening again puts new pins at the start.
 for round in 1 2 3; do
     click "$MAIN" "${close_button[@]}"
-    wait_for $patience profile_gone || fail "round $round: the profile window stayed"
+    settle
+    profile_area "$WORK/profile.png"
+    [ -z "$(box "$WORK/profile.png" red)" ] || fail "round $round: the profile window stayed"
     click "$MAIN" "${profile_button[@]}"
-    wait_for $patience profile_drawn || fail "round $round: the profile window did not come back"
-    at_start() {
-        view_area "$WORK/view.png"
-        near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$start_red")" &&
-            near "$(centre "$(box "$WORK/view.png" blue)")" "$(centre "$start_blue")"
-    }
-    wait_for $patience at_start || fail "round $round: the pins are not at the start"
+    settle
+    profile_drawn || fail "round $round: the profile window did not come back"
+    view_area "$WORK/view.png"
+    near "$(centre "$(box "$WORK/view.png" red)")" "$(centre "$start_red")" &&
+        near "$(centre "$(box "$WORK/view.png" blue)")" "$(centre "$start_blue")" ||
+        fail "round $round: the pins are not at the start"
 done
 
 press "$MAIN" ctrl+q

@@ -3,30 +3,31 @@
 # the viewer running, "Yes" ends it with status 1.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
-SEND_WM_DELETE=$2
 DIALOG="Quit application?"
 
 start_app
 main=$(await_window "$MAIN_TITLE")
 
-"$SEND_WM_DELETE" "$main"
+"$XMESSAGE" delete "$main"
 dialog=$(await_window "$DIALOG")
 # Centred on the screen's work area: (1280 / 2 - 200, 1024 / 2 - 65).
 [ "$(geometry "$dialog")" = "440 447 400 100" ] || fail "dialog at $(geometry "$dialog")"
 click "$dialog" 260 75 # "No"
-wait_for 10 no_window "$DIALOG" || fail "\"No\" left the dialog open"
+wait_for "$PATIENCE" no_window "$DIALOG" || fail "\"No\" left the dialog open"
+settle
 app_running || fail "\"No\" ended the viewer"
 has_window "$MAIN_TITLE" || fail "\"No\" closed the main window"
 
 # Closing the dialog itself declines as well.
-"$SEND_WM_DELETE" "$main"
+"$XMESSAGE" delete "$main"
 dialog=$(await_window "$DIALOG")
-"$SEND_WM_DELETE" "$dialog"
-wait_for 10 no_window "$DIALOG" || fail "closing the dialog left it open"
+"$XMESSAGE" delete "$dialog"
+wait_for "$PATIENCE" no_window "$DIALOG" || fail "closing the dialog left it open"
+settle
 app_running || fail "closing the dialog ended the viewer"
 
 # A new request builds a new dialog.
-"$SEND_WM_DELETE" "$main"
+"$XMESSAGE" delete "$main"
 dialog=$(await_window "$DIALOG")
 click "$dialog" 140 75 # "Yes"
 expect_exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+Q ends the viewer with status 0 without asking; start-up reports the program's folder and
-# takes only the first argument after the program's name.
+# takes only the first argument after the program's name. Standard output, a file here, is
+# written line by line: the lines are there while the viewer runs.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -8,15 +9,16 @@ start_app first.res second.res
 id=$(await_window "$MAIN_TITLE")
 [ "$(geometry "$id" | cut -d' ' -f3-)" = "1280 800" ] || fail "main window is not 1280 x 800"
 
-press "$id" ctrl+q
-expect_exit 0
-
+settle
 program=$(readlink -f "$APP")
 for line in "EXE DIRECTORY: $program" "Set-up display variables" "ARGV0:$program" \
     "ARGV: first.res"; do
     [ "$(count_lines "$line")" -eq 1 ] || fail "expected the line \"$line\" once"
 done
 ! grep -q second.res "$WORK/out" || fail "the second argument was used"
+
+press "$id" ctrl+q
+expect_exit 0
 # The menu pick writes one newline to standard error, and nothing else is written there.
 [ "$(od -An -c "$WORK/err" | tr -d ' ')" = '\n' ] || fail "standard error is not one newline"
 echo PASS

@@ -1,18 +1,16 @@
 # shellcheck shell=bash
 # Shared steps of the scripts that open and save results, sourced after e2e_lib.sh. The scripts
-# get the write-results tool as $2; the results it writes lie in $RESULTS. The viewer runs with
-# a home folder of its own and shows the toolkit's own file chooser (a GTK dialog, where one is
-# installed, takes a typed path differently).
+# get the write-results tool as $3; the results it writes lie in $RESULTS. The viewer shows the
+# toolkit's own file chooser (a GTK dialog, where one is installed, takes a typed path
+# differently).
 
-WRITE_RESULTS=$2
+WRITE_RESULTS=$3
 RESULTS=$WORK/results
 CHOOSER_TITLE="Choose File"
 convert=/usr/bin/convert
 
 "$WRITE_RESULTS" "$RESULTS" || fail "cannot write the results"
 
-export HOME=$WORK/home
-unset USERPROFILE
 mkdir -p "$HOME/.fltk/fltk.org"
 cat >"$HOME/.fltk/fltk.org/fltk.prefs" <<'PREFS'
 ; FLTK preferences file format 1.0
@@ -34,17 +32,10 @@ view_shot() {
     import -window root -crop "1120x775+$((x + 160))+$((y + 25))" +repage "$1"
 }
 
-# settled_shot FILE: a view shot once two shots in a row agree.
+# settled_shot FILE: a view shot once the viewer has settled.
 settled_shot() {
-    local previous=$WORK/previous.png
-    view_shot "$previous"
-    for _ in $(seq 100); do
-        sleep 0.1
-        view_shot "$1"
-        same_picture "$1" "$previous" && return 0
-        cp "$1" "$previous"
-    done
-    fail "the view did not settle"
+    settle
+    view_shot "$1"
 }
 
 same_picture() {
@@ -56,23 +47,31 @@ heat_share() {
     "$convert" "$1" -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" -format "%[fx:mean]" info:
 }
 shows_heat_map() {
-    view_shot "$WORK/heat.png"
-    awk -v share="$(heat_share "$WORK/heat.png")" 'BEGIN { exit !(share > 0.01) }'
+    awk -v share="$(heat_share "$1")" 'BEGIN { exit !(share > 0.01) }'
 }
 shows_no_heat_map() {
     awk -v share="$(heat_share "$1")" 'BEGIN { exit !(share == 0) }'
 }
 
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+
 # choose PATH: pastes PATH into the open chooser's file name (typing would race the chooser's
 # completion), deletes what the completion appended (copy completes to copy.res when that exists)
-# and confirms it.
+# and confirms it. The clipboard is served by an xclip that ends after two transfers: the check
+# that it holds PATH, then the viewer's paste; so once it has ended, the pasted text is queued
+# for the viewer ahead of the keys that follow.
 choose() {
-    local id
+    local id clip
     id=$(await_window "$CHOOSER_TITLE")
-    printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
+    printf %s "$1" | xclip -selection clipboard -quiet -loops 2 >/dev/null 2>&1 &
+    clip=$!
+    wait_for "$PATIENCE" clipboard_holds "$1" || fail "the clipboard does not hold $1"
     xdotool windowfocus "$id"
-    xdotool key End shift+Home ctrl+v Delete Return
-    wait_for 10 no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
+    xdotool key End shift+Home ctrl+v
+    wait_for "$PATIENCE" ended "$clip" || fail "the viewer did not paste"
+    wait "$clip" || true
+    xdotool key Delete Return
+    wait_for "$PATIENCE" no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
 }
 
 # Prints the id of the shown message box (alert or question): a toolkit window without a title,
@@ -95,15 +94,9 @@ no_message() { ! message_id >/dev/null; }
 # button, Escape cancels).
 answer() {
     local id
-    wait_for 10 message_id >/dev/null || fail "no message box"
+    wait_for "$PATIENCE" message_id >/dev/null || fail "no message box"
     id=$(message_id)
     xdotool windowfocus "$id"
     xdotool key "$1"
-    wait_for 10 no_message || fail "the message box stayed"
-}
-
-# Waits until the view shows the picture in FILE again.
-shows_picture() {
-    view_shot "$WORK/now.png"
-    same_picture "$WORK/now.png" "$1"
+    wait_for "$PATIENCE" no_message || fail "the message box stayed"
 }

@@ -1,6 +1,6 @@
 // The 3D view in a real GL context (Xvfb, Mesa): what it draws before and after a load, the
-// colours of the mesh in each colouring mode, its shading by the surface's normals, and the camera
-// driven by the toolkit's mouse events.
+// colours of the mesh in each colouring mode, its shading by the surface's normals, the camera
+// driven by the toolkit's mouse events, and the line that reports each frame shown.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "view/gl_window.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -592,6 +593,31 @@ TEST_F(GLWindowTest, MouseEventsBeforeTheFirstDrawLeaveTheCameraUsable) {
     capture();
     lookFrom(closeUp);
     EXPECT_GT(capture().countUnlike(sky), 200);
+}
+
+TEST_F(GLWindowTest, EachFrameIsReportedOnceOtherClientsSeeIt) {
+    // Another client of the X server, as a screenshot tool is.
+    Display* other = XOpenDisplay(DisplayString(fl_display));
+    ASSERT_NE(other, nullptr);
+    // The view is black before the load; the frame after it shows the sky around the mesh.
+    testing::internal::CaptureStdout();
+    view->loadResFile(writeGrid(folder.file("steps.res"), gridColumns, gridRows, steps).c_str());
+    view->modelBound = false;
+    view->flush();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    XImage* image = XGetImage(other, fl_xid(view.get()), 1, 1, 1, 1, AllPlanes, ZPixmap);
+    XCloseDisplay(other);
+    ASSERT_NE(image, nullptr);
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    EXPECT_GT(pixel & image->blue_mask, 0u) << std::hex << pixel;
+    EXPECT_GT(pixel & image->red_mask, 0u) << std::hex << pixel;
+    XDestroyImage(image);
+
+    const size_t drawn = printed.find("Drawing Time: ");
+    const size_t shown = printed.find("Frame shown\n");
+    ASSERT_NE(drawn, std::string::npos) << printed;
+    EXPECT_GT(shown, drawn) << printed;
+    EXPECT_EQ(printed.find("Frame shown", shown + 1), std::string::npos) << printed;
 }
 
 TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {

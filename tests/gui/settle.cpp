@@ -1,18 +1,22 @@
 #include "tests/gui/settle.h"
 
+#include "view/display_sync.h"
+
 #include <FL/Fl.H>
-#include <FL/x.H>
 
 namespace shelltest {
 
 void settle() {
-    // A few quiet rounds: the X server answers a map with exposes, which ask for redraws.
-    for (int round = 0; round < 20; ++round) {
+    // A map or a redraw makes the server send exposes, which ask for redraws, and a window's
+    // draw may damage another (the view's draw has the profile window sample new pins): go
+    // round until a round leaves nothing behind.
+    for (;;) {
         Fl::flush();
-        XSync(fl_display, False);
-        if (Fl::wait(0.02) <= 0 && round >= 3) {
-            break;
+        zelvar::syncWithDisplay();
+        if (!Fl::ready() && !Fl::damage()) {
+            return;
         }
+        Fl::check();
     }
 }
 

@@ -3,7 +3,9 @@
 
 namespace shelltest {
 
-// Runs the event loop until nothing is pending, so shows, hides and redraws have happened.
+// Returns once every damaged window is drawn, the X server has carried out every request and
+// nothing is left to handle: shows, hides and redraws have happened, and the events they caused
+// have been handled.
 void settle();
 
 } // namespace shelltest

@@ -34,12 +34,14 @@ std::string pick(const char* path, std::string* out = nullptr) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     menuBar->picked(item);
-    settle();
     const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
     if (out != nullptr) {
         *out = printed;
     }
-    return testing::internal::GetCapturedStderr();
+    // Outside the capture: the view writes a line for each frame it shows.
+    settle();
+    return errors;
 }
 
 struct Rgb {
@@ -198,9 +200,9 @@ Fl_Window* openQuitDialog() {
     showAndSettle(mainUi.mainWindow);
     testing::internal::CaptureStdout();
     quit_cb(mainUi.mainWindow, nullptr);
-    settle();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Dimensions = " + std::to_string(Fl::w()) + "\n\n");
+    settle();
     return shelltest::shownWindow("Quit application?");
 }
 
