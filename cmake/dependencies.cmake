@@ -31,3 +31,6 @@ if(ZELVAR_TESTS OR ZELVAR_BENCH)
                             "(tools/install-deps.sh)")
     endif()
 endif()
+
+# Debian's own CMake files for Bullet carry a broken include path; its .pc file is sound.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -4,6 +4,7 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/shell_layout.h"
 #include "app/show_budget.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr long commandLineMode = 2;
 constexpr double lowestScale = 1e-10;
-constexpr int toolColumnWidth = 150;
-constexpr int menuBarHeight = 25;
 constexpr const char* tooLargeMessage = "File too large to show";
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
@@ -143,7 +142,7 @@ void updateScaleControls(const GLWindow& view) {
 }
 
 // The info button is offered only for headers that carry result values; without it the view
-// takes the whole width beside the tool column.
+// takes the whole width beside the tool column, above the profile window while that is open.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
@@ -153,8 +152,7 @@ void updateResultValues(GLWindow& view) {
     infoButton->hide();
     mainUi.detailsPanel.window->hide();
     detailsHidden = true;
-    const Fl_Window* window = mainUi.mainWindow;
-    view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
+    fitViewAndProfile(view, 0);
 }
 
 void showResult(resFile record) {

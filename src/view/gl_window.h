@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+class Profiler;
+
 class GLWindow : public Fl_Gl_Window {
   public:
     GLWindow(int x, int y, int w, int h, const char* label);
@@ -65,6 +67,15 @@ class GLWindow : public Fl_Gl_Window {
     void setShowKey(bool on);
     void setFillMode(bool filled);
     void setDetailedRendering(bool on);
+    // The profile view: the pins in the view and the profile window below it. Opening places
+    // new pins at the start of the grid's first column at the next draw. The shell sizes both
+    // windows.
+    void openProfile();
+    void closeProfile();
+    // The pins exchange places: the profile is read from the other end.
+    void swapPins();
+    // Whether a left drag of a pin moves both pins (a right drag always does).
+    void setMoveBothPins(bool both);
     // The filtered grid of the open result, made by the shell's filter action.
     void setFilteredHeights(FilteredHeights grid);
     // Builds the mesh from the filtered grid (on) or from the open grid (off).
@@ -114,6 +125,13 @@ class GLWindow : public Fl_Gl_Window {
     zelvar::GlBuffer axisVertexVBO;
     zelvar::GlBuffer axisColourVBO;
     zelvar::GlProgram axisProgram;
+
+    // The profile window below the view. A child of the group open when the view was built (the
+    // main window), which then owns it; the view owns a profile window made without a parent.
+    Profiler* profiler = nullptr;
+    bool pinsLoaded = false;    // the pins and their picking world exist for the open file
+    bool profilerShown = false; // the profile view is on: pins drawn and pickable
+    bool moveBothPins = false;  // a left drag of a pin moves both pins
 
     resFile res;
     TextRenderer textRenderer;
@@ -169,6 +187,7 @@ class GLWindow : public Fl_Gl_Window {
     int64_t faceNormalCount = 0;
 
     void releaseGlObjects();
+    void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
     glm::vec3* faceNormalsFor(int64_t count);

@@ -112,15 +112,8 @@ class GLWindowTest : public testing::Test {
 
     // Sends a mouse event through the toolkit's dispatcher, as the X event handler does.
     int mouse(int event, int x, int y, int button, int state, int dy = 0, bool thenSettle = true) {
-        Fl::e_x = x;
-        Fl::e_y = y;
-        Fl::e_x_root = view->x_root() + x;
-        Fl::e_y_root = view->y_root() + y;
-        Fl::e_keysym = FL_Button + button;
-        Fl::e_state = state;
-        Fl::e_dy = dy;
         testing::internal::CaptureStdout();
-        const int handled = Fl::handle(event, view.get());
+        const int handled = viewtest::sendMouse(*view, event, x, y, button, state, dy);
         printed += testing::internal::GetCapturedStdout();
         if (thenSettle) {
             settle();

@@ -6,6 +6,9 @@
 #include "tests/gui/settle.h"
 #include "tests/support/res_writer.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,13 +65,9 @@ long Picture::countDiffering(const Picture& other) const {
     return differing;
 }
 
-Picture drawAndRead(GLWindow& view) {
-    view.make_current();
-    testing::internal::CaptureStdout();
-    view.draw();
-    testing::internal::GetCapturedStdout();
+Picture readBack(int width, int height) {
     glFinish();
-    Picture picture{view.pixel_w(), view.pixel_h(), {}};
+    Picture picture{width, height, {}};
     std::vector<unsigned char> bytes(static_cast<size_t>(picture.width * picture.height * 3));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -89,6 +88,17 @@ Picture drawAndRead(GLWindow& view) {
 
 bool closeTo(glm::vec3 a, glm::vec3 b, float tolerance) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3{tolerance}));
+}
+
+int sendMouse(Fl_Window& window, int event, int x, int y, int button, int state, int dy) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = window.x_root() + x;
+    Fl::e_y_root = window.y_root() + y;
+    Fl::e_keysym = FL_Button + button;
+    Fl::e_state = state;
+    Fl::e_dy = dy;
+    return Fl::handle(event, &window);
 }
 
 } // namespace viewtest

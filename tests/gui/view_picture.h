@@ -1,5 +1,9 @@
-// Reading the 3D view's pixels in GUI tests, and writing the small grids they open.
+// Reading back what the 3D view and the other GL windows draw in GUI tests, mouse events sent to
+// them as the X handler sends them, and the small grids they open.
 #pragma once
+
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
 
 // GLEW before the toolkit's GL header, which the view's header brings.
 #include <GL/glew.h>
@@ -37,8 +41,26 @@ struct Picture {
     long countDiffering(const Picture& other) const;
 };
 
+// Reads the current context's back buffer, decoding sRGB where the buffer is encoded so.
+Picture readBack(int width, int height);
+
+// Draws the window once with its context current (its standard output swallowed) and reads what
+// it drew.
+template <class GlWindow> Picture capture(GlWindow& window) {
+    window.make_current();
+    testing::internal::CaptureStdout();
+    window.draw();
+    testing::internal::GetCapturedStdout();
+    return readBack(window.pixel_w(), window.pixel_h());
+}
+
 // Draws a frame of the view and reads it back.
-Picture drawAndRead(GLWindow& view);
+inline Picture drawAndRead(GLWindow& view) {
+    return capture(view);
+}
+
+// Sends a mouse event at window coordinates through the toolkit's dispatcher.
+int sendMouse(Fl_Window& window, int event, int x, int y, int button, int state, int dy = 0);
 
 bool closeTo(glm::vec3 a, glm::vec3 b, float tolerance = 0.03f);
 

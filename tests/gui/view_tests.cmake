@@ -20,6 +20,12 @@ target_compile_definitions(gl_window_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_
 add_dependencies(gl_window_test zelvar_resources)
 zelvar_add_gui_test(gl_window_test $<TARGET_FILE:gl_window_test>)
 
+add_executable(profiler_test ${CMAKE_CURRENT_LIST_DIR}/profiler_test.cpp)
+target_link_libraries(profiler_test PRIVATE zelvar_view_picture GTest::gtest_main)
+target_compile_definitions(profiler_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
+add_dependencies(profiler_test zelvar_resources)
+zelvar_add_gui_test(profiler_test $<TARGET_FILE:profiler_test>)
+
 add_executable(text_renderer_test ${CMAKE_CURRENT_LIST_DIR}/text_renderer_test.cpp)
 target_link_libraries(text_renderer_test PRIVATE zelvar_gl zelvar_bare_gl_window GTest::gtest_main)
 target_compile_definitions(text_renderer_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
