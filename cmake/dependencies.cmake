@@ -5,6 +5,7 @@ find_package(PNG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(GLEW REQUIRED)
+find_package(Freetype REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
 
@@ -31,6 +32,8 @@ if(ZELVAR_TESTS OR ZELVAR_BENCH)
     endif()
 endif()
 
+# Debian's own CMake files for Bullet carry a broken include path; its .pc file is sound.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # The screenshots' encoder and the report's PDF library. libharu ships neither a pkg-config file
 # nor a CMake package.
 find_package(JPEG REQUIRED)

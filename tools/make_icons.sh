@@ -61,12 +61,46 @@ label auto.png 62 74 16 "AUTO" +0+6 south \
 # The two buttons of an open profile share the row, 75 x 60 each.
 label noProfile.png 67 52 15 "CLOSE"
 label swapPins.png 67 52 15 "SWAP"
+# Pin drag modes: one pin, or both pins as a pair.
+label pinmode.png 67 52 15 "1 PIN"
+label gridmode.png 67 52 15 "2 PINS"
 
 # Mode icons of the settings controls.
 label 3D.png 56 56 20 "3D"
 label points.png 56 56 14 "POINTS"
 label ico2d.png 56 56 20 "2D"
 label ico3d.png 56 56 20 "3D"
+
+# The band steppers of the settings window: 150 x 40 and 80 x 40.
+label decrement.png 140 32 1 "" +0+0 center -fill white -draw "polygon 58,16 78,6 78,26"
+label increment.png 70 32 1 "" +0+0 center -fill white -draw "polygon 45,16 25,6 25,26"
+
+# The info/profile switch shows this while the profile is the panel it offers.
+label ProfIco50.png 50 50 13 "PROF"
+
+# The database pages. Their arrows are white triangles; the list arrows span the list's width.
+shape() {
+    local file=$1 size=$2
+    shift 2
+    "$convert" -size "$size" xc:none -fill white -stroke none "$@" -strip \
+        -define png:exclude-chunks=date,time "PNG32:$icons/$file"
+}
+shape back_arrow.png 46x46 -draw "polygon 4,23 22,6 22,16 42,16 42,30 22,30 22,40"
+shape proj_up.png 480x44 -draw "polygon 240,6 276,38 204,38"
+shape proj_down.png 480x44 -draw "polygon 240,38 276,6 204,6"
+shape tagup.png 50x130 -draw "polygon 25,40 45,80 5,80"
+shape tagdown.png 50x130 -draw "polygon 25,90 45,50 5,50"
+shape nav_up.png 30x235 -draw "polygon 15,95 28,130 2,130"
+shape nav_down.png 30x235 -draw "polygon 15,140 28,105 2,105"
+shape Up_arrow.png 40x40 -draw "polygon 20,3 36,19 26,19 26,37 14,37 14,19 4,19"
+shape addtag.png 50x50 -fill none -stroke white -strokewidth 3 -draw "circle 25,25 25,4" \
+    -stroke none -fill white -draw "rectangle 23,13 27,37" -draw "rectangle 13,23 37,27"
+shape deltag.png 30x30 -fill none -stroke white -strokewidth 4 -draw "line 6,6 24,24" \
+    -draw "line 24,6 6,24"
+# A waste bin: lid, handle and body with three slots.
+shape delete_schema.png 46x46 -draw "rectangle 8,9 38,12" -draw "rectangle 19,5 27,9" \
+    -draw "polygon 11,15 35,15 32,42 14,42" -fill black -draw "rectangle 16,19 18,38" \
+    -draw "rectangle 22,19 24,38" -draw "rectangle 28,19 30,38"
 
 # Window icon.
 "$convert" -size 48x48 xc:none -fill black -stroke white -strokewidth 2 \

@@ -1,19 +1,14 @@
 #include "app/about_text.h"
 
-const char* const aboutCredits =
-    "Created using OpenGL, FLTK v 1.3.5, Freetype 2.10.1\n"
+const char* const aboutCreditsBody =
     "\n"
     "This software uses the Fast Light Tool Kit (FLTK) for its windows and controls.\n"
     "Thanks to the FLTK developers and to everyone who contributes to it.\n"
     "FLTK is distributed under the GNU Library General Public License, version 2,\n"
     "with exceptions that allow static linking.\n"
     "\n"
-    "Portions of this software are copyright The FreeType Project\n"
-    "(www.freetype.org). All rights reserved.\n"
-    "\n"
-    "This software also uses GLEW, GLM, FFTW, libHaru, SQLite, Bullet Physics,\n"
-    "libpng, libjpeg and zlib. Each remains the property of its authors and is\n"
-    "used under its own licence.\n"
+    "Each library named above remains the property of its authors and is used\n"
+    "under its own licence.\n"
     "\n"
     "Zelvar Reader Software is made by Zelvar.\n"
     "\n"

@@ -1,7 +1,8 @@
 #pragma once
 
-// Credits and end-user licence agreement shown in the About window.
-extern const char* const aboutCredits;
+// Credits and end-user licence agreement shown in the About window, below the line that names
+// the libraries the program is built with (about_libraries.h).
+extern const char* const aboutCreditsBody;
 
 // Release date and version number.
 extern const char* const aboutVersion;

@@ -1,5 +1,6 @@
 #include "app/about_window.h"
 
+#include "app/about_libraries.h"
 #include "app/about_text.h"
 #include "app/main_ui.h"
 
@@ -8,6 +9,8 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
+
+#include <string>
 
 namespace {
 
@@ -42,7 +45,7 @@ void buildAboutWindow() {
     aboutWindow = new Fl_Window(1000, 800, "About Zelvar Viewer");
     aboutWindow->color(FL_BLACK);
     addLogo();
-    textDisplay(50, 350, 650, 410, aboutCredits);
+    textDisplay(50, 350, 650, 410, (createdUsingLine() + "\n" + aboutCreditsBody).c_str());
     darken(textDisplay(720, 350, 250, 100, aboutVersion));
     darken(textDisplay(720, 630, 250, 130, aboutContact));
     aboutWindow->end();

@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/configuration_manager.h"
 #include "app/edit_heatmap_window.h"
 #include "app/filter_window.h"
 #include "app/main_ui.h"
@@ -22,12 +23,14 @@ struct FixedItem {
     int flags;
 };
 
+constexpr const char* axisKeyPath = "&Options/Axis Key";
+
 constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
     {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
-    {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+    {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
     {"&Options/&Filter Settings", 0, 0},
     {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
@@ -58,8 +61,13 @@ void toggleFilter() {
 } // namespace
 
 void addMenuItems() {
+    // Rebuilt at every open: the check mark follows the view, which keeps its axes setting. The
+    // menu is built before the view, whose axes start shown.
+    const bool axesShown = mainUi.glWindow == nullptr || mainUi.glWindow->showAxes;
     for (const FixedItem& item : fixedItems) {
-        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, item.flags);
+        const bool unchecked = item.path == axisKeyPath && !axesShown;
+        const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
+        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
     // The toolkit flips the check mark when the item is picked; a rebuilt menu takes it from the
     // view.
@@ -92,6 +100,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter") {
         toggleFilter();
+    }
+    if (label == "&Connections") {
+        configurationManager.window->show();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();

@@ -13,6 +13,7 @@ MainUi mainUi;
 std::string exeDirectory;
 std::string commandLineFile;
 Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
+Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
 
 Fl_Menu_Bar* menuBar = nullptr;
 Fl_Window* controlsWindow = nullptr;

@@ -42,6 +42,8 @@ extern std::string exeDirectory;
 extern std::string commandLineFile;
 // Text of the console window.
 extern Fl_Text_Buffer* consoleBuffer;
+// The camera distance as text; no display shows it.
+extern Fl_Text_Buffer* zoomTextBuffer;
 
 extern Fl_Menu_Bar* menuBar;
 extern Fl_Window* controlsWindow;

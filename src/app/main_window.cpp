@@ -9,6 +9,7 @@
 #include "app/open_action.h"
 #include "app/outlined_box.h"
 #include "app/pdf_report.h"
+#include "app/profile_buttons.h"
 #include "app/quit_dialog.h"
 #include "app/view_controls.h"
 #include "view/gl_window.h"
@@ -125,6 +126,9 @@ void buildToolColumn() {
     profilerButton = toolButton<Fl_Button>(0, 491, 150, 60, "profiler.png", 1);
     swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
     noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
+    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
+        button->callback(profiler_cb);
+    }
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
     infoButton->callback(details_cb);
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {

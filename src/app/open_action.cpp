@@ -4,12 +4,15 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/shell_layout.h"
+#include "app/show_budget.h"
 #include "app/view_control_rules.h"
 #include "app/view_controls.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 #include "data/stopwatch.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Box.H>
@@ -31,8 +34,7 @@ namespace {
 
 constexpr long commandLineMode = 2;
 constexpr double lowestScale = 1e-10;
-constexpr int toolColumnWidth = 150;
-constexpr int menuBarHeight = 25;
+constexpr const char* tooLargeMessage = "File too large to show";
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
 std::string chosenResultFile() {
@@ -44,33 +46,72 @@ std::string chosenResultFile() {
     return chooser.filename();
 }
 
+enum class Refusal { invalid, tooLarge };
+
+// Whether the grid the file states can be shown in the memory left, asked before anything of it
+// is read: reading a grid that cannot be shown would only make memory run out later.
+bool showable(const std::string& name) {
+    const std::optional<GridSize> grid = statedGrid(name);
+    if (!grid) {
+        return true; // refused as invalid by the read
+    }
+    const int64_t needed = zelvar::bytesToShow(grid->width, grid->height);
+    const int64_t available = zelvar::availableMemoryBytes();
+    if (needed <= available) {
+        return true;
+    }
+    logLine("(ChooseFile) - Too large to show: ", grid->width, " x ", grid->height, " needs ",
+            needed, " bytes, ", available, " available");
+    return false;
+}
+
+// The record of a file that passed the checks, or why it was refused.
+struct CheckedRead {
+    std::optional<resFile> record;
+    Refusal refusal = Refusal::invalid;
+};
+
 // Reads the file into a record of its own, so a refused file leaves the open result, and the
 // grid the view shares with its model, untouched. The record that passes is the one the view
 // takes: the file is read once.
-std::optional<resFile> readChecked(const std::string& name) {
+CheckedRead readChecked(const std::string& name) {
+    if (!showable(name)) {
+        return {std::nullopt, Refusal::tooLarge};
+    }
     const zelvar::Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
-    if (!candidate.sizeMatches()) {
-        return std::nullopt;
+    if (candidate.gridTooLarge) {
+        return {std::nullopt, Refusal::tooLarge};
     }
-    return candidate;
+    if (!candidate.sizeMatches()) {
+        return {std::nullopt, Refusal::invalid};
+    }
+    return {std::move(candidate)};
+}
+
+void tellRefusal(Refusal refusal) {
+    fl_beep();
+    fl_alert(refusal == Refusal::tooLarge ? tooLargeMessage : "Invalid file");
 }
 
 void* imageIndex(std::size_t index) {
     return reinterpret_cast<void*>(static_cast<fl_intptr_t>(index));
 }
 
-// One radio item per image under "BMPs". Each is added under a placeholder name and then
-// labelled unparsed: given the file name as a menu path, the toolkit would split it at '/', drop
-// a '\' as an escape, make a leading '_' a divider, and merge names that differ only in '&' into
-// one item.
+// One radio item per image under "BMPs", in submenus when the list is long. Each is added under a
+// placeholder name and then labelled unparsed: given the file name as a menu path, the toolkit
+// would split it at '/', drop a '\' as an escape, make a leading '_' a divider, and merge names
+// that differ only in '&' into one item.
 void addImageItems(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string placeholder = "&BMPs/" + std::to_string(i);
-        const int at =
-            menuBar->add(placeholder.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        std::string path = "&BMPs/";
+        for (const std::string& group : zelvar::imageMenuGroups(i, names.size())) {
+            path += group + "/";
+        }
+        path += std::to_string(i);
+        const int at = menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
         menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
     }
 }
@@ -102,7 +143,7 @@ void updateScaleControls(const GLWindow& view) {
 }
 
 // The info button is offered only for headers that carry result values; without it the view
-// takes the whole width beside the tool column.
+// takes the whole width beside the tool column, above the profile window while that is open.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
@@ -112,8 +153,7 @@ void updateResultValues(GLWindow& view) {
     infoButton->hide();
     mainUi.detailsPanel.window->hide();
     detailsHidden = true;
-    const Fl_Window* window = mainUi.mainWindow;
-    view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
+    fitViewAndProfile(view, 0);
 }
 
 void showResult(resFile record) {
@@ -159,17 +199,17 @@ void ChooseFile(Fl_Widget*, void* mode) {
     }
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
 
+    // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!zelvar::canOpenForReading(name)) {
         printConsole("File does not exist!");
         return;
     }
-    std::optional<resFile> record = readChecked(name);
-    if (!record) {
-        fl_beep();
-        fl_alert("Invalid file");
+    CheckedRead checked = readChecked(name);
+    if (!checked.record) {
+        tellRefusal(checked.refusal);
         return;
     }
-    showResult(std::move(*record));
+    showResult(std::move(*checked.record));
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {

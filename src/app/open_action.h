@@ -4,7 +4,8 @@ class Fl_Widget;
 
 // Opens a result in the main window: from the open button (user data 4) and "File/Open" (0)
 // through a file chooser, from `main` (2) with the file named on the command line. A file that
-// cannot be opened or fails the size check changes nothing that is shown.
+// cannot be opened, fails the size check or is too large to show in the memory left changes
+// nothing that is shown; the last two are told in a message.
 void ChooseFile(Fl_Widget* widget, void* mode);
 
 // Callback of the "BMPs" menu items: colours the surface with the picked image of the result's

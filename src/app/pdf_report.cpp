@@ -8,6 +8,7 @@
 #include "app/screenshot.h"
 #include "data/log_line.h"
 #include "view/gl_window.h"
+#include "view/profiler.h"
 
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Native_File_Chooser.H>
@@ -34,7 +35,8 @@ CaptureArea captureArea() {
     const GLWindow& view = *mainUi.glWindow;
     const int left = main.x_root() + captureLeft;
     const int top = main.y_root() + captureTop;
-    return {left, top, left + view.w() - 5, top + view.h()};
+    const int profile = view.profilerShown ? view.profiler->h() : 0;
+    return {left, top, left + view.w() - 5, top + view.h() + profile};
 }
 
 // The name the user chose in a save chooser of PDF files; empty when cancelled.

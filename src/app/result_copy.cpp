@@ -1,5 +1,7 @@
 #include "app/result_copy.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -15,8 +17,15 @@ std::string savedFilesFolder(std::string_view profileFolder) {
 }
 
 std::string copyDestination(std::string_view chosenName) {
+    constexpr std::string_view extension = ".res";
     std::string destination(chosenName);
-    destination += ".res";
+    const bool hasExtension =
+        chosenName.size() >= extension.size() &&
+        std::equal(extension.begin(), extension.end(), chosenName.end() - extension.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    if (!hasExtension) {
+        destination += extension;
+    }
     return destination;
 }
 
@@ -35,18 +44,18 @@ CopyOutcome checkCopy(const std::string& source, const std::string& destination)
     return CopyOutcome::copied;
 }
 
-CopyOutcome copyResultFile(const std::string& source, const std::string& destination) {
+CopyReport copyResultFile(const std::string& source, const std::string& destination,
+                          const WriteCalls& calls) {
     const CopyOutcome check = checkCopy(source, destination);
     if (check != CopyOutcome::copied) {
-        return check;
+        return {check, {}};
     }
-    std::error_code error;
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-    return error ? CopyOutcome::destinationUnwritable : CopyOutcome::copied;
+    const std::error_code error = replaceWithCopy(source, destination, calls);
+    return {error ? CopyOutcome::destinationUnwritable : CopyOutcome::copied, error};
 }
 
-const char* copyOutcomeText(CopyOutcome outcome) {
-    switch (outcome) {
+std::string copyReportText(const CopyReport& report) {
+    switch (report.outcome) {
     case CopyOutcome::copied:
         return "Copy saved";
     case CopyOutcome::noResultOpen:
@@ -56,7 +65,7 @@ const char* copyOutcomeText(CopyOutcome outcome) {
     case CopyOutcome::destinationIsSource:
         return "The copy cannot replace the open result: nothing saved";
     case CopyOutcome::destinationUnwritable:
-        return "The copy cannot be written";
+        return "The copy cannot be written: " + report.error.message();
     }
     return "";
 }

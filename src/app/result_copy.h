@@ -2,15 +2,19 @@
 // headless.
 #pragma once
 
+#include "platform/replace_file.h"
+
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zelvar {
 
 // Where the save chooser starts: "Documents/Zelvar_Reader/Saved Files" under the profile folder.
 std::string savedFilesFolder(std::string_view profileFolder);
 
-// The file a copy is written to: the chosen name with ".res" appended, always.
+// The file a copy is written to: the chosen name, with ".res" appended unless it already ends in
+// ".res" in any letter case.
 std::string copyDestination(std::string_view chosenName);
 
 enum class CopyOutcome {
@@ -26,11 +30,18 @@ enum class CopyOutcome {
 // (or a link to it) is refused too.
 CopyOutcome checkCopy(const std::string& source, const std::string& destination);
 
-// Copies every byte of `source` into `destination`, replacing what it held, unless checkCopy
-// refuses; nothing is created or changed then.
-CopyOutcome copyResultFile(const std::string& source, const std::string& destination);
+struct CopyReport {
+    CopyOutcome outcome = CopyOutcome::copied;
+    std::error_code error; // why the destination could not be written
+};
 
-// A line for standard output on what happened.
-const char* copyOutcomeText(CopyOutcome outcome);
+// Copies every byte of `source` into `destination`, replacing what it held, unless checkCopy
+// refuses. The destination is replaced only by a complete copy: when the copy cannot be written
+// (a full disk, a write error), or checkCopy refuses, it stays as it was, or stays absent.
+CopyReport copyResultFile(const std::string& source, const std::string& destination,
+                          const WriteCalls& calls = systemWriteCalls());
+
+// What happened, in a line for standard output and for the user; a failed write says why.
+std::string copyReportText(const CopyReport& report);
 
 } // namespace zelvar

@@ -9,11 +9,30 @@
 #include "view/gl_window.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/fl_ask.H>
 
 #include <iostream>
 #include <string>
 
+namespace {
+
+// On standard output, and to the user in a message when nothing was saved.
+void tell(const zelvar::CopyReport& report) {
+    const std::string text = zelvar::copyReportText(report);
+    logLine(text);
+    if (report.outcome != zelvar::CopyOutcome::copied) {
+        fl_alert("%s", text.c_str());
+    }
+}
+
+} // namespace
+
 void saveCopy() {
+    const std::string& source = mainUi.glWindow->filePath;
+    if (source.empty()) {
+        tell({zelvar::CopyOutcome::noResultOpen, {}});
+        return;
+    }
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     const std::string saveDirectory = zelvar::savedFilesFolder(zelvar::userProfileFolder());
     zelvar::prepareOutputFolder(saveDirectory);
@@ -28,18 +47,17 @@ void saveCopy() {
     }
 
     const std::string destination = zelvar::copyDestination(chooser.filename());
-    const std::string& source = mainUi.glWindow->filePath;
     std::cout << "filename to save as: " << destination;
     logLine("destination: ", destination);
     logLine("source: ", source);
 
-    zelvar::CopyOutcome outcome = zelvar::checkCopy(source, destination);
-    if (outcome == zelvar::CopyOutcome::copied) {
+    zelvar::CopyReport report{zelvar::checkCopy(source, destination), {}};
+    if (report.outcome == zelvar::CopyOutcome::copied) {
         if (!mayReplace(destination)) {
             logLine("Cancelled save");
             return;
         }
-        outcome = zelvar::copyResultFile(source, destination);
+        report = zelvar::copyResultFile(source, destination);
     }
-    logLine(zelvar::copyOutcomeText(outcome));
+    tell(report);
 }

@@ -94,7 +94,7 @@ std::string withoutHeightUnit(std::string_view text) {
 
 std::string withHeightUnit(std::string_view number) {
     std::string text(number);
-    text += micrometreUnit;
+    text += fieldMicrometreUnit;
     return text;
 }
 

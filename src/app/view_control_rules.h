@@ -12,8 +12,9 @@ namespace zelvar {
 // The micro sign, in UTF-8 as the toolkit takes its texts: a lone Latin-1 byte would show as the
 // sign too, but an input field could not place its cursor right before it.
 inline constexpr std::string_view microSign = "\xC2\xB5";
-// The unit the crop fields and the Edit Heatmap labels show heights in.
-inline constexpr std::string_view micrometreUnit = "\xC2\xB5m";
+// The unit the crop fields and the Edit Heatmap labels show heights in (the GL texts write the
+// sign as the single byte 0xB5 instead).
+inline constexpr std::string_view fieldMicrometreUnit = "\xC2\xB5m";
 
 // The value in fixed notation with one decimal: 3.14159 gives "3.1".
 std::string oneDecimal(double value);

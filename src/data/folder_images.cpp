@@ -1,12 +1,13 @@
 // The camera images of a result's folder: listing the folder's bitmaps and reading the chosen one.
+#include "data/file_buffer.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 
 #include "platform/files.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t bitmapHeaderSize = 54; // file header (14) + information header (40)
 
 template <typename T>
-T bitmapValueAt(const std::array<char, bitmapHeaderSize>& header, std::size_t offset) {
+T bitmapValueAt(const std::array<uint8_t, bitmapHeaderSize>& header, std::size_t offset) {
     T value;
     std::memcpy(&value, header.data() + offset, sizeof value);
     return value;
@@ -28,7 +29,7 @@ struct BitmapHeader {
     int32_t bits = 0;
 };
 
-BitmapHeader logAndParse(const std::array<char, bitmapHeaderSize>& header) {
+BitmapHeader logAndParse(const std::array<uint8_t, bitmapHeaderSize>& header) {
     if (header[0] != 'B' || header[1] != 'M') {
         logLine("File not Bitmap Format!");
     }
@@ -59,21 +60,25 @@ int64_t rowBytesOf(const BitmapHeader& header) {
 
 // Whether `rows` rows of `rowBytes` bytes, `stride` bytes apart from `dataOffset`, lie inside a
 // file of `fileSize` bytes. Divides instead of multiplying so huge header values cannot overflow.
+// Both counts are positive, so every row read takes at least one byte of the file.
 bool rowsFit(int64_t rows, int64_t rowBytes, int64_t stride, int64_t dataOffset, int64_t fileSize) {
-    if (rows == 0 || rowBytes == 0) {
-        return true;
-    }
     const int64_t roomAfterFirstRow = fileSize - dataOffset - rowBytes;
     return roomAfterFirstRow >= 0 && rows - 1 <= roomAfterFirstRow / stride;
+}
+
+int64_t sizeOf(std::FILE* file) {
+    fseeko(file, 0, SEEK_END);
+    return static_cast<int64_t>(ftello(file));
 }
 
 } // namespace
 
 int resFile::readBitmap() {
     logLine("Chosen Bitmap: ", chosenBitmap);
-    std::ifstream file(chosenBitmap, std::ios::binary);
-    std::array<char, bitmapHeaderSize> bytes{};
-    if (!file || !file.read(bytes.data(), bytes.size())) {
+    // Only a regular file: a FIFO or a device named like an image would block or never end.
+    const zelvar::FileHandle file = zelvar::openRegularFile(chosenBitmap);
+    std::array<uint8_t, bitmapHeaderSize> bytes{};
+    if (!file || std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         logLine("ERROR: FILE CANNOT BE OPENED");
         return 0;
     }
@@ -90,26 +95,33 @@ int resFile::readBitmap() {
         bitmapBytes = bitmapWidth = bitmapHeight = bitmapBits = 0;
         return header.bits;
     }
-    if (header.width < 0) {
-        logLine("ERROR: BITMAP WIDTH IS NEGATIVE");
+    // An image without pixels has nothing to colour with, and one stored top row first
+    // (negative height) is not read. Refusing them also keeps a zero-width image from making
+    // the reader visit every one of its rows for nothing.
+    if (header.width <= 0 || header.height <= 0) {
+        logLine("ERROR: BITMAP HAS NO ROWS TO READ");
         return 0;
     }
-    // Rows stored top first (negative height) are not read.
-    const int64_t rows = header.height > 0 ? header.height : 0;
     // Checked before anything is allocated, so a header that claims more rows than the file
     // holds can neither make the reader allocate for them nor leave part of the buffer unread.
-    file.seekg(0, std::ios::end);
-    const int64_t bitmapFileSize = file.tellg();
+    const int64_t rows = header.height;
     const int64_t stride = rowBytes + padding;
-    if (!rowsFit(rows, rowBytes, stride, header.dataOffset, bitmapFileSize)) {
+    if (!rowsFit(rows, rowBytes, stride, header.dataOffset, sizeOf(file.get()))) {
         logLine("ERROR: BITMAP FILE SHORTER THAN ITS PIXEL ROWS");
         return 0;
     }
     const int64_t size = rows * rowBytes;
-    auto pixels = std::make_shared_for_overwrite<uint8_t[]>(static_cast<std::size_t>(size));
+    auto pixels = zelvar::allocateForFile<uint8_t>(size);
+    if (!pixels) {
+        logLine("ERROR: BITMAP TOO LARGE FOR MEMORY");
+        return 0;
+    }
     for (int64_t row = 0; row < rows; ++row) {
-        file.seekg(header.dataOffset + row * stride);
-        if (!file.read(reinterpret_cast<char*>(pixels.get() + row * rowBytes), rowBytes)) {
+        uint8_t* destination = pixels.get() + row * rowBytes;
+        const auto wanted = static_cast<std::size_t>(rowBytes);
+        if (fseeko(file.get(), static_cast<off_t>(header.dataOffset + row * stride), SEEK_SET) !=
+                0 ||
+            std::fread(destination, 1, wanted, file.get()) != wanted) {
             logLine("ERROR: BITMAP PIXEL ROWS CANNOT BE READ");
             return 0;
         }
@@ -117,7 +129,7 @@ int resFile::readBitmap() {
     bitmapPixels = std::move(pixels);
     bitmapBytes = size;
     bitmapWidth = header.width;
-    bitmapHeight = static_cast<int32_t>(rows);
+    bitmapHeight = header.height;
     bitmapBits = header.bits;
     return header.bits;
 }

@@ -1,5 +1,6 @@
 #include "data/res_file.h"
 
+#include "data/file_buffer.h"
 #include "data/log_line.h"
 #include "data/res_layout.h"
 #include "data/res_payload.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -35,21 +37,22 @@ template <std::size_t N> void readText(const uint8_t* header, std::size_t offset
     text[copied] = '\0';
 }
 
-// Why a header's grid cannot be read, or nothing when it can. The grid is refused before any
+// Why a header's grid is invalid, or nothing when the file can hold it. Refused before any
 // allocation when its size is impossible or larger than even 16-bit samples in the file could
 // fill, so a damaged header cannot make the reader allocate or index beyond the file.
-std::optional<const char*> gridRefusal(int32_t width, int32_t height, int64_t bytesAfterHeader) {
+std::optional<const char*> invalidGrid(int32_t width, int32_t height, int64_t bytesAfterHeader) {
     if (width < 0 || height < 0) {
         return "ERROR: NEGATIVE GRID SIZE";
     }
-    const int64_t samples = int64_t{width} * height;
-    if (samples > std::numeric_limits<int32_t>::max()) {
-        return "ERROR: GRID SIZE TOO LARGE";
-    }
-    if (samples * 2 > bytesAfterHeader) {
+    if (int64_t{width} * height * 2 > bytesAfterHeader) {
         return "ERROR: FILE TOO SHORT FOR ITS GRID";
     }
     return std::nullopt;
+}
+
+// Reads the header into `header`; false when the file ends inside it.
+bool readHeaderBytes(std::FILE* file, std::array<uint8_t, resLayout::headerSize>& header) {
+    return std::fread(header.data(), 1, header.size(), file) == header.size();
 }
 
 } // namespace
@@ -68,6 +71,7 @@ void resFile::readResFile() {
     // The record never describes a grid it does not hold, whatever happens below.
     heights.reset();
     loaded = false;
+    gridTooLarge = false;
     count = width = height = 0;
 
     const zelvar::FileHandle file = zelvar::openRegularFile(fileName);
@@ -76,20 +80,33 @@ void resFile::readResFile() {
         return;
     }
     std::array<uint8_t, resLayout::headerSize> header{};
-    headerSize = static_cast<int32_t>(std::fread(header.data(), 1, header.size(), file.get()));
+    const bool wholeHeader = readHeaderBytes(file.get(), header);
+    headerSize = static_cast<int32_t>(positionOf(file.get()));
     fileSize = headerSize;
-    if (header.size() != static_cast<std::size_t>(headerSize)) {
+    if (!wholeHeader) {
         logLine("ERROR: FILE SHORTER THAN ITS HEADER");
         return;
     }
     readHeader(header.data());
 
     const int64_t bytesAfterHeader = bytesFrom(file.get(), headerSize);
-    if (const auto refusal = gridRefusal(headerWidth, headerHeight, bytesAfterHeader)) {
+    if (const auto refusal = invalidGrid(headerWidth, headerHeight, bytesAfterHeader)) {
         logLine(*refusal);
         return;
     }
-    readGrid(file.get(), int64_t{headerWidth} * headerHeight);
+    // The file holds such a grid, but the record cannot count its samples or memory cannot
+    // hold them: the grid is too large, not invalid.
+    const int64_t samples = int64_t{headerWidth} * headerHeight;
+    if (samples > std::numeric_limits<int32_t>::max()) {
+        logLine("ERROR: GRID SIZE TOO LARGE");
+        gridTooLarge = true;
+        return;
+    }
+    if (!readGrid(file.get(), samples)) {
+        logLine("ERROR: GRID TOO LARGE FOR MEMORY");
+        gridTooLarge = true;
+        return;
+    }
     fileSize = positionOf(file.get());
     count = headerWidth * headerHeight;
     width = headerWidth;
@@ -136,11 +153,14 @@ void resFile::readHeader(const uint8_t* header) {
     readAlgorithmPayload(algorithm, header, results);
 }
 
-void resFile::readGrid(std::FILE* file, int64_t samples) {
+bool resFile::readGrid(std::FILE* file, int64_t samples) {
     const auto size = static_cast<std::size_t>(samples);
     // Not zero-filled up front: the samples are overwritten, and only a short file's tail is
     // cleared below. On large grids the extra pass would cost as much as the read itself.
-    heights = std::make_shared_for_overwrite<double[]>(size);
+    heights = zelvar::allocateForFile<double>(samples);
+    if (!heights) {
+        return false;
+    }
     logLine("(resFile) - Num Type: ", numType);
     std::size_t filled = 0;
     if (numType == resLayout::numTypeDouble) {
@@ -150,11 +170,13 @@ void resFile::readGrid(std::FILE* file, int64_t samples) {
     }
     // A file that ends inside its grid fills the whole samples it holds; the rest stay zero.
     std::fill(heights.get() + filled, heights.get() + size, 0.0);
+    return true;
 }
 
 std::size_t resFile::readScaledInt16(std::FILE* file, std::size_t samples) {
-    // Converted through a small buffer so no second grid-sized array is made.
-    std::array<int16_t, 16384> chunk{};
+    // Converted through a buffer far smaller than the grid, so no second grid-sized array is
+    // made, yet large enough that the reads' own cost stays small against the copying.
+    std::vector<int16_t> chunk(std::size_t{1} << 18);
     // A local copy: the grid's doubles could alias the member, which would keep the compiler
     // from keeping the factor in a register and vectorising the loop.
     const double factor = conversionFactor;
@@ -188,4 +210,18 @@ bool resFile::sizeMatches() const {
 void resFile::setZRange(float lowest, float highest) {
     zMin = lowest;
     zMax = highest;
+}
+
+std::optional<GridSize> statedGrid(const std::string& path) {
+    const zelvar::FileHandle file = zelvar::openRegularFile(path);
+    std::array<uint8_t, resLayout::headerSize> header{};
+    if (!file || !readHeaderBytes(file.get(), header)) {
+        return std::nullopt;
+    }
+    const GridSize grid{resLayout::valueAt<int32_t>(header.data(), resLayout::width),
+                        resLayout::valueAt<int32_t>(header.data(), resLayout::height)};
+    if (invalidGrid(grid.width, grid.height, bytesFrom(file.get(), resLayout::headerSize))) {
+        return std::nullopt;
+    }
+    return grid;
 }

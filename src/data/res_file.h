@@ -7,9 +7,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct GridSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The grid that the header of the result file at `path` states, read without its samples, so it
+// is cheap for any size; nothing when the reader would refuse the file as invalid before reading
+// samples: no regular file, shorter than its header, a negative size, or more samples than the
+// file holds even at 16 bits each.
+std::optional<GridSize> statedGrid(const std::string& path);
 
 // Header values, evaluation results and height grid of one result file, plus the data of the
 // folder images. The grid and the image pixels are shared: a copy refers to the same grid, and a
@@ -31,6 +43,9 @@ class resFile {
     std::string fileName;
     int64_t fileSize = 0; // file position reached after the samples
     bool loaded = false;  // the last read accepted the file's grid and filled `heights`
+    // The last read found a grid that the file holds but that is too large to keep: more
+    // samples than `count` can number, or more than the memory the process can still get.
+    bool gridTooLarge = false;
     std::shared_ptr<double[]> heights; // row-major, row 0 first, micrometres
     double pixelSizeX = 0.0;           // mm per column
     double pixelSizeY = 0.0;           // mm per row
@@ -62,8 +77,8 @@ class resFile {
     // Remembers the name and reads that file into the record.
     void updateFile(std::string_view name);
     // Reads the file named by `fileName`. A file that cannot be opened, whose header is
-    // incomplete, or whose grid size is negative, overflows or exceeds what the file holds
-    // leaves the record without a grid (`loaded` false).
+    // incomplete, or whose grid size is negative or exceeds what the file holds, and a grid that
+    // is too large to keep (`gridTooLarge`), leave the record without a grid (`loaded` false).
     void readResFile();
     // Whether the file ended right after a grid of 64-bit or of 16-bit samples (trailing bytes
     // allowed); always false when the last read did not accept the grid.
@@ -71,9 +86,10 @@ class resFile {
     void setZRange(float lowest, float highest);
 
     // Reads the bitmap at `chosenBitmap` and returns the bits per pixel its header states, or 0
-    // when it cannot be read (missing, shorter than its header or than the pixel rows the header
-    // declares, bad dimensions); the pixels then stay as they were. Only 8- and 24-bit images
-    // give pixels; other depths, and images stored top row first, leave the buffer empty.
+    // when it is refused (missing, no regular file, shorter than its header or than the pixel
+    // rows the header declares, a width or height of 0 or below, which includes images stored
+    // top row first); the pixels then stay as they were. Only 8- and 24-bit images give pixels;
+    // other depths leave the buffer empty. The work done is bounded by the file's size.
     int readBitmap();
     // Sets `folderPath` to the folder of `resultPath` (up to its last '/'; "." for a bare name)
     // and lists its files whose names contain ".bmp" into `bitmapNames`, in numeric order.
@@ -81,7 +97,8 @@ class resFile {
 
   private:
     void readHeader(const uint8_t* header);
-    void readGrid(std::FILE* file, int64_t samples);
+    // False, with no grid, when memory cannot hold the samples.
+    bool readGrid(std::FILE* file, int64_t samples);
     // Reads up to `samples` 16-bit samples into `heights`, scaled; returns how many were read.
     std::size_t readScaledInt16(std::FILE* file, std::size_t samples);
 };

@@ -74,6 +74,12 @@ class MeasurementDatabase {
     std::vector<std::string> listSchemaNames();
     std::vector<std::string> schemaFields(std::string_view name);
 
+    // Batch layouts: named tag lists in a project's own file, table BATCH_LAYOUTS, one row per
+    // tag. A layout is written whole or not at all.
+    void insertBatchLayout(std::string_view project, const std::vector<std::string>& tags,
+                           std::string_view name);
+    std::vector<std::string> batchLayoutNames(std::string_view project);
+
     // Batch queries on the current project's file. The summary appends to the 17 batch
     // columns; the measurement load replaces the 16 measurement columns when its statement
     // compiles. `values` are bound to the statement's parameters in order.
@@ -145,6 +151,12 @@ class MeasurementDatabase {
     // (true when every row was written).
     void createSchemasTable();
     bool insertSchemaRows(const std::vector<std::string>& fields, std::string_view name);
+    // Writes one row of the name and each entry through `insert`, a statement with those two
+    // parameters; true when every row was written.
+    bool insertNamedRows(std::string_view insert, const std::vector<std::string>& entries,
+                         std::string_view name);
+    // On the open connection: runs `write` between BEGIN and COMMIT, rolled back when it fails.
+    void inTransaction(const std::function<bool()>& write);
 };
 
 // The store of the whole run.

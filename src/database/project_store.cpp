@@ -100,15 +100,19 @@ void MeasurementDatabase::createSchemasTable() {
     execute("CREATE TABLE SCHEMAS(ID INTEGER PRIMARY KEY, NAME TEXT, FIELD TEXT);");
 }
 
-bool MeasurementDatabase::insertSchemaRows(const std::vector<std::string>& fields,
-                                           std::string_view name) {
+bool MeasurementDatabase::insertNamedRows(std::string_view insert,
+                                          const std::vector<std::string>& entries,
+                                          std::string_view name) {
     bool allWritten = true;
-    for (const std::string& field : fields) {
-        allWritten = execute("INSERT INTO SCHEMAS(NAME, FIELD) VALUES (? , ?);",
-                             {std::string(name), field}) &&
-                     allWritten;
+    for (const std::string& entry : entries) {
+        allWritten = execute(insert, {std::string(name), entry}) && allWritten;
     }
     return allWritten;
+}
+
+bool MeasurementDatabase::insertSchemaRows(const std::vector<std::string>& fields,
+                                           std::string_view name) {
+    return insertNamedRows("INSERT INTO SCHEMAS(NAME, FIELD) VALUES (? , ?);", fields, name);
 }
 
 void MeasurementDatabase::insertSchema(const std::vector<std::string>& fields,
@@ -119,18 +123,22 @@ void MeasurementDatabase::insertSchema(const std::vector<std::string>& fields,
     close();
 }
 
+void MeasurementDatabase::inTransaction(const std::function<bool()>& write) {
+    if (execute("BEGIN;")) {
+        if (!write() || !execute("COMMIT;")) {
+            execute("ROLLBACK;");
+        }
+    }
+}
+
 void MeasurementDatabase::replaceSchema(const std::vector<std::string>& fields,
                                         std::string_view newName, std::string_view oldName) {
     openMaster();
     createSchemasTable();
-    if (execute("BEGIN;")) {
-        const bool replaced =
-            execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(oldName)}) &&
-            insertSchemaRows(fields, newName);
-        if (!replaced || !execute("COMMIT;")) {
-            execute("ROLLBACK;");
-        }
-    }
+    inTransaction([&] {
+        return execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(oldName)}) &&
+               insertSchemaRows(fields, newName);
+    });
     close();
 }
 
@@ -155,4 +163,29 @@ std::vector<std::string> MeasurementDatabase::schemaFields(std::string_view name
                });
     close();
     return fields;
+}
+
+void MeasurementDatabase::insertBatchLayout(std::string_view project,
+                                            const std::vector<std::string>& tags,
+                                            std::string_view name) {
+    if (!openProject(project)) {
+        return;
+    }
+    execute(
+        "CREATE TABLE IF NOT EXISTS BATCH_LAYOUTS(ID INTEGER PRIMARY KEY, NAME TEXT, TAG TEXT);");
+    inTransaction([&] {
+        return insertNamedRows("INSERT INTO BATCH_LAYOUTS(NAME, TAG) VALUES (?, ?);", tags, name);
+    });
+    close();
+}
+
+std::vector<std::string> MeasurementDatabase::batchLayoutNames(std::string_view project) {
+    std::vector<std::string> names;
+    if (!openProject(project)) {
+        return names;
+    }
+    forEachRow("SELECT DISTINCT NAME FROM BATCH_LAYOUTS;", {},
+               [&names](const SqlStatement& row) { names.push_back(row.text(0)); });
+    close();
+    return names;
 }

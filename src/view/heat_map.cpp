@@ -30,9 +30,8 @@ HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float
     // A range wider than the largest float (from near its lowest to near its highest value) is
     // measured in double; every other range in float, as the colours have always been.
     wideRange = !std::isfinite((highest - lowest) * 100.0f);
-    const float step = wideRange
-                           ? static_cast<float>((static_cast<double>(highest) - lowest) / bands)
-                           : (highest - lowest) / bands;
+    step = wideRange ? static_cast<float>((static_cast<double>(highest) - lowest) / bands)
+                     : (highest - lowest) / bands;
     if (!std::isfinite(step) || step <= 0.0f) {
         return;
     }
@@ -40,7 +39,13 @@ HeatMapScale::HeatMapScale(std::span<const glm::vec3> stops, float lowest, float
     bandPercent = 100.0f / bands;
     top = stops.back();
     for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-        slopes.push_back((stops[i + 1] - stops[i]) / step);
+        rises.push_back(stops[i + 1] - stops[i]);
+        slopes.push_back(rises.back() / step);
+        // A range of a few of the smallest floats: the colour is then taken as the share of the
+        // band below the height, which stays finite where the change per unit overflows.
+        const glm::vec3 slope = slopes.back();
+        narrowRange = narrowRange ||
+                      !(std::isfinite(slope.x) && std::isfinite(slope.y) && std::isfinite(slope.z));
         bandBottoms.push_back(wideRange ? static_cast<float>(lowest + static_cast<double>(i) * step)
                                         : lowest + static_cast<float>(i) * step);
         bottomColours.push_back(stops[i]);

@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -44,6 +45,12 @@ class HeatMapScale {
         for (const float edge : bandEdges) {
             band += z >= edge ? 1 : 0;
         }
+        if (narrowRange) {
+            // Heights this close are a few steps of the smallest floats apart, so a height may
+            // lie a whole step beyond its band's rounded bottom: keep the share within the band.
+            const float share = std::clamp((z - bandBottoms[band]) / step, 0.0f, 1.0f);
+            return rises[band] * share + bottomColours[band];
+        }
         return slopes[band] * (z - bandBottoms[band]) + bottomColours[band];
     }
 
@@ -57,10 +64,13 @@ class HeatMapScale {
     float highest;
     float bandPercent = 0.0f; // share of the range between two stops, in percent
     bool usable = false;
-    bool wideRange = false; // highest - lowest overflows a float
+    bool wideRange = false;   // highest - lowest overflows a float
+    bool narrowRange = false; // a band is so thin that its colour change per height overflows
+    float step = 0.0f;        // height between two stops
     glm::vec3 top{};
     std::vector<float> bandEdges;         // lowest height of bands 1 and up
     std::vector<glm::vec3> slopes;        // colour change per unit of height, per band
+    std::vector<glm::vec3> rises;         // colour change across each band
     std::vector<float> bandBottoms;       // lowest + band * step, per band
     std::vector<glm::vec3> bottomColours; // stop at the bottom of each band
 };

@@ -5,6 +5,7 @@
 #include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -17,7 +18,17 @@ constexpr int64_t triangleA = 0;
 constexpr int64_t triangleB = 1;
 
 glm::vec3 normalised(glm::vec3 sum) {
-    const float lengthSquared = glm::dot(sum, sum);
+    float lengthSquared = glm::dot(sum, sum);
+    // Triangle normals that nearly cancel (the faces of a steep cliff) leave a sum whose squared
+    // length is lost below the normal floats: measure the sum against its largest part first.
+    constexpr float tooShort = 1e-30f;
+    if (lengthSquared < tooShort) {
+        const float largest = std::max({std::abs(sum.x), std::abs(sum.y), std::abs(sum.z)});
+        if (largest > 0.0f) {
+            sum /= largest;
+            lengthSquared = glm::dot(sum, sum);
+        }
+    }
     // Zero, NaN and infinity all fail this test; any other length gives a finite unit vector.
     if (!(lengthSquared > 0.0f && std::isfinite(lengthSquared))) {
         return VertexNormals::up;

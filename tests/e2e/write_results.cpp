@@ -1,7 +1,9 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
 // right, ramp.res from top to bottom, so the two draw different pictures; truncated.res ends
 // inside its grid and must be refused. flat.res is level; ridge.res rises to its middle column
-// and falls again, so its two sides hold the same heights and face different ways.
+// and falls again, so its two sides hold the same heights and face different ways. huge.res is
+// a valid 46340 x 46340 grid of 16-bit samples, far too large to show; its samples are a hole in
+// the file, so it takes no room on disk.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -61,6 +63,12 @@ int main(int argc, char** argv) {
                                   testsupport::doubleGridFile(width, height, heights(flat)));
         testsupport::writeResFile(dir / "ridge.res",
                                   testsupport::doubleGridFile(width, height, heights(ridge)));
+        testsupport::ResFileContent huge;
+        huge.numType = testsupport::numTypeInt16;
+        huge.width = huge.height = 46340;
+        testsupport::writeResFile(dir / "huge.res", huge);
+        std::filesystem::resize_file(dir / "huge.res",
+                                     testsupport::resHeaderSize + 2 * uint64_t{46340} * 46340);
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;

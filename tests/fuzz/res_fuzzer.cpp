@@ -2,46 +2,34 @@
 // checks that a record never describes more grid than it holds.
 #include "data/res_file.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "tests/fuzz/fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
-#include <string>
+
+using fuzzing::require;
 
 namespace {
 
-// The input lives in an anonymous in-memory file, opened by name through /proc, so the reader
-// runs its real file code and nothing is left on disk.
-int inputFile() {
-    static const int fd = memfd_create("res-fuzz-input", 0);
-    return fd;
-}
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
+const fuzzing::InputFile& input() {
+    static const fuzzing::InputFile file;
+    return file;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    require(inputFile() >= 0);
-    std::cout.rdbuf(nullptr); // the reader's progress lines would only slow the run down
+    input();
+    fuzzing::silenceStandardOutput();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const int fd = inputFile();
-    require(ftruncate(fd, 0) == 0);
-    require(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+    input().write(data, size);
 
     static resFile record; // reused like the view's record, so reads over earlier reads are run
     const resFile previous = record;
-    record.updateFile("/proc/self/fd/" + std::to_string(fd));
+    record.updateFile(input().path());
     const bool matches = record.sizeMatches();
 
     require(!matches || record.loaded);

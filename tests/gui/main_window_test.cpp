@@ -20,6 +20,10 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <fftw3.h>
+#include <glm/detail/setup.hpp>
+#include <png.h>
+#include <zlib.h>
 
 #include <string>
 #include <typeinfo>
@@ -28,15 +32,11 @@
 namespace {
 
 using shelltest::geometry;
+using shelltest::imageName;
 using shelltest::pngSize;
 using shelltest::Rect;
 using shelltest::Size;
 using shelltest::userCode;
-
-std::string imageName(const Fl_Widget* widget) {
-    auto* image = dynamic_cast<Fl_Shared_Image*>(const_cast<Fl_Widget*>(widget)->image());
-    return image != nullptr ? image->name() : "";
-}
 
 Size imageSize(const Fl_Widget* widget) {
     return widget->image() != nullptr ? Size{widget->image()->w(), widget->image()->h()}
@@ -285,6 +285,12 @@ TEST(ConsoleWindow, ShowsTheConsoleBufferThatPrintConsoleFills) {
     EXPECT_EQ(bufferText(display), before + "Line Mode\n\n");
 }
 
+// glm is headers only: its version is the one its own message names.
+std::string glmVersion() {
+    const std::string message = GLM_VERSION_MESSAGE;
+    return message.substr(message.rfind(' ') + 1);
+}
+
 TEST(AboutWindow, HoldsLogoCreditsVersionAndContact) {
     EXPECT_EQ(aboutWindow->color(), FL_BLACK);
     ASSERT_EQ(aboutWindow->children(), 4);
@@ -312,7 +318,28 @@ TEST(AboutWindow, HoldsLogoCreditsVersionAndContact) {
         EXPECT_EQ(display->color() == FL_BLACK && display->textcolor() == FL_WHITE, texts[i].dark);
         contents.push_back(bufferText(display));
     }
-    EXPECT_EQ(contents[0].rfind("Created using OpenGL, FLTK v 1.3.5, Freetype 2.10.1\n", 0), 0u);
+    const std::string firstLine = contents[0].substr(0, contents[0].find('\n'));
+    EXPECT_EQ(firstLine.rfind("Created using OpenGL, ", 0), 0u) << firstLine;
+    const int fltk = Fl::api_version();
+    // The versions of the libraries the program runs with, as each reports it itself.
+    for (const std::string& library :
+         {"FLTK " + std::to_string(fltk / 10000) + "." + std::to_string(fltk / 100 % 100) + "." +
+              std::to_string(fltk % 100),
+          "GLEW " + std::string(reinterpret_cast<const char*>(glewGetString(GLEW_VERSION))),
+          "glm " + glmVersion(), "libpng " + std::string(png_get_libpng_ver(nullptr)),
+          "zlib " + std::string(zlibVersion())}) {
+        EXPECT_NE(firstLine.find(library), std::string::npos) << library << " in " << firstLine;
+    }
+    // FFTW states its version inside its name and build features: "fftw-3.3.10-sse2".
+    const std::size_t fftw = firstLine.find("FFTW ");
+    ASSERT_NE(fftw, std::string::npos) << firstLine;
+    const std::string fftwNamed = firstLine.substr(fftw + 5, firstLine.find(',', fftw) - fftw - 5);
+    EXPECT_EQ(std::string(fftw_version).rfind("fftw-" + fftwNamed + "-", 0), 0u) << fftwNamed;
+    // Only libraries the program links are named.
+    for (const char* absent :
+         {"Freetype", "FreeType", "libHaru", "SQLite", "Bullet", "libjpeg", "1.3.5"}) {
+        EXPECT_EQ(contents[0].find(absent), std::string::npos) << absent;
+    }
     EXPECT_EQ(contents[1], "Updated: 03.02.2021\nVersion Number: 1.41");
     EXPECT_NE(contents[2].find('@'), std::string::npos);
 }

@@ -11,7 +11,9 @@
 #include "app/open_action.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_window.h"
@@ -25,6 +27,8 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Window.H>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +137,64 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
     }
 }
 
+TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
+    testsupport::TempFolder folder;
+    openFile(writeSlope(folder.file("good.res")));
+    const ShownState before = shownState();
+    ASSERT_EQ(mkfifo(folder.file("x.res").c_str(), 0600), 0);
+    // Opening a FIFO for reading would wait for a writer for ever: the guard only ends a hang,
+    // with room for a machine busy with other work.
+    const testsupport::HangGuard guard(300);
+    const OpenOutcome fifo = openFile(folder.file("x.res"));
+    EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
+    EXPECT_EQ(shownState(), before);
+}
+
+// A 16-bit file whose header and size agree, its samples a hole in the file.
+fs::path writeSparse16(const fs::path& path, int32_t width, int32_t height) {
+    testsupport::ResFileContent content;
+    content.numType = testsupport::numTypeInt16;
+    content.width = width;
+    content.height = height;
+    const auto header = testsupport::resHeaderBytes(content);
+    testsupport::writeBytes(path, header);
+    fs::resize_file(path, header.size() + 2 * uint64_t(width) * uint64_t(height));
+    return path;
+}
+
+TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        int64_t headroom; // address space the process may still map
+    };
+    // The first grid alone is more than the limit; the second is small, but its mesh and GL
+    // buffers are not.
+    const Case cases[] = {
+        {"46340 x 46340", 46340, 46340, int64_t{1} << 30},
+        {"2000 x 2000", 2000, 2000, int64_t{256} << 20},
+    };
+    testsupport::TempFolder folder;
+    openFile(writeSlope(folder.file("good.res")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path huge = writeSparse16(folder.file("huge.res"), c.width, c.height);
+        const ShownState before = shownState();
+        OpenOutcome outcome;
+        {
+            const testsupport::AddressSpaceLimit limit(c.headroom);
+            outcome = openFile(huge);
+        }
+        EXPECT_TRUE(contains(outcome.messageLabels, "File too large to show"));
+        EXPECT_FALSE(contains(outcome.messageLabels, "Invalid file"));
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_NE(outcome.printed.find("(ChooseFile) - Too large to show: " + size),
+                  std::string::npos);
+        EXPECT_EQ(shownState(), before);
+    }
+}
+
 TEST(OpenAction, AMeshTooLargeToDrawIsToldToTheUser) {
     testsupport::TempFolder folder;
     shelltest::showAndSettle(mainUi.mainWindow);
@@ -169,6 +231,26 @@ TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.1fx", view.zScale);
     EXPECT_STREQ(mainUi.scaleInput->value(), expected);
+}
+
+TEST(OpenAction, TheRebuiltMenuKeepsTheAxisKeyMarkInStepWithTheView) {
+    testsupport::TempFolder folder;
+    const fs::path result = writeSlope(folder.file("good.res"));
+    GLWindow& view = *mainUi.glWindow;
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "axes shown" : "axes hidden");
+        if (view.showAxes != shown) {
+            testing::internal::CaptureStderr();
+            menuBar->picked(menuBar->find_item("&Options/Axis Key"));
+            testing::internal::GetCapturedStderr();
+        }
+        ASSERT_EQ(view.showAxes, shown);
+        openFile(result);
+        const Fl_Menu_Item* item = menuBar->find_item("&Options/Axis Key");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value() != 0, shown);
+        EXPECT_EQ(view.showAxes, shown);
+    }
 }
 
 TEST(OpenAction, OffersResultValuesOnlyForHeadersThatHoldThem) {
@@ -232,6 +314,54 @@ TEST(ImageMenu, ListsEveryImageOfTheFolderAsItsOwnItemAndPicksItByPlace) {
     EXPECT_EQ(items[names.size()].label(), nullptr) << "the submenu holds more items";
 }
 
+// The image items of a menu in order, descending into submenus; fails the test when a menu
+// holds more than the bound. `first` is the first entry after the menu's title.
+const Fl_Menu_Item* collectImageItems(const Fl_Menu_Item* first,
+                                      std::vector<const Fl_Menu_Item*>& items) {
+    std::size_t entries = 0;
+    const Fl_Menu_Item* entry = first;
+    for (; entry->label() != nullptr; ++entry) {
+        ++entries;
+        if (entry->submenu() != 0) {
+            entry = collectImageItems(entry + 1, items);
+        } else {
+            items.push_back(entry);
+        }
+    }
+    EXPECT_LE(entries, zelvar::imagesPerMenu) << "a menu under " << (first - 1)->label();
+    return entry;
+}
+
+TEST(ImageMenu, ALongListIsSplitIntoSubmenusAndLongNamesAreShortened) {
+    testsupport::TempFolder folder;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 100; ++i) {
+        names.push_back("img" + std::to_string(i) + ".bmp");
+    }
+    names.push_back(std::string(200, 'w') + ".bmp");
+    for (const std::string& name : names) {
+        testsupport::writeBytes(folder.file(name), std::vector<uint8_t>{1});
+    }
+    openFile(writeSlope(folder.file("good.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    ASSERT_EQ(view.res.bitmapNames, names);
+
+    const int title = menuBar->find_index("&BMPs");
+    ASSERT_GE(title, 0);
+    std::vector<const Fl_Menu_Item*> items;
+    collectImageItems(menuBar->menu() + title + 1, items);
+    ASSERT_EQ(items.size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_EQ(items[k]->label(), zelvar::imageMenuLabel(names[k]));
+        EXPECT_LE(std::string(items[k]->label()).size(), zelvar::longestImageLabel);
+        testing::internal::CaptureStdout();
+        menuBar->picked(items[k]);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(view.res.chosenBitmap, folder.file(names[k]).string());
+    }
+}
+
 TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
     struct Case {
         bool heatMap;
@@ -253,6 +383,7 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         // As the heat-map toggle leaves them.
         heatmapShown = c.heatMap;
         view.heatMap = c.heatMap;
+        view.showKey = c.heatMap;
         openFile(writeSlope(folder.file("good.res")));
 
         EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);

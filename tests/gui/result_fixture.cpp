@@ -8,11 +8,13 @@
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/bmp_writer.h"
 #include "view/gl_window.h"
+#include "view/overlay_layout.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace shelltest::results {
@@ -80,9 +82,10 @@ OpenOutcome openFile(const fs::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
     ChooseFile(openButton, reinterpret_cast<void*>(2L));
-    // The open has returned, so any message it showed is closed.
-    std::vector<std::string> labels = stopClosingModalWindows();
+    // A message of the draw that follows the open (a mesh too large to draw) comes from the
+    // event loop: keep closing messages until the loop has drawn everything.
     settle();
+    std::vector<std::string> labels = stopClosingModalWindows();
     const std::string printed = testing::internal::GetCapturedStdout();
     return {std::move(labels), printed};
 }
@@ -91,18 +94,28 @@ Shares viewShares() {
     const GLWindow& view = *mainUi.glWindow;
     const std::vector<unsigned char> pixels =
         shelltest::readPixels(mainUi.mainWindow, view.x(), view.y(), view.w(), view.h());
+    // Only the part left of the colour key, whose stops are heat-map colours whatever the
+    // surface shows.
+    const int keyLeft =
+        static_cast<int>((1.0f + zelvar::colourKey.position.x - zelvar::colourKey.width) / 2.0f *
+                         static_cast<float>(view.w()));
     int camera = 0;
     int heat = 0;
     int grey = 0;
+    int counted = 0;
     for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        if (static_cast<int>(at / 3) % view.w() >= keyLeft) {
+            continue;
+        }
         const int r = pixels[at];
         const int g = pixels[at + 1];
         const int b = pixels[at + 2];
         camera += r > 100 && b > 100 && g < 60;
         heat += g > 100 && b < 80;
         grey += std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 100 && r < 240;
+        ++counted;
     }
-    const double count = static_cast<double>(pixels.size() / 3);
+    const double count = std::max(counted, 1);
     return {camera / count, heat / count, grey / count};
 }
 

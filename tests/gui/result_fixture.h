@@ -35,7 +35,7 @@ struct OpenOutcome {
 };
 OpenOutcome openFile(const std::filesystem::path& path);
 
-// Shares of the view area's pixels, read from the main window over it.
+// Shares of the pixels of the view area left of the colour key, read from the main window over it.
 struct Shares {
     double camera; // the magenta of the tests' camera image
     double heat;   // green to orange heat-map colours

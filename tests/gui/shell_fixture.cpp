@@ -8,7 +8,9 @@
 #include "view/gl_window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -76,6 +78,21 @@ Rect geometry(const Fl_Widget* widget) {
 
 long userCode(const Fl_Widget* widget) {
     return reinterpret_cast<long>(widget->user_data());
+}
+
+std::string imageName(const Fl_Widget* widget) {
+    auto* image = dynamic_cast<Fl_Shared_Image*>(const_cast<Fl_Widget*>(widget)->image());
+    return image != nullptr ? image->name() : "";
+}
+
+Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label) {
+    for (int i = 0; i < group->children(); ++i) {
+        Fl_Widget* child = group->child(i);
+        if (child->label() != nullptr && label == child->label()) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace shelltest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Fl_Group;
 class Fl_Window;
 
 namespace shelltest {
@@ -48,5 +49,11 @@ Rect geometry(const Fl_Widget* widget);
 
 // The widget's integer user data.
 long userCode(const Fl_Widget* widget);
+
+// The file the widget's shared image was read from, or "" without one.
+std::string imageName(const Fl_Widget* widget);
+
+// The group's first direct child with that label, or null.
+Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
 
 } // namespace shelltest

@@ -1,10 +1,13 @@
 #include "data/res_file.h"
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -100,8 +103,6 @@ TEST(ReadBitmap, ReadsRowsBottomFirstWithoutTheirPadding) {
     redPalette.palette.assign(256, {255, 0, 0}); // ignored: 8-bit values are grey levels
     BmpImage notBm = countingImage(4, 2, 24);
     notBm.signature = {'X', 'Y'}; // warned about, read all the same
-    BmpImage topDown = countingImage(3, 2, 24);
-    topDown.topDown = true;
     struct Case {
         const char* name;
         BmpImage image;
@@ -113,7 +114,6 @@ TEST(ReadBitmap, ReadsRowsBottomFirstWithoutTheirPadding) {
         {"24 bits, 4 wide, no padding", countingImage(4, 2, 24), true},
         {"not starting with BM", notBm, true},
         {"32 bits", countingImage(3, 2, 32), false},
-        {"top row first", topDown, false},
     };
     testsupport::TempFolder folder;
     for (const Case& c : cases) {
@@ -139,7 +139,10 @@ void putInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-TEST(ReadBitmap, UnreadableFilesLeaveThePixelsAsTheyWere) {
+TEST(ReadBitmap, RefusedFilesLeaveThePixelsAsTheyWere) {
+    // Each refusal must come at once: a zero-width image with a huge height once made the reader
+    // visit every row for nothing (for most of an hour). The guard only ends such a hang.
+    const testsupport::HangGuard guard(300);
     const BmpImage image = countingImage(5, 3, 24);
     const std::vector<uint8_t> good = testsupport::bmpFileBytes(image);
     const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
@@ -157,6 +160,12 @@ TEST(ReadBitmap, UnreadableFilesLeaveThePixelsAsTheyWere) {
         {"claims more rows", changed([](auto& b) { putInt32(b, 22, 1000); })},
         {"claims a huge width", changed([](auto& b) { putInt32(b, 18, 0x7fffffff); })},
         {"negative width", changed([](auto& b) { putInt32(b, 18, -5); })},
+        {"zero width, huge height", changed([](auto& b) {
+             putInt32(b, 18, 0);
+             putInt32(b, 22, 0x7fffffff);
+         })},
+        {"zero height", changed([](auto& b) { putInt32(b, 22, 0); })},
+        {"top row first (negative height)", changed([](auto& b) { putInt32(b, 22, -3); })},
         {"pixels beyond the end", changed([](auto& b) { putInt32(b, 10, 5000); })},
         {"empty file", {}},
     };
@@ -176,10 +185,16 @@ TEST(ReadBitmap, UnreadableFilesLeaveThePixelsAsTheyWere) {
         EXPECT_EQ(record.bitmapBytes, 4);
         EXPECT_EQ(record.bitmapBits, 8);
     }
-    resFile record;
-    record.chosenBitmap = folder.file("missing.bmp").string();
-    EXPECT_EQ(record.readBitmap(), 0);
-    EXPECT_EQ(record.bitmapPixels, nullptr);
+    // A FIFO named like an image would block a plain open until a writer came.
+    ASSERT_EQ(mkfifo(folder.file("fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.bmp"));
+    for (const char* name : {"missing.bmp", "fifo.bmp", "folder.bmp"}) {
+        SCOPED_TRACE(name);
+        resFile record;
+        record.chosenBitmap = folder.file(name).string();
+        EXPECT_EQ(record.readBitmap(), 0);
+        EXPECT_EQ(record.bitmapPixels, nullptr);
+    }
 }
 
 TEST(ReadBitmap, EachReadReleasesThePreviousPixelsUnlessACopyHoldsThem) {

@@ -162,6 +162,32 @@ TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
     EXPECT_EQ(store.schemaFields("S"), (Texts{"a", "b"}));
 }
 
+TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
+    store.createProject("Door");
+    store.insertSchema({"Part"}, "S");
+    const auto masterBefore = readRows(masterPath(), "SELECT * FROM SCHEMAS;");
+    const std::string hostile = "a'b); DROP TABLE BATCH_LAYOUTS;--";
+    store.insertBatchLayout("Door", {"c", hostile, "a"}, "Shift 1");
+    store.insertBatchLayout("Door", {"x"}, hostile);
+    EXPECT_EQ(readRows(projectPath("Door"), "SELECT NAME, TAG FROM BATCH_LAYOUTS ORDER BY ID;"),
+              (Rows{{"Shift 1", "c"}, {"Shift 1", hostile}, {"Shift 1", "a"}, {hostile, "x"}}));
+    EXPECT_EQ(sorted(store.batchLayoutNames("Door")), sorted({"Shift 1", hostile}));
+    EXPECT_EQ(readRows(masterPath(), "SELECT * FROM SCHEMAS;"), masterBefore);
+
+    // A layout whose rows cannot all be written leaves none of them.
+    runSql(projectPath("Door"), "CREATE TRIGGER refuse BEFORE INSERT ON BATCH_LAYOUTS "
+                                "WHEN NEW.TAG = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    testing::internal::CaptureStdout();
+    store.insertBatchLayout("Door", {"ok", "boom"}, "Half");
+    // A refused project name writes nowhere.
+    const auto pathsBefore = everyPath();
+    store.insertBatchLayout("../Door", {"t"}, "L");
+    EXPECT_TRUE(store.batchLayoutNames("../Door").empty());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(everyPath(), pathsBefore);
+    EXPECT_EQ(sorted(store.batchLayoutNames("Door")), sorted({"Shift 1", hostile}));
+}
+
 } // namespace
 
 TEST_F(StoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {

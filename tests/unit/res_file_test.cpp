@@ -1,5 +1,6 @@
 #include "data/res_file.h"
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <locale>
 #include <optional>
@@ -183,6 +185,7 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
         read(record, c.content);
         EXPECT_EQ(sizeMatches(record), c.matches);
         EXPECT_EQ(record.loaded, c.loaded);
+        EXPECT_FALSE(record.gridTooLarge);
         EXPECT_EQ(gridOf(record), c.grid);
         EXPECT_EQ(record.count, static_cast<int32_t>(c.grid.size()));
         if (c.loaded) {
@@ -194,6 +197,79 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
             EXPECT_EQ(record.height, 0);
         }
     }
+}
+
+// A 16-bit file whose header and size agree, with its samples left as a hole in the file, so a
+// grid of any size takes no room on disk.
+std::string writeSparse16(const std::filesystem::path& path, int32_t width, int32_t height) {
+    ResFileContent content;
+    content.numType = testsupport::numTypeInt16;
+    content.width = width;
+    content.height = height;
+    const auto header = testsupport::resHeaderBytes(content);
+    testsupport::writeBytes(path, header);
+    std::filesystem::resize_file(path, header.size() + 2 * uint64_t(width) * uint64_t(height));
+    return path.string();
+}
+
+TEST_F(ResFileTest, AGridTooLargeToKeepIsRefusedAsSuchAndTheProgramGoesOn) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        const char* logged;
+    };
+    // The first is more than the address-space limit below lets the process map; the second
+    // has more samples than a record can count.
+    const Case cases[] = {
+        {"46340 x 46340, more than memory", 46340, 46340, "ERROR: GRID TOO LARGE FOR MEMORY\n"},
+        {"65536 x 65536, more than a count", 65536, 65536, "ERROR: GRID SIZE TOO LARGE\n"},
+    };
+    resFile record;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeSparse16(folder.file("huge.res"), c.width, c.height);
+        read(record, testsupport::doubleGridFile(3, 2, ramp(6)));
+        ASSERT_TRUE(record.loaded);
+        std::string printed;
+        {
+            const testsupport::AddressSpaceLimit limit(int64_t{512} << 20);
+            CapturedOutput output;
+            record.updateFile(path);
+            printed = output.str();
+        }
+        EXPECT_NE(printed.find(c.logged), std::string::npos) << printed;
+        EXPECT_TRUE(record.gridTooLarge);
+        EXPECT_FALSE(record.loaded);
+        EXPECT_EQ(record.heights, nullptr);
+        EXPECT_FALSE(sizeMatches(record));
+        EXPECT_EQ(record.headerWidth, c.width);
+        EXPECT_EQ(record.headerHeight, c.height);
+
+        const auto grid = statedGrid(path);
+        ASSERT_TRUE(grid.has_value());
+        EXPECT_EQ(grid->width, c.width);
+        EXPECT_EQ(grid->height, c.height);
+    }
+    read(record, testsupport::doubleGridFile(3, 2, ramp(6)));
+    EXPECT_TRUE(record.loaded);
+    EXPECT_FALSE(record.gridTooLarge);
+}
+
+TEST_F(ResFileTest, TheStatedGridIsReadOnlyFromFilesTheReaderWouldRead) {
+    const auto good = testsupport::doubleGridFile(3, 2, ramp(6));
+    const std::string readable = write(good);
+    const auto grid = statedGrid(readable);
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_EQ(grid->width, 3);
+    EXPECT_EQ(grid->height, 2);
+    // 16-bit samples of a 3 x 2 grid need 12 bytes after the header.
+    EXPECT_TRUE(statedGrid(write(withLength(good, 256 + 12))).has_value());
+    EXPECT_FALSE(statedGrid(write(withLength(good, 256 + 11))).has_value());
+    EXPECT_FALSE(statedGrid(write(withLength(good, 200))).has_value());
+    EXPECT_FALSE(statedGrid(write(emptyGrid(-7, -3, 2, 800))).has_value());
+    EXPECT_FALSE(statedGrid(folder.file("missing.res").string()).has_value());
+    EXPECT_FALSE(statedGrid(folder.path().string()).has_value());
 }
 
 TEST_F(ResFileTest, HeaderGeometryIsStoredForEveryVersion) {

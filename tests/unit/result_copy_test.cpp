@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -36,13 +42,16 @@ class ResultCopy : public testing::Test {
     std::vector<uint8_t> original;
 };
 
-TEST(ResultCopyNames, AppendsResToTheChosenNameAndStartsInTheSavedFilesFolder) {
+TEST(ResultCopyNames, AppendsResOnlyWhenTheChosenNameLacksIt) {
     struct Case {
         const char* chosen;
         const char* written;
     };
     for (const Case& c :
-         {Case{"/tmp/copy", "/tmp/copy.res"}, Case{"/tmp/copy.res", "/tmp/copy.res.res"},
+         {Case{"/tmp/copy", "/tmp/copy.res"}, Case{"/tmp/copy.res", "/tmp/copy.res"},
+          Case{"/tmp/copy.RES", "/tmp/copy.RES"}, Case{"/tmp/copy.Res", "/tmp/copy.Res"},
+          Case{"/tmp/copy.res.txt", "/tmp/copy.res.txt.res"},
+          Case{"/tmp/copyres", "/tmp/copyres.res"}, Case{"/tmp/a.res/copy", "/tmp/a.res/copy.res"},
           Case{"relative name", "relative name.res"}}) {
         EXPECT_EQ(zelvar::copyDestination(c.chosen), c.written);
     }
@@ -54,7 +63,8 @@ TEST_F(ResultCopy, WritesEveryByteAndReplacesALongerFile) {
     const fs::path destination = folder.file("copy.res");
     testsupport::writeBytes(destination, std::vector<uint8_t>(4096, 0xAB));
 
-    EXPECT_EQ(zelvar::copyResultFile(source.string(), destination.string()), CopyOutcome::copied);
+    EXPECT_EQ(zelvar::copyResultFile(source.string(), destination.string()).outcome,
+              CopyOutcome::copied);
     EXPECT_EQ(bytesOf(destination), original);
     EXPECT_EQ(bytesOf(source), original);
 }
@@ -69,7 +79,7 @@ TEST_F(ResultCopy, RefusesTheOpenResultUnderAnyOtherSpelling) {
         SCOPED_TRACE(same.string());
         EXPECT_EQ(zelvar::checkCopy(source.string(), same.string()),
                   CopyOutcome::destinationIsSource);
-        EXPECT_EQ(zelvar::copyResultFile(source.string(), same.string()),
+        EXPECT_EQ(zelvar::copyResultFile(source.string(), same.string()).outcome,
                   CopyOutcome::destinationIsSource);
         EXPECT_EQ(bytesOf(source), original);
     }
@@ -88,16 +98,76 @@ TEST_F(ResultCopy, WritesNothingWithoutAReadableSource) {
     const fs::path destination = folder.file("copy.res");
     for (const Case& c : cases) {
         SCOPED_TRACE("source: " + c.source);
-        EXPECT_EQ(zelvar::copyResultFile(c.source, destination.string()), c.outcome);
+        EXPECT_EQ(zelvar::copyResultFile(c.source, destination.string()).outcome, c.outcome);
         EXPECT_FALSE(fs::exists(destination));
     }
 }
 
-TEST_F(ResultCopy, ReportsADestinationThatCannotBeWritten) {
+TEST_F(ResultCopy, ReportsADestinationThatCannotBeWrittenAndWhy) {
     const fs::path destination = folder.path() / "missing folder" / "copy.res";
-    EXPECT_EQ(zelvar::copyResultFile(source.string(), destination.string()),
-              CopyOutcome::destinationUnwritable);
+    const zelvar::CopyReport report = zelvar::copyResultFile(source.string(), destination.string());
+    EXPECT_EQ(report.outcome, CopyOutcome::destinationUnwritable);
+    EXPECT_EQ(report.error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(zelvar::copyReportText(report),
+              "The copy cannot be written: " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_FALSE(fs::exists(destination));
+}
+
+// A small file system of its own, mounted in a mount namespace of the test process so that
+// nothing of it shows outside or outlives the process. Mounting needs root (or the right to
+// make a user namespace); where it is refused the test is skipped, and the injected write
+// failures of the platform's tests still cover the same code.
+class ResultCopyOnAFullDisk : public ResultCopy {
+  protected:
+    void SetUp() override {
+        ResultCopy::SetUp();
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+            GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno)
+                         << "); the full-disk copy is not tested on a real file system";
+        }
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) {
+            umount2(disk.path().c_str(), MNT_DETACH);
+        }
+    }
+
+    std::vector<std::string> diskContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(disk.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    testsupport::TempFolder disk;
+    bool mounted = false;
+};
+
+TEST_F(ResultCopyOnAFullDisk, KeepsTheReplacedFileAndLeavesNoPartOfANewOne) {
+    // A result far larger than the 64 KiB disk.
+    std::vector<double> heights(400 * 100);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        heights[i] = static_cast<double>(i) * 0.25;
+    }
+    testsupport::writeResFile(source, testsupport::doubleGridFile(400, 100, heights));
+    const fs::path old = disk.path() / "old.res";
+    const std::vector<uint8_t> oldBytes(16 * 1024, 0x5A);
+    testsupport::writeBytes(old, oldBytes);
+
+    for (const fs::path& destination : {old, disk.path() / "new.res"}) {
+        SCOPED_TRACE(destination.string());
+        const zelvar::CopyReport report =
+            zelvar::copyResultFile(source.string(), destination.string());
+        EXPECT_EQ(report.outcome, CopyOutcome::destinationUnwritable);
+        EXPECT_EQ(report.error, std::errc::no_space_on_device);
+        EXPECT_EQ(bytesOf(old), oldBytes);
+        EXPECT_EQ(diskContents(), std::vector<std::string>{"old.res"});
+    }
 }
 
 } // namespace

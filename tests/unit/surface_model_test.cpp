@@ -467,6 +467,8 @@ TEST(SurfaceModelColours, HugeAndMissingHeightsStayFiniteAndCorrect) {
         {"NaN amid", {0, std::nan(""), 10}, 0.0f, 10.0f},
         {"infinities amid", {-inf, 0, 10}, 0.0f, 10.0f},
         {"beyond the float range", {1e300, 0, 10}, 0.0f, 10.0f},
+        // So narrow that the colour change per unit of height overflows a float.
+        {"a few of the smallest floats", {0, 5e-45, 1e-44}, 0.0f, 1e-44f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -293,6 +293,31 @@ TEST(VertexNormals, PointsWhoseTrianglesSumToNothingUsableFaceUp) {
     }
 }
 
+TEST(VertexNormals, TrianglesThatNearlyCancelStillGiveUnitNormals) {
+    // The faces of a steep cliff: two triangle normals that differ in their last bits, so their
+    // sum has a squared length below the normal floats.
+    const glm::vec3 a = glm::normalize(glm::vec3{1.0f, 1e-20f, 0.0f});
+    const glm::vec3 b{-1.0f, 3e-20f, 1e-21f};
+    Grid grid(2, 2);
+    grid.triangleA(0, 0) = a;
+    grid.triangleB(0, 0) = b;
+    grid.build();
+    for (int v = 0; v < 6; ++v) {
+        EXPECT_NEAR(glm::length(grid.slot(0, 0, v)), 1.0f, 1e-5f) << "slot " << v + 1;
+    }
+    // A cliff of the heights that showed it.
+    Grid cliff = Grid::fromHeights(3, 3, {0, 0, 0, 0, 1e19, 0, 0, 0, 0});
+    cliff.build();
+    for (int64_t r = 0; r < 2; ++r) {
+        for (int64_t c = 0; c < 2; ++c) {
+            for (int v = 0; v < 6; ++v) {
+                const glm::vec3 n = cliff.slot(c, r, v);
+                EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f) << c << ' ' << r << ' ' << v;
+            }
+        }
+    }
+}
+
 TEST(VertexNormals, AMissingHeightTurnsItsNeighboursUpAndLeavesTheRestOfThePlane) {
     // The NaN height at (2, 2) makes the normals of its six triangles NaN; every point of those
     // triangles faces up, every other point keeps the plane's normal, and no slot is NaN.

@@ -1,0 +1,173 @@
+#include "platform/replace_file.h"
+
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace zelvar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// Closes a descriptor when it goes out of scope, unless it was closed and checked before.
+class Descriptor {
+  public:
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+    // Some file systems report a failed write only when the file is closed.
+    std::error_code close() {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0 ? std::error_code{} : lastError();
+    }
+
+  private:
+    int fd;
+};
+
+// The file that the copy replaces: the target of a symbolic link, or the path itself.
+fs::path replacedFile(const std::string& destination) {
+    std::error_code error;
+    if (fs::is_symlink(destination, error)) {
+        const fs::path target = fs::canonical(destination, error);
+        if (!error) {
+            return target;
+        }
+    }
+    return destination;
+}
+
+// A new file beside `target`, hidden and named after it, created with the usual permissions.
+int createTemporary(const fs::path& target, std::string& path) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path =
+            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".part"))
+                .string();
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+std::error_code writeAll(const WriteCalls& calls, int descriptor, const char* bytes,
+                         std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = calls.write(descriptor, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastError();
+        }
+        if (written == 0) {
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+std::error_code copyBytes(std::FILE* from, const WriteCalls& calls, int to) {
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (true) {
+        const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), from);
+        if (const std::error_code error = writeAll(calls, to, buffer.data(), read)) {
+            return error;
+        }
+        if (read < buffer.size()) {
+            return std::ferror(from) != 0 ? std::make_error_code(std::errc::io_error)
+                                          : std::error_code{};
+        }
+    }
+}
+
+// Writes the copy into the open temporary file and moves it into place.
+std::error_code fillAndMove(std::FILE* from, Descriptor& temporary,
+                            const std::string& temporaryPath, const fs::path& target,
+                            const WriteCalls& calls) {
+    struct stat replaced {};
+    if (::stat(target.c_str(), &replaced) == 0 &&
+        ::fchmod(temporary.get(), replaced.st_mode & 07777) != 0) {
+        return lastError();
+    }
+    if (const std::error_code error = copyBytes(from, calls, temporary.get())) {
+        return error;
+    }
+    if (calls.fsync(temporary.get()) != 0) {
+        return lastError();
+    }
+    if (const std::error_code error = temporary.close()) {
+        return error;
+    }
+    if (calls.rename(temporaryPath.c_str(), target.c_str()) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+// Makes the rename itself last: the folder's entry is flushed too. The copy is in place whatever
+// this gives.
+void flushFolder(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.get() >= 0) {
+        ::fsync(descriptor.get());
+    }
+}
+
+} // namespace
+
+WriteCalls systemWriteCalls() {
+    return {::write, ::fsync, ::rename};
+}
+
+std::error_code replaceWithCopy(const std::string& source, const std::string& destination,
+                                const WriteCalls& calls) {
+    errno = 0;
+    const FileHandle from = openRegularFile(source);
+    if (!from) {
+        // A file that opens but is no regular file leaves no error number.
+        return errno != 0 ? lastError() : std::make_error_code(std::errc::invalid_argument);
+    }
+    const fs::path target = replacedFile(destination);
+    std::string temporaryPath;
+    Descriptor temporary(createTemporary(target, temporaryPath));
+    if (temporary.get() < 0) {
+        return lastError();
+    }
+    const std::error_code error = fillAndMove(from.get(), temporary, temporaryPath, target, calls);
+    if (error) {
+        ::unlink(temporaryPath.c_str());
+        return error;
+    }
+    flushFolder(target);
+    return {};
+}
+
+} // namespace zelvar

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# When Ctrl+S saves nothing, a message says why: no result is open (no chooser is shown then), the
+# chosen name is the open result under another spelling, or its folder does not exist. Nothing is
+# written and the open result is never changed.
+# shellcheck source=tests/e2e/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=tests/e2e/result_lib.sh
+source "$(dirname "$0")/result_lib.sh"
+
+OUT=$WORK/copies
+mkdir -p "$OUT"
+cp "$RESULTS/slope.res" "$WORK/original.res"
+
+start_app
+main=$(await_window "$MAIN_TITLE")
+press "$main" ctrl+s
+answer Return
+no_window "$CHOOSER_TITLE" || fail "a save chooser with no result open"
+press "$main" ctrl+q
+expect_exit 0
+grep -q -x -F "No result is open: nothing saved" "$WORK/out" || fail "no line for no result"
+
+start_app "$RESULTS/slope.res"
+main=$(await_window "$MAIN_TITLE")
+settled_shot "$WORK/now.png"
+shows_heat_map "$WORK/now.png" || fail "the result is not shown"
+press "$main" ctrl+s
+choose "$RESULTS/./slope"
+answer Return
+press "$main" ctrl+s
+choose "$OUT/missing/copy"
+answer Return
+press "$main" ctrl+q
+expect_exit 0
+
+cmp "$RESULTS/slope.res" "$WORK/original.res" || fail "the open result was changed"
+[ ! -e "$OUT/missing" ] || fail "the missing folder was made"
+grep -q -x -F "The copy cannot replace the open result: nothing saved" "$WORK/out" ||
+    fail "no line for the open result as destination"
+grep -q -x -F "The copy cannot be written: No such file or directory" "$WORK/out" ||
+    fail "no line for the missing folder"
+! grep -q -F "Copy saved" "$WORK/out" || fail "a copy was saved"
+echo PASS

@@ -1,0 +1,784 @@
+// The database panel in the running shell, driven through its real buttons: every move of the
+// page table, projects with schemas and values down to the rows of their files, the schema and
+// layout pages' tag lists and confirmations, and the on-screen keyboard.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/main_ui.h"
+#include "database/database_panel.h"
+#include "database/measurement_database.h"
+#include "database/virtual_keyboard.h"
+#include "tests/gui/database_pages_fixture.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/unit/store_fixture.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pagetest::click;
+using pagetest::expectKeyboard;
+using pagetest::expectPage;
+using pagetest::inputText;
+using pagetest::key;
+using pagetest::panel;
+using pagetest::PanelTest;
+using pagetest::press;
+using pagetest::textOf;
+using pagetest::type;
+using storetest::readRows;
+using storetest::Rows;
+using storetest::shellLines;
+using storetest::tableNames;
+using Texts = std::vector<std::string>;
+
+// Runs the widget's callback and checks that the widget outlived it, then that the event loop
+// deleted it: a widget that its own callback tears down goes through the deferred deletion.
+void pressSelfRemoving(Fl_Widget* widget) {
+    ASSERT_NE(widget, nullptr);
+    Fl_Widget_Tracker tracker(widget);
+    widget->do_callback();
+    EXPECT_TRUE(tracker.exists()) << "deleted while its callback ran";
+    EXPECT_FALSE(widget->visible_r()) << "still shown";
+    pagetest::settleAll();
+    EXPECT_TRUE(tracker.deleted()) << "never deleted";
+}
+
+const std::string hostile = "a'b); DROP TABLE PROJECTS;--";
+
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    DatabasePage page;
+    std::string title;
+    bool keyboard = false;
+    bool browser = false;
+};
+
+void addTag(Fl_Input* input, const char* tag) {
+    type(input, tag);
+    press(panel().addTagButton);
+}
+
+void expectError(const Fl_Text_Display* line, const std::string& message) {
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->visible());
+    EXPECT_EQ(textOf(line), message);
+}
+
+// The texts of the tag rows shown, top to bottom, each with its delete button.
+Texts shownTags() {
+    Texts tags;
+    for (int k = 0; k < DatabasePanel::tagRowCount; ++k) {
+        const Fl_Text_Display* row = panel().tagRowDisplays[k];
+        EXPECT_EQ(row->visible(), panel().deleteTagButtons[k]->visible()) << "row " << k;
+        if (row->visible()) {
+            tags.push_back(textOf(row));
+        }
+    }
+    return tags;
+}
+
+struct Arrows {
+    bool up;
+    bool down;
+    bool operator==(const Arrows&) const = default;
+};
+
+Arrows listArrows() {
+    return {panel().listUpButton->visible() != 0, panel().listDownButton->visible() != 0};
+}
+
+// The labels of the list rows shown.
+Texts shownRows() {
+    Texts rows;
+    for (Fl_Button* row : panel().listRowButtons) {
+        if (row->visible()) {
+            rows.emplace_back(row->label());
+        }
+    }
+    return rows;
+}
+
+int rowOf(const std::string& name) {
+    const Texts rows = shownRows();
+    return static_cast<int>(std::ranges::find(rows, name) - rows.begin());
+}
+
+void openSchemaForEdit(const std::string& name) {
+    press(panel().modifySchemasButton);
+    press(panel().listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
+    ASSERT_EQ(pageState, PAGE_EDIT_SCHEMA);
+}
+
+void openProject(const std::string& name) {
+    press(panel().openProjectButton);
+    press(panel().listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
+    ASSERT_EQ(pageState, PAGE_PROJECT);
+}
+
+void attachSchema(const std::string& name) {
+    press(panel().attachSchemaButton);
+    for (Fl_Button* choice : panel().schemaChoiceButtons) {
+        if (choice->visible() && name == choice->label()) {
+            press(choice);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no choice " << name;
+}
+
+int confirmWindows() {
+    int count = 0;
+    for (int i = 0; i < panel().pageWindow->children(); ++i) {
+        count += panel().pageWindow->child(i)->as_window() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
+    DatabasePanel& p = panel();
+    const std::vector<Step> steps = {
+        {"Export Projects does nothing", [&] { press(p.exportProjectsButton); }, PAGE_MAIN_MENU,
+         ""},
+        {"Back on the main menu does nothing", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"New Project", [&] { press(p.newProjectButton); }, PAGE_NEW_PROJECT, "New Project", true},
+        {"Save without a name does nothing", [&] { press(p.saveProjectButton); }, PAGE_NEW_PROJECT,
+         "New Project", true},
+        {"Attach Schema with no schema stored", [&] { press(p.attachSchemaButton); },
+         PAGE_NEW_PROJECT, "New Project", true},
+        {"a name that cannot be a file name is refused on the page",
+         [&] {
+             type(p.projectNameInput, "../Alpha");
+             press(p.saveProjectButton);
+             expectError(p.projectErrorDisplay, "Error, project name refused: the name holds a "
+                                                "slash or a backslash.");
+         },
+         PAGE_NEW_PROJECT, "New Project", true},
+        {"Back from New Project", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"New Project again", [&] { press(p.newProjectButton); }, PAGE_NEW_PROJECT, "New Project",
+         true},
+        {"Save a project without a schema",
+         [&] {
+             type(p.projectNameInput, "Alpha");
+             press(p.saveProjectButton);
+         },
+         PAGE_PROJECT, "Alpha"},
+        {"New Batch does nothing", [&] { press(p.newBatchButton); }, PAGE_PROJECT, "Alpha"},
+        {"Export Project does nothing", [&] { press(p.exportProjectButton); }, PAGE_PROJECT,
+         "Alpha"},
+        {"Back on the Project page does nothing", [&] { press(p.backButton); }, PAGE_PROJECT,
+         "Alpha"},
+        {"View Batches", [&] { press(p.viewBatchesButton); }, PAGE_PROJECT, "", false, true},
+        {"the browser's level up at its top", [&] { press(p.levelUpButton); }, PAGE_PROJECT,
+         "Alpha"},
+        {"Edit Tags", [&] { press(p.editTagsButton); }, PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
+        {"add, scroll and delete a tag",
+         [&] {
+             addTag(p.tagInput, "Shift");
+             press(p.listDownButton);
+             press(p.listUpButton);
+             press(p.deleteTagButtons[0]);
+         },
+         PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
+        {"Save Layout without a name",
+         [&] {
+             press(p.saveLayoutButton);
+             expectError(p.layoutErrorDisplay, "Error, No name input for layout.");
+         },
+         PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
+        {"Back from New Batch Layout", [&] { press(p.backButton); }, PAGE_PROJECT, "Alpha"},
+        {"a layout saved",
+         [&] {
+             press(p.editTagsButton);
+             type(p.layoutNameInput, "Day");
+             addTag(p.tagInput, "Shift");
+             press(p.saveLayoutButton);
+         },
+         PAGE_PROJECT, "Alpha"},
+        {"Close Project", [&] { press(p.closeProjectButton); }, PAGE_MAIN_MENU, ""},
+        {"Open Existing Project", [&] { press(p.openProjectButton); }, PAGE_SAVED_PROJECTS,
+         "Saved Projects"},
+        {"the list arrows",
+         [&] {
+             press(p.listDownButton);
+             press(p.listUpButton);
+         },
+         PAGE_SAVED_PROJECTS, "Saved Projects"},
+        {"Back from Saved Projects", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"a project row", [&] { openProject("Alpha"); }, PAGE_PROJECT, "Alpha"},
+        {"Delete Project", [&] { press(p.deleteProjectButton); }, PAGE_MAIN_MENU, ""},
+        {"New Schema", [&] { press(p.newSchemaButton); }, PAGE_NEW_SCHEMA, "New Schema"},
+        {"add, scroll and delete a tag",
+         [&] {
+             addTag(p.fieldNameInput, "x");
+             press(p.listDownButton);
+             press(p.listUpButton);
+             press(p.deleteTagButtons[0]);
+         },
+         PAGE_NEW_SCHEMA, "New Schema"},
+        {"Save Schema without a name",
+         [&] {
+             press(p.saveSchemaButton);
+             expectError(p.schemaErrorDisplay, "Error, No name input for schema.");
+         },
+         PAGE_NEW_SCHEMA, "New Schema"},
+        {"Back from New Schema", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"a schema saved",
+         [&] {
+             press(p.newSchemaButton);
+             type(p.schemaNameInput, "Panel");
+             addTag(p.fieldNameInput, "Part");
+             press(p.saveSchemaButton);
+         },
+         PAGE_MAIN_MENU, ""},
+        {"Modify Schemas", [&] { press(p.modifySchemasButton); }, PAGE_SAVED_SCHEMAS,
+         "Saved Schemas"},
+        {"the list arrows",
+         [&] {
+             press(p.listDownButton);
+             press(p.listUpButton);
+         },
+         PAGE_SAVED_SCHEMAS, "Saved Schemas"},
+        {"Back from Saved Schemas", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"a schema row", [&] { openSchemaForEdit("Panel"); }, PAGE_EDIT_SCHEMA, "Edit Schema"},
+        {"add, scroll and delete a tag",
+         [&] {
+             addTag(p.fieldNameInput, "Colour");
+             press(p.listDownButton);
+             press(p.listUpButton);
+             press(p.deleteTagButtons[0]);
+         },
+         PAGE_EDIT_SCHEMA, "Edit Schema"},
+        {"Save Schema without a name",
+         [&] {
+             type(p.schemaNameInput, "");
+             press(p.saveSchemaButton);
+             expectError(p.schemaErrorDisplay, "Error, No name input for schema.");
+         },
+         PAGE_EDIT_SCHEMA, "Edit Schema"},
+        {"the delete button opens the confirmation",
+         [&] {
+             press(p.deleteSchemaButton);
+             EXPECT_EQ(confirmWindows(), 1);
+         },
+         PAGE_EDIT_SCHEMA, "Edit Schema"},
+        {"Cancel closes it",
+         [&] {
+             press(p.cancelButton);
+             EXPECT_EQ(confirmWindows(), 0);
+         },
+         PAGE_EDIT_SCHEMA, "Edit Schema"},
+        {"Save Schema",
+         [&] {
+             type(p.schemaNameInput, "Panel");
+             press(p.saveSchemaButton);
+         },
+         PAGE_SAVED_SCHEMAS, "Saved Schemas"},
+        {"a schema row again", [&] { press(p.listRowButtons[0]); }, PAGE_EDIT_SCHEMA,
+         "Edit Schema"},
+        {"Back from Edit Schema", [&] { press(p.backButton); }, PAGE_SAVED_SCHEMAS,
+         "Saved Schemas"},
+        {"Confirm deletes the schema",
+         [&] {
+             press(p.listRowButtons[0]);
+             press(p.deleteSchemaButton);
+             press(p.confirmButton);
+             EXPECT_TRUE(measurementDb.listSchemaNames().empty());
+         },
+         PAGE_SAVED_SCHEMAS, "Saved Schemas"},
+        {"Back to the main menu", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
+        {"a schema of two fields",
+         [&] {
+             press(p.newSchemaButton);
+             type(p.schemaNameInput, "Door");
+             addTag(p.fieldNameInput, "Part");
+             addTag(p.fieldNameInput, "Colour");
+             press(p.saveSchemaButton);
+         },
+         PAGE_MAIN_MENU, ""},
+        {"attach, Cancel, the choice arrows",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("Door");
+             press(p.attachSchemaButton);
+             press(p.attachSchemaButton);
+             press(p.choiceDownButton);
+             press(p.choiceUpButton);
+         },
+         PAGE_NEW_PROJECT, "New Project", true},
+        {"Save with a schema",
+         [&] {
+             attachSchema("Door");
+             type(p.projectNameInput, "Beta");
+             press(p.saveProjectButton);
+         },
+         PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
+        {"Back from Field Assignment", [&] { press(p.backButton); }, PAGE_NEW_PROJECT,
+         "New Project", true},
+        {"Save with a schema again",
+         [&] {
+             attachSchema("Door");
+             type(p.projectNameInput, "Beta");
+             press(p.saveProjectButton);
+         },
+         PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
+        {"Next", [&] { press(p.nextButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
+        {"Prev", [&] { press(p.prevButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
+        {"Next again", [&] { press(p.nextButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment",
+         true},
+        {"Finish", [&] { press(p.nextButton); }, PAGE_PROJECT, "Beta"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        expectPage(step.page, step.title, step.browser);
+        expectKeyboard(step.keyboard);
+    }
+    EXPECT_FALSE(std::filesystem::exists(projectPath("Alpha")));
+    EXPECT_EQ(readRows(projectPath("Beta"), "SELECT SCHEMA_NAME FROM METADATA;"), (Rows{{"Door"}}));
+}
+
+TEST_F(PanelTest, AProjectWithASchemaAndItsValuesReachesItsFileAndIsDeleted) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"Part", "Colour", "Part Number"}, "Panel");
+    press(p.newProjectButton);
+    attachSchema("Panel");
+    EXPECT_EQ(textOf(p.attachedSchemaDisplay), "Schema: Panel");
+    EXPECT_STREQ(p.attachSchemaButton->label(), "Cancel");
+    type(p.projectNameInput, "Door 7");
+    press(p.saveProjectButton);
+
+    struct Field {
+        const char* prompt;
+        bool prev;
+        const char* next;
+        const char* shown;
+    };
+    const auto expectField = [&](const Field& f) {
+        ASSERT_EQ(pageState, PAGE_FIELD_ASSIGNMENT);
+        EXPECT_EQ(textOf(p.fieldPrompt), std::string("Enter a value for field: ") + f.prompt);
+        EXPECT_EQ(p.prevButton->visible() != 0, f.prev);
+        EXPECT_STREQ(p.nextButton->label(), f.next);
+        EXPECT_EQ(inputText(p.fieldValueInput), f.shown);
+    };
+    expectField({"Part", false, "Next", ""});
+    type(p.fieldValueInput, "A-100");
+    press(p.nextButton);
+    expectField({"Colour", true, "Next", ""});
+    type(p.fieldValueInput, "red");
+    press(p.nextButton);
+    expectField({"Part Number", true, "Finish", ""});
+    type(p.fieldValueInput, "typed, not kept");
+    press(p.prevButton);
+    expectField({"Colour", true, "Next", "red"});
+    press(p.prevButton);
+    expectField({"Part", false, "Next", "A-100"});
+    type(p.fieldValueInput, "A-101");
+    press(p.nextButton);
+    expectField({"Colour", true, "Next", "red"});
+    press(p.nextButton);
+    expectField({"Part Number", true, "Finish", ""});
+    type(p.fieldValueInput, "PN 7");
+    press(p.nextButton);
+    expectPage(PAGE_PROJECT, "Door 7");
+    EXPECT_EQ(measurementDb.currentProject, "Door 7");
+
+    EXPECT_EQ(shellLines(projectPath("Door 7"), "SELECT ID, SCHEMA_NAME, \"Part\", \"Colour\", "
+                                                "\"Part Number\" FROM METADATA;"),
+              Texts{"1|Panel|A-101|red|PN 7"});
+    EXPECT_EQ(shellLines(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
+              Texts{"Door 7|Panel"});
+
+    // The assignment is over: a new project starts without a schema at the first field.
+    press(p.closeProjectButton);
+    press(p.newProjectButton);
+    EXPECT_FALSE(p.schemaAttached);
+    EXPECT_TRUE(p.fieldValues.empty());
+    press(p.backButton);
+
+    openProject("Door 7");
+    press(p.deleteProjectButton);
+    expectPage(PAGE_MAIN_MENU, "");
+    EXPECT_FALSE(std::filesystem::exists(projectPath("Door 7")));
+    press(p.openProjectButton);
+    EXPECT_TRUE(shownRows().empty());
+}
+
+TEST_F(PanelTest, TypedTextsReachTheStoreOnlyAsValuesAndCheckedNames) {
+    DatabasePanel& p = panel();
+    // As a schema's name and field, typed on the schema page.
+    press(p.newSchemaButton);
+    type(p.schemaNameInput, hostile.c_str());
+    addTag(p.fieldNameInput, hostile.c_str());
+    addTag(p.fieldNameInput, "Part");
+    press(p.saveSchemaButton);
+    // As a project's name and as a field value.
+    press(p.newProjectButton);
+    attachSchema(hostile);
+    type(p.projectNameInput, hostile.c_str());
+    press(p.saveProjectButton);
+    type(p.fieldValueInput, hostile.c_str());
+    press(p.nextButton);
+    type(p.fieldValueInput, "x'); DROP TABLE SCHEMAS;--");
+    press(p.nextButton);
+    expectPage(PAGE_PROJECT, hostile);
+
+    EXPECT_EQ(tableNames(masterPath()), (Texts{"PROJECTS", "SCHEMAS"}));
+    EXPECT_EQ(shellLines(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS ORDER BY ID;"),
+              (Texts{hostile + "|Part", hostile + "|" + hostile}));
+    EXPECT_EQ(shellLines(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
+              Texts{hostile + "|" + hostile});
+    EXPECT_EQ(tableNames(projectPath(hostile)), Texts{"METADATA"});
+    EXPECT_EQ(readRows(projectPath(hostile), "SELECT * FROM METADATA;"),
+              (Rows{{"1", hostile, hostile, "x'); DROP TABLE SCHEMAS;--"}}));
+    press(p.closeProjectButton);
+
+    // Names the store refuses are refused on the page, by "Save" and by the keyboard's Enter,
+    // and change nothing.
+    const auto pathsBefore = [&] {
+        Texts paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+            paths.push_back(entry.path().string());
+        }
+        std::ranges::sort(paths);
+        return paths;
+    };
+    const Texts before = pathsBefore();
+    press(p.newProjectButton);
+    for (const char* refused : {"master", "../up", "a\\b"}) {
+        SCOPED_TRACE(refused);
+        type(p.projectNameInput, refused);
+        press(p.saveProjectButton);
+        ASSERT_EQ(pageState, PAGE_NEW_PROJECT);
+        EXPECT_TRUE(p.projectErrorDisplay->visible());
+        EXPECT_TRUE(textOf(p.projectErrorDisplay).starts_with("Error, project name refused: "));
+        p.projectErrorDisplay->hide();
+        press(key("Enter"));
+        EXPECT_EQ(pageState, PAGE_NEW_PROJECT);
+        EXPECT_TRUE(p.projectErrorDisplay->visible());
+    }
+    EXPECT_EQ(pathsBefore(), before);
+}
+
+TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"a"}, "A");
+    measurementDb.insertSchema({"b"}, "B");
+    openSchemaForEdit("A");
+    press(p.deleteSchemaButton);
+    const long indexOfA = reinterpret_cast<long>(p.confirmButton->user_data());
+    // A second press while it is open opens no second confirmation.
+    press(p.deleteSchemaButton);
+    EXPECT_EQ(confirmWindows(), 1);
+
+    press(p.backButton);
+    expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
+    EXPECT_EQ(p.confirmWindow, nullptr);
+    EXPECT_EQ(confirmWindows(), 0);
+
+    // On the page of another schema, a Confirm of the closed confirmation deletes nothing.
+    press(p.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
+    deleteSchema_cb(nullptr, reinterpret_cast<void*>(indexOfA));
+    pagetest::settleAll();
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    Texts names = measurementDb.listSchemaNames();
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (Texts{"A", "B"}));
+
+    // Saving closes an open confirmation too.
+    press(p.deleteSchemaButton);
+    press(p.saveSchemaButton);
+    expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
+    EXPECT_EQ(confirmWindows(), 0);
+
+    // Its own Confirm deletes the schema of its page only.
+    press(p.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
+    press(p.deleteSchemaButton);
+    press(p.confirmButton);
+    expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
+    EXPECT_EQ(measurementDb.listSchemaNames(), Texts{"A"});
+    EXPECT_EQ(shownRows(), Texts{"A"});
+    EXPECT_EQ(measurementDb.schemaFields("A"), Texts{"a"});
+}
+
+TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"gone"}, "E");
+    press(p.modifySchemasButton);
+    // Its rows go while it is listed (another program, or an older master database).
+    storetest::runSql(masterPath(), "DELETE FROM SCHEMAS WHERE NAME = 'E';");
+    press(p.listRowButtons[0]);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    EXPECT_EQ(inputText(p.schemaNameInput), "E");
+    EXPECT_TRUE(shownTags().empty());
+    EXPECT_EQ(listArrows(), (Arrows{false, false}));
+    press(p.saveSchemaButton);
+    expectError(p.schemaErrorDisplay, "Error, no fields entered.");
+    EXPECT_EQ(pageState, PAGE_EDIT_SCHEMA);
+    addTag(p.fieldNameInput, "f");
+    EXPECT_FALSE(p.schemaErrorDisplay->visible());
+    press(p.saveSchemaButton);
+    expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
+    EXPECT_EQ(measurementDb.schemaFields("E"), Texts{"f"});
+    press(p.backButton);
+
+    // A schema that loses its fields once attached leaves nothing to assign: the project is
+    // made without metadata.
+    measurementDb.insertSchema({"x"}, "G");
+    press(p.newProjectButton);
+    attachSchema("G");
+    storetest::runSql(masterPath(), "DELETE FROM SCHEMAS WHERE NAME = 'G';");
+    type(p.projectNameInput, "Gamma");
+    press(p.saveProjectButton);
+    expectPage(PAGE_PROJECT, "Gamma");
+    EXPECT_TRUE(std::filesystem::exists(projectPath("Gamma")));
+    EXPECT_TRUE(tableNames(projectPath("Gamma")).empty());
+}
+
+TEST_F(PanelTest, KeyboardEnterOnTheBatchLayoutPageSavesThatPagesLayout) {
+    DatabasePanel& p = panel();
+    measurementDb.createProject("Alpha");
+    openProject("Alpha");
+    press(p.editTagsButton);
+
+    // Enter without a name reports on this page's own error line.
+    press(p.tagKeyButton);
+    press(key("Enter"));
+    expectPage(PAGE_NEW_BATCH_LAYOUT, "New Batch Layout");
+    expectError(p.layoutErrorDisplay, "Error, No name input for layout.");
+
+    for (const char* label : {"t", "1"}) {
+        press(key(label));
+    }
+    press(p.addTagButton);
+    press(p.layoutNameKeyButton);
+    for (const char* label : {"d", "a", "y"}) {
+        press(key(label));
+    }
+    EXPECT_EQ(inputText(p.layoutNameInput), "day");
+    // A real click on Enter: the key's own callback leaves the page and removes the keyboard.
+    ASSERT_TRUE(click(key("Enter"), [] { return pageState == PAGE_PROJECT; }));
+    expectPage(PAGE_PROJECT, "Alpha");
+    expectKeyboard(false);
+    EXPECT_EQ(shellLines(projectPath("Alpha"), "SELECT NAME, TAG FROM BATCH_LAYOUTS;"),
+              Texts{"day|t1"});
+    EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
+
+    // The same name again is refused; the page starts with an empty tag list.
+    press(p.editTagsButton);
+    EXPECT_TRUE(shownTags().empty());
+    type(p.layoutNameInput, "day");
+    addTag(p.tagInput, "t2");
+    press(p.saveLayoutButton);
+    expectError(p.layoutErrorDisplay, "Error, layout name already exists.");
+}
+
+TEST_F(PanelTest, TheTagListShowsSixRowsAndStaysWithinTheListAfterDeletes) {
+    DatabasePanel& p = panel();
+    press(p.newSchemaButton);
+    for (const char* tag : {"a", "b", "c"}) {
+        addTag(p.fieldNameInput, tag);
+    }
+    EXPECT_EQ(shownTags(), (Texts{"c", "b", "a"}));
+    press(p.deleteTagButtons[2]);
+    EXPECT_EQ(shownTags(), (Texts{"c", "b"}));
+
+    // Errors leave the list as it is; the next good add hides the message.
+    addTag(p.fieldNameInput, "b");
+    expectError(p.schemaErrorDisplay, "Error: Field name already exists.");
+    addTag(p.fieldNameInput, "");
+    expectError(p.schemaErrorDisplay, "Error: no value entered for field name.");
+    EXPECT_EQ(shownTags(), (Texts{"c", "b"}));
+    for (const char* tag : {"d", "e", "f", "g", "h", "i"}) {
+        addTag(p.fieldNameInput, tag);
+    }
+    EXPECT_FALSE(p.schemaErrorDisplay->visible());
+    EXPECT_EQ(inputText(p.fieldNameInput), "");
+    // Eight tags, newest first.
+    EXPECT_EQ(shownTags(), (Texts{"i", "h", "g", "f", "e", "d"}));
+    EXPECT_EQ(listArrows(), (Arrows{false, true}));
+    press(p.listDownButton);
+    press(p.listDownButton);
+    EXPECT_EQ(shownTags(), (Texts{"g", "f", "e", "d", "c", "b"}));
+    EXPECT_EQ(listArrows(), (Arrows{true, false}));
+
+    // Scrolled to the end, a delete moves the window back: six rows of existing tags.
+    press(p.deleteTagButtons[5]);
+    EXPECT_EQ(p.editedFields, (Texts{"i", "h", "g", "f", "e", "d", "c"}));
+    EXPECT_EQ(shownTags(), (Texts{"h", "g", "f", "e", "d", "c"}));
+    EXPECT_EQ(tagOffset, 1);
+    EXPECT_EQ(listArrows(), (Arrows{true, false}));
+    press(p.listUpButton);
+    EXPECT_EQ(shownTags(), (Texts{"i", "h", "g", "f", "e", "d"}));
+    EXPECT_EQ(listArrows(), (Arrows{false, true}));
+    // Seven at the top, one deleted: six rows, no arrow.
+    press(p.deleteTagButtons[0]);
+    EXPECT_EQ(shownTags(), (Texts{"h", "g", "f", "e", "d", "c"}));
+    EXPECT_EQ(listArrows(), (Arrows{false, false}));
+
+    type(p.schemaNameInput, "Six");
+    press(p.saveSchemaButton);
+    EXPECT_EQ(measurementDb.schemaFields("Six"), (Texts{"h", "g", "f", "e", "d", "c"}));
+    // The window returns to the top whenever the page is left.
+    EXPECT_EQ(tagOffset, 0);
+}
+
+TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
+    DatabasePanel& p = panel();
+    for (const char* name : {"p1", "p2", "p3", "p4", "p5", "p6", "p7"}) {
+        measurementDb.createProject(name);
+    }
+    // Files that are not projects are not listed.
+    storetest::runSql(projectsFolder() + "p8.db-journal", "");
+    press(p.openProjectButton);
+    EXPECT_EQ(shownRows(), (Texts{"p1", "p2", "p3", "p4", "p5", "p6"}));
+    EXPECT_EQ(listArrows(), (Arrows{false, true}));
+    press(p.listDownButton);
+    EXPECT_EQ(shownRows(), (Texts{"p2", "p3", "p4", "p5", "p6", "p7"}));
+    EXPECT_EQ(listArrows(), (Arrows{true, false}));
+    // Back and again: the same place.
+    press(p.backButton);
+    press(p.openProjectButton);
+    EXPECT_EQ(shownRows(), (Texts{"p2", "p3", "p4", "p5", "p6", "p7"}));
+    press(p.listRowButtons[5]);
+    expectPage(PAGE_PROJECT, "p7");
+    EXPECT_EQ(measurementDb.currentProject, "p7");
+    EXPECT_EQ(projectOffset, 0);
+    press(p.closeProjectButton);
+
+    // Six schemas: five choices and the down arrow.
+    for (const char* name : {"s1", "s2", "s3", "s4", "s5", "s6"}) {
+        measurementDb.insertSchema({"f"}, name);
+    }
+    press(p.newProjectButton);
+    press(p.attachSchemaButton);
+    const auto choices = [&] {
+        Texts shown;
+        for (Fl_Button* choice : p.schemaChoiceButtons) {
+            if (choice->visible()) {
+                shown.emplace_back(choice->label());
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(choices(), (Texts{"s1", "s2", "s3", "s4", "s5"}));
+    EXPECT_FALSE(p.choiceUpButton->visible());
+    EXPECT_TRUE(p.choiceDownButton->visible());
+    press(p.choiceDownButton);
+    EXPECT_EQ(choices(), (Texts{"s2", "s3", "s4", "s5", "s6"}));
+    EXPECT_TRUE(p.choiceUpButton->visible());
+    EXPECT_FALSE(p.choiceDownButton->visible());
+    press(p.backButton);
+
+    // Schemas deleted since: the kept offset is brought back within the list.
+    for (const char* name : {"s3", "s4", "s5", "s6"}) {
+        measurementDb.deleteSchema(name);
+    }
+    press(p.newProjectButton);
+    press(p.attachSchemaButton);
+    EXPECT_EQ(choices(), (Texts{"s1", "s2"}));
+    EXPECT_FALSE(p.choiceUpButton->visible());
+}
+
+TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
+    DatabasePanel& p = panel();
+    mainUi.detailsPanel.window->show();
+    press(p.newSchemaButton);
+    expectKeyboard(false);
+    press(p.fieldKeyButton);
+    expectKeyboard(true);
+    EXPECT_FALSE(mainUi.detailsPanel.window->visible());
+    for (const char* label : {"q", "1", "space"}) {
+        press(key(label));
+    }
+    EXPECT_EQ(inputText(p.fieldNameInput), "q1 ");
+
+    // Shift rebuilds the keyboard with capitals; the text stays.
+    pressSelfRemoving(key("Shift"));
+    expectKeyboard(true);
+    EXPECT_NE(key("Q"), nullptr);
+    EXPECT_EQ(key("q"), nullptr);
+    EXPECT_EQ(inputText(p.fieldNameInput), "q1 ");
+    press(key("W"));
+    EXPECT_EQ(inputText(p.fieldNameInput), "q1 W");
+    // A real click on Shift, whose callback removes the key that runs it.
+    ASSERT_TRUE(click(key("Shift"), [] { return key("q") != nullptr; }));
+    expectKeyboard(true);
+    EXPECT_EQ(inputText(p.fieldNameInput), "q1 W");
+
+    type(p.fieldNameInput, "ab");
+    press(key("Bksp"));
+    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+    press(key("Bksp"));
+    press(key("Bksp"));
+    EXPECT_EQ(inputText(p.fieldNameInput), "");
+    type(p.fieldNameInput, "a\xC3\xA9");
+    press(key("Bksp"));
+    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+
+    // A second input replaces the keyboard; typing goes there only.
+    press(p.schemaNameKeyButton);
+    expectKeyboard(true);
+    press(key("z"));
+    EXPECT_EQ(inputText(p.schemaNameInput), "z");
+    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+
+    // The keys of a replaced keyboard are deleted by the event loop.
+    {
+        Fl_Widget_Tracker oldKey(key("x"));
+        press(p.fieldKeyButton);
+        EXPECT_TRUE(oldKey.deleted());
+        press(p.schemaNameKeyButton);
+    }
+
+    // Enter without an action does nothing.
+    virtualKeyboard.enterAction = 0;
+    press(key("Enter"));
+    expectPage(PAGE_NEW_SCHEMA, "New Schema");
+    EXPECT_EQ(inputText(p.schemaNameInput), "z");
+
+    // Leaving the page removes it; the next touch builds a fresh one.
+    press(p.backButton);
+    expectKeyboard(false);
+    pressSelfRemoving(p.newSchemaButton);
+    press(p.fieldKeyButton);
+    expectKeyboard(true);
+    press(p.backButton);
+    expectKeyboard(false);
+
+    // Back from New Project and the keyboard's Enter there show the details panel again.
+    press(p.newProjectButton);
+    EXPECT_FALSE(mainUi.detailsPanel.window->visible());
+    press(p.backButton);
+    EXPECT_TRUE(mainUi.detailsPanel.window->visible());
+    press(p.newProjectButton);
+    press(key("Enter"));
+    EXPECT_EQ(pageState, PAGE_NEW_PROJECT);
+    EXPECT_TRUE(mainUi.detailsPanel.window->visible());
+    // Text typed on the real keyboard first: a clicked key adds to it, and the input keeps the
+    // focus (losing it would run the input's own callback, which replaces the keyboard).
+    Fl::focus(p.projectNameInput);
+    type(p.projectNameInput, "k");
+    p.projectNameInput->set_changed();
+    ASSERT_TRUE(click(key("space"), [&] { return inputText(p.projectNameInput) == "k "; }));
+    EXPECT_EQ(Fl::focus(), p.projectNameInput);
+    press(key("2"));
+    ASSERT_TRUE(click(key("Enter"), [] { return pageState == PAGE_PROJECT; }));
+    expectPage(PAGE_PROJECT, "k 2");
+    expectKeyboard(false);
+    EXPECT_TRUE(std::filesystem::exists(projectPath("k 2")));
+    mainUi.detailsPanel.window->hide();
+}
+
+} // namespace

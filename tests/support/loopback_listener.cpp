@@ -1,0 +1,100 @@
+#include "tests/support/loopback_listener.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace testsupport {
+
+namespace {
+
+// Only a guard against a test hanging for ever when the program under test sends nothing.
+constexpr int safetyLimitMs = 20000;
+
+bool waitReadable(int fd) {
+    pollfd watch{fd, POLLIN, 0};
+    return poll(&watch, 1, safetyLimitMs) == 1;
+}
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    }
+}
+
+} // namespace
+
+LoopbackListener::LoopbackListener(zelvar::Transport transport) : kind(transport) {
+    const bool tcp = kind == zelvar::Transport::tcp;
+    listening = ::socket(AF_INET, (tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+    require(listening >= 0, "socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    std::memcpy(&address.sin_addr, loopbackAddress.data(), loopbackAddress.size());
+    require(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0,
+            "bind");
+    socklen_t length = sizeof address;
+    require(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) == 0,
+            "getsockname");
+    boundPort = ntohs(address.sin_port);
+    if (tcp) {
+        require(listen(listening, 4) == 0, "listen");
+    }
+}
+
+LoopbackListener::~LoopbackListener() {
+    closeAll();
+}
+
+void LoopbackListener::accept() {
+    require(waitReadable(listening), "no connection came");
+    connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+    require(connection >= 0, "accept");
+}
+
+std::vector<uint8_t> LoopbackListener::receive(std::size_t count) {
+    std::vector<uint8_t> bytes(kind == zelvar::Transport::tcp ? count : 65536);
+    std::size_t received = 0;
+    while (received < count) {
+        if (!waitReadable(readable())) {
+            break;
+        }
+        const ssize_t got = recv(readable(), bytes.data() + received, bytes.size() - received, 0);
+        if (got <= 0) {
+            break;
+        }
+        received += static_cast<std::size_t>(got);
+        if (kind == zelvar::Transport::udp) {
+            break; // one datagram
+        }
+    }
+    bytes.resize(received);
+    return bytes;
+}
+
+bool LoopbackListener::pending() const {
+    pollfd watch{readable(), POLLIN, 0};
+    return poll(&watch, 1, 0) == 1 && (watch.revents & POLLIN) != 0;
+}
+
+void LoopbackListener::closeAll() {
+    for (int* fd : {&connection, &listening}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
+void waitUntilPeerGone(const zelvar::Socket& socket) {
+    pollfd watch{socket.handle(), POLLRDHUP, 0};
+    require(poll(&watch, 1, safetyLimitMs) == 1 && socket.peerGone(),
+            "the peer's close never arrived");
+}
+
+} // namespace testsupport

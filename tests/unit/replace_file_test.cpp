@@ -1,0 +1,130 @@
+// Replacing a file with a copy: the copy lands whole or not at all. Every step that can fail is
+// made to fail through the platform's write calls, so this runs on any machine.
+#include "platform/replace_file.h"
+
+#include "tests/support/res_writer.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How many bytes the injected write lets through before the disk is "full".
+std::size_t writeRoom = 0;
+
+ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
+    if (writeRoom == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t written = std::min(count, writeRoom);
+    writeRoom -= written;
+    return ::write(descriptor, bytes, written);
+}
+
+int failingFsync(int) {
+    errno = EIO;
+    return -1;
+}
+
+int failingRename(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+class ReplaceFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Larger than one copy buffer, so the copy takes several writes.
+        std::vector<uint8_t> bytes(1024 * 1024 + 17);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+        }
+        testsupport::writeBytes(source, bytes);
+        testsupport::writeBytes(old, oldBytes);
+    }
+
+    testsupport::TempFolder sourceFolder;
+    testsupport::TempFolder folder;
+    fs::path source = sourceFolder.file("open.res");
+    fs::path old = folder.file("old.res");
+    const std::vector<uint8_t> oldBytes = std::vector<uint8_t>(5000, 0x3C);
+};
+
+TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        zelvar::WriteCalls calls;
+        std::size_t room;
+        std::errc error;
+    };
+    zelvar::WriteCalls full = zelvar::systemWriteCalls();
+    full.write = writeUntilFull;
+    zelvar::WriteCalls unflushed = zelvar::systemWriteCalls();
+    unflushed.fsync = failingFsync;
+    zelvar::WriteCalls unrenamed = zelvar::systemWriteCalls();
+    unrenamed.rename = failingRename;
+    const Case cases[] = {
+        {"disk full at once", full, 0, std::errc::no_space_on_device},
+        {"disk full after a part", full, 600000, std::errc::no_space_on_device},
+        {"flush fails", unflushed, 0, std::errc::io_error},
+        {"rename fails", unrenamed, 0, std::errc::cross_device_link},
+    };
+    for (const Case& c : cases) {
+        for (const fs::path& destination : {old, folder.file("new.res")}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + destination.filename().string());
+            writeRoom = c.room;
+            const std::error_code error =
+                zelvar::replaceWithCopy(source.string(), destination.string(), c.calls);
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(bytesOf(old), oldBytes);
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.res"});
+        }
+    }
+}
+
+TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
+    ASSERT_EQ(chmod(old.c_str(), 0640), 0);
+    ASSERT_FALSE(zelvar::replaceWithCopy(source.string(), old.string()));
+    EXPECT_EQ(bytesOf(old), bytesOf(source));
+    EXPECT_EQ(fs::status(old).permissions(), fs::perms(0640));
+
+    // Through a link, the file it points to is replaced and the link stays.
+    const fs::path link = folder.file("link.res");
+    fs::create_symlink(old, link);
+    testsupport::writeBytes(old, oldBytes);
+    ASSERT_FALSE(zelvar::replaceWithCopy(source.string(), link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(bytesOf(old), bytesOf(source));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"link.res", "old.res"}));
+}
+
+} // namespace
