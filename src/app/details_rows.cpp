@@ -120,6 +120,12 @@ DetailsRow algorithmRow(AlgoType algorithm, int width) {
     return row;
 }
 
+// A label and its value in cells of their own.
+DetailsRow cellRow(int row, DetailsCell label, DetailsCell value) {
+    DetailsRow made{row, std::move(label), std::move(value)};
+    return made;
+}
+
 DetailsRow headingRow(int row, std::string text, CellBox box) {
     return {row, {std::move(text), box}, std::nullopt};
 }
@@ -242,6 +248,14 @@ BandFilter bandFilter(const ResultField& type, const ResultField& low, const Res
     return {typeText, "?", 70, "?"};
 }
 
+// The text followed by the number. Appended rather than joined with '+': g++ 12 warns falsely
+// about overlapping copies in a literal joined with a temporary string.
+std::string joined(std::string_view text, int number) {
+    std::string result(text);
+    result += std::to_string(number);
+    return result;
+}
+
 // Two bands parted by separator C, each a heading, its filter type, its filter and four
 // roughness values.
 ResultView oRoughView(const AlgorithmFields& fields, const MeasurementResult& results) {
@@ -250,7 +264,7 @@ ResultView oRoughView(const AlgorithmFields& fields, const MeasurementResult& re
     for (int band = 1; band <= 2; ++band) {
         const int first = 2 + 7 * (band - 1);
         const int y = 240 + 160 * (band - 1);
-        const std::string prefix = "B" + std::to_string(band) + "_";
+        const std::string prefix = joined("B", band) + "_";
         const auto field = [&](std::string_view name) -> const ResultField& {
             return *fields.field(prefix + std::string(name));
         };
@@ -258,12 +272,11 @@ ResultView oRoughView(const AlgorithmFields& fields, const MeasurementResult& re
         const BandFilter filter =
             bandFilter(type, field("Low_Limit"), field("High_Limit"), results);
 
-        view.rows.push_back(
-            headingRow(first, "Band " + std::to_string(band), {5, y, 65, rowHeight}));
-        view.rows.push_back(
-            {first + 1,
-             {std::string(type.label), {5, y + 30, standardLabelWidth, rowHeight}},
-             DetailsCell{filter.type, {valueX, y + 30, standardValueWidth, rowHeight}}});
+        view.rows.push_back(headingRow(first, joined("Band ", band), {5, y, 65, rowHeight}));
+        view.rows.push_back(cellRow(
+            first + 1,
+            DetailsCell{std::string(type.label), {5, y + 30, standardLabelWidth, rowHeight}},
+            DetailsCell{filter.type, {valueX, y + 30, standardValueWidth, rowHeight}}));
         view.rows.push_back(
             placedRow(first + 2, field("Sa"), results, {5, y + 90, 40, 30}, {45, y + 90, 70, 30}));
         view.rows.push_back(placedRow(first + 3, field("Rax"), results,
@@ -273,11 +286,10 @@ ResultView oRoughView(const AlgorithmFields& fields, const MeasurementResult& re
                                       {150, y + 90, 70, 30}));
         view.rows.push_back(placedRow(first + 5, field("Ray"), results, {110, y + 120, 42, 30},
                                       {150, y + 120, 70, 30}));
-        view.rows.push_back({first + 6,
-                             {filter.label, {5, y + 60, filter.labelWidth, rowHeight}},
-                             DetailsCell{filter.value,
-                                         {filter.labelWidth + 5, y + 60, 150, rowHeight},
-                                         smallTextSize}});
+        view.rows.push_back(cellRow(
+            first + 6, DetailsCell{filter.label, {5, y + 60, filter.labelWidth, rowHeight}},
+            DetailsCell{
+                filter.value, {filter.labelWidth + 5, y + 60, 150, rowHeight}, smallTextSize}));
     }
     view.separators.push_back({2, {5, 380, 220, 20}});
     return view;

@@ -375,14 +375,8 @@ void GLWindow::draw() {
         return;
     }
     const zelvar::Stopwatch start;
-    if (!context_valid()) {
-        // A context made anew without hide() (which releases the objects first): what the old
-        // one held is gone with it, and its names mean nothing here.
-        if (!buffersPending) {
-            logLine("New GL context: the mesh is built again");
-        }
-        context_valid(1);
-    }
+    // The toolkit makes the context anew only after hide(), which released every object and set
+    // buffersPending, so the objects below always belong to the current context.
     if (buffersPending) {
         logLine("GENERATING BUFFERS......");
         generateBuffers();

@@ -296,8 +296,9 @@ TEST(FftTest, WritesTheSineAndItsSpectrum) {
         }
     }
     values.insert(values.end(), spectrum.begin(), spectrum.end());
-    const std::vector<std::vector<double>> reference =
-        testsupport::numpyReference({ReferenceJob{.kind = "ffttest"}});
+    ReferenceJob job;
+    job.kind = "ffttest";
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference({job});
     ASSERT_EQ(reference.size(), 1u);
     expectNear(values, reference[0], 1.0, 5e-7, "data.txt and resu.txt");
 }

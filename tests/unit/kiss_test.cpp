@@ -40,11 +40,10 @@ std::vector<Bytes> payloadTable() {
     for (std::size_t length = 1; length <= 6; ++length) {
         for (std::size_t position = 0; position < length; ++position) {
             for (const uint8_t special : {FEND, FESC}) {
-                Bytes payload(length);
+                Bytes payload;
                 for (std::size_t i = 0; i < length; ++i) {
-                    payload[i] = static_cast<uint8_t>('A' + i);
+                    payload.push_back(i == position ? special : static_cast<uint8_t>('A' + i));
                 }
-                payload[position] = special;
                 payloads.push_back(payload);
             }
         }
