@@ -169,6 +169,53 @@ TEST_F(KeyAndAxesTest, LabelsAndFileNameShowBesideTheKeyOnlyWhileItIsShown) {
     }
 }
 
+TEST_F(KeyAndAxesTest, TheKeyIsBuiltWhileShownAndItsLabelsFollowTheRangeWithoutARebuild) {
+    // Draws a frame and reads it with what the draw wrote.
+    std::string log;
+    const auto draw = [&] {
+        view->make_current();
+        testing::internal::CaptureStdout();
+        view->draw();
+        log = testing::internal::GetCapturedStdout();
+        return viewtest::readBack(viewWidth, viewHeight);
+    };
+    const auto builds = [&] { return log.find("BOUNDARIES: 6\n") != std::string::npos; };
+    const auto labelPixelsDiffer = [](const Picture& a, const Picture& b) {
+        long differing = 0;
+        for (const Rect& row : keyLabelRects()) {
+            for (int y = row.bottom; y < row.top; ++y) {
+                for (int x = row.left; x < row.right; ++x) {
+                    differing += viewtest::closeTo(a.at(x, y), b.at(x, y), 0.1f) ? 0 : 1;
+                }
+            }
+        }
+        return differing;
+    };
+
+    openSteps();
+    view->setShowKey(false);
+    // A load marks the key; hidden, it is neither built nor drawn, and stays marked.
+    openSteps();
+    ASSERT_TRUE(view->keyDirty);
+    draw();
+    EXPECT_FALSE(builds());
+    EXPECT_TRUE(view->keyDirty);
+    view->setShowKey(true);
+    const Picture ownRange = draw();
+    EXPECT_TRUE(builds());
+    EXPECT_FALSE(view->keyDirty);
+    draw();
+    EXPECT_FALSE(builds());
+
+    // The user's colour range relabels the key at the next draw; the key itself stays.
+    view->setColourRange(true, 0.0f, 10.0f);
+    const Picture userRange = draw();
+    EXPECT_FALSE(builds());
+    EXPECT_GT(labelPixelsDiffer(ownRange, userRange), 40);
+    view->setColourRange(false, 0.0f, 10.0f);
+    EXPECT_EQ(labelPixelsDiffer(ownRange, draw()), 0);
+}
+
 TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
     // The menu's item, with the menu's own callback acting on this view.
     mainUi.glWindow = view.get();
