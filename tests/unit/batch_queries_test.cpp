@@ -200,10 +200,11 @@ TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
     EXPECT_EQ(store.measB2Sa, (Texts{"13.0", "12.0"}));
     EXPECT_EQ(store.measB2Rsm, (Texts{"0.0", "0.0"}));
 
-    // A statement that does not compile leaves the columns as they were.
+    // A statement that does not compile empties the columns: they never show the last batch's
+    // measurements as this one's.
     store.loadBatchMeasurements("select nothing from nowhere;");
-    EXPECT_EQ(store.measCounts, (Texts{"2", "1"}));
-    EXPECT_EQ(store.measB2Rsm.size(), 2U);
+    EXPECT_TRUE(store.measCounts.empty());
+    EXPECT_TRUE(store.measB2Rsm.empty());
 
     // A batch without band rows empties all sixteen.
     store.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {std::string("20")});
