@@ -19,10 +19,11 @@ stage() {
 }
 
 build=build-test
+# The benchmarks are built here too, so they keep compiling between benchmark runs.
 configure_asan() {
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DZELVAR_SANITIZER=address -DZELVAR_WERROR=ON -DZELVAR_FUZZ=ON &&
+        -DZELVAR_SANITIZER=address -DZELVAR_WERROR=ON -DZELVAR_FUZZ=ON -DZELVAR_BENCH=ON &&
         cmake --build "$build"
 }
 run_ctest() { (cd "$build" && ctest --output-on-failure "$@"); }

@@ -1,18 +1,22 @@
-// Memory of the 3D view's first draw of the instrument's full-size result (the large demo grid,
-// 2064 x 1544): loading it, building and uploading its mesh and drawing it, lit by its vertex
-// normals as the main window has it. The mesh's temporary arrays are freed as soon as they are
-// uploaded or used, so the peak holds at most four mesh-sized arrays (the normal array being
-// uploaded beside the driver's copies of all three buffers), and the resident memory after the
-// draw only the grid and the driver's copies. Needs an X server (bench.sh runs it under Xvfb).
+// The 3D view on the instrument's full-size result (the large demo grid, 2064 x 1544), lit by its
+// vertex normals as the main window has it: the first draw after a load (its time and peak
+// memory), a warm frame of the same mesh (the camera turns, nothing is rebuilt), and a frame
+// after a rebuild as the heat-map switch asks for it. Reports "ratio rebuild_vs_frame" and the
+// peak memory of the warm frames and of the rebuilds next to the first draw's (the rebuild writes
+// the mesh into the buffers the first draw made, so it must stay below). Needs an X server
+// (bench.sh runs it under Xvfb).
 #include "bench/quiet_cout.h"
+#include "bench/ratio_main.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -33,10 +37,34 @@ double statusMegabytes(const std::string& field) {
     return 0.0;
 }
 
-void firstDraw(benchmark::State& state) {
+// Starts a new peak: VmHWM falls back to the memory resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::string largeDemoPath() {
     const char* dir = std::getenv("ZELVAR_DEMO_DIR");
     const std::string path = dir ? (std::filesystem::path(dir) / "large.res").string() : "";
-    if (path.empty() || !std::filesystem::exists(path)) {
+    return std::filesystem::exists(path) ? path : "";
+}
+
+// The view the three benchmarks share, made by the first.
+std::unique_ptr<GLWindow> view;
+double firstDrawPeak = 0.0;
+
+// Draws the pending frame and waits until the GL server has finished it; returns its seconds.
+double drawFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    view->redraw();
+    view->flush();
+    view->make_current();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void firstDraw(benchmark::State& state) {
+    const std::string path = largeDemoPath();
+    if (path.empty()) {
         state.SkipWithError("no demo file: set ZELVAR_DEMO_DIR to a make-demo folder");
         return;
     }
@@ -44,32 +72,65 @@ void firstDraw(benchmark::State& state) {
         state.SkipWithError("no X display: run under tests/with-xvfb.sh");
         return;
     }
-    double residentAfterDraw = 0.0;
     const bench::QuietCout quiet;
     for (auto _ : state) {
-        GLWindow view(0, 0, 1130, 775, "first draw");
-        view.detailedRendering = true;
-        view.show();
-        while (!view.shown()) {
+        view = std::make_unique<GLWindow>(0, 0, 1130, 775, "first draw");
+        view->detailedRendering = true;
+        view->show();
+        while (!view->shown()) {
             Fl::wait(0.01);
         }
-        // As the open action does: load, mark the model for rebuilding, draw at once.
-        view.loadResFile(path.c_str());
-        view.modelBound = false;
-        view.redraw();
-        view.flush();
-        view.make_current();
-        glFinish();
-        residentAfterDraw = statusMegabytes("VmRSS");
-        if (!view.modelBound || view.res.width != 2064) {
+        // As the open action does: load, rebuild, draw at once.
+        view->loadResFile(path.c_str());
+        view->rebuildModel();
+        drawFrame();
+        if (!view->modelBound || view->res.width != 2064) {
             state.SkipWithError("the large result was not drawn");
+            view.reset();
             break;
         }
     }
+    firstDrawPeak = statusMegabytes("VmHWM");
+    state.counters["peak_MB"] = firstDrawPeak;
+    state.counters["resident_after_draw_MB"] = statusMegabytes("VmRSS");
+}
+
+void warmFrame(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    resetPeak();
+    for (auto _ : state) {
+        view->camera.zoom += 0.01f;
+        state.SetIterationTime(drawFrame());
+    }
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
-    state.counters["resident_after_draw_MB"] = residentAfterDraw;
+}
+
+void rebuildFrame(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    bool heatMap = view->heatMap;
+    resetPeak();
+    for (auto _ : state) {
+        heatMap = !heatMap;
+        view->colourByHeight(heatMap);
+        state.SetIterationTime(drawFrame());
+    }
+    state.counters["peak_MB"] = statusMegabytes("VmHWM");
+    state.counters["first_draw_peak_MB"] = firstDrawPeak;
+    view.reset();
 }
 
 BENCHMARK(firstDraw)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(warmFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rebuildFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bench::Ratio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "warmFrame"};
 
 } // namespace

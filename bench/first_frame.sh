@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # first_frame.sh BUILD_DIR SUMMARY_FILE, run under an X server (bench.sh gives it an Xvfb): starts
 # the viewer on a result named on the command line and times it from its start to the first frame
-# on the screen (the "Frame shown" line it writes after each frame of the view), for the demo
+# of the surface on the screen (the "Frame shown" line it writes after each frame of the view, here
+# the one after the surface's "Drawing Time:" line), for the demo
 # panel at the instrument's full size (2064 x 1544) and for a 2 x 2 result, three runs each.
 # After the large result's first frame it turns the wheel over the view once and times that warm
 # frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
@@ -47,6 +48,9 @@ one_run() {
     coproc VIEWER { exec "${launcher[@]}" "$app" "$1" 2>/dev/null; }
     pid=$VIEWER_PID
     exec 3<&"${VIEWER[0]}"
+    # The window may show frames before the result is drawn; the one that counts follows the
+    # surface's draw.
+    read_until "Drawing Time: "
     read_until "Frame shown"
     first=$(($(now_us) - start))
     peak=$(kb_of VmHWM "$pid")

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,9 +20,9 @@ int main(int argc, char** argv) {
         testsupport::writeResFile(dir / "full.res",
                                   demo::withPanelHeader(testsupport::doubleGridFile(
                                       heights.width, heights.height, heights.heights)));
-        testsupport::writeResFile(
-            dir / "tiny.res",
-            demo::withPanelHeader(testsupport::doubleGridFile(2, 2, {0.0, 1.0, 2.0, 3.0})));
+        const std::vector<double> tiny{0.0, 1.0, 2.0, 3.0};
+        testsupport::writeResFile(dir / "tiny.res",
+                                  demo::withPanelHeader(testsupport::doubleGridFile(2, 2, tiny)));
     } catch (const std::exception& error) {
         std::cerr << "write-frame-grids: " << error.what() << '\n';
         return 1;

@@ -5,6 +5,7 @@ find_package(PNG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(GLEW REQUIRED)
+find_package(Freetype REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
 
@@ -30,3 +31,18 @@ if(ZELVAR_TESTS OR ZELVAR_BENCH)
                             "(tools/install-deps.sh)")
     endif()
 endif()
+
+# Debian's own CMake files for Bullet carry a broken include path; its .pc file is sound.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The screenshots' encoder and the report's PDF library. libharu ships neither a pkg-config file
+# nor a CMake package.
+find_package(JPEG REQUIRED)
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+find_library(HPDF_LIBRARY hpdf REQUIRED)
+add_library(zelvar::hpdf UNKNOWN IMPORTED)
+set_target_properties(zelvar::hpdf PROPERTIES
+    IMPORTED_LOCATION "${HPDF_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${HPDF_INCLUDE_DIR}")
+
+# The screen capture reads the X server's picture.
+find_package(X11 REQUIRED)

@@ -28,7 +28,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkfifo "$dir/display"
-setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+# Without -noreset the server resets whenever its last client leaves (between two starts of the
+# viewer, after each xdotool call before the first): seconds each on a busy machine, and a viewer
+# started during one was seen failing to connect.
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$dir/display" 2>"$dir/log" &
 server=$!
 # The server closes the pipe without a number when it cannot start.
@@ -46,4 +49,9 @@ command=$!
 wait "$command"
 status=$?
 command=
+if ! kill -0 "$server" 2>/dev/null; then
+    echo "with-xvfb.sh: the X server ended before the command:" >&2
+    cat "$dir/log" >&2
+    [ "$status" -ne 0 ] || status=1
+fi
 exit "$status"

@@ -61,6 +61,9 @@ label auto.png 62 74 16 "AUTO" +0+6 south \
 # The two buttons of an open profile share the row, 75 x 60 each.
 label noProfile.png 67 52 15 "CLOSE"
 label swapPins.png 67 52 15 "SWAP"
+# Pin drag modes: one pin, or both pins as a pair.
+label pinmode.png 67 52 15 "1 PIN"
+label gridmode.png 67 52 15 "2 PINS"
 
 # Mode icons of the settings controls.
 label 3D.png 56 56 20 "3D"

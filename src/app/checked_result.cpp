@@ -2,6 +2,7 @@
 
 #include "app/main_ui.h"
 #include "app/show_budget.h"
+#include "app/view_control_rules.h"
 #include "data/log_line.h"
 #include "data/stopwatch.h"
 #include "platform/files.h"
@@ -67,7 +68,7 @@ void showScaleOf(const GLWindow& view) {
     mainUi.scaleSlider->bounds(lowestScale, view.maxZScale);
     mainUi.scaleSlider->value(view.defaultZScale);
     mainUi.scaleSlider->redraw();
-    mainUi.scaleInput->value((formatOneDecimal(view.zScale) + "x").c_str());
+    mainUi.scaleInput->value(scaleFieldText(view.zScale).c_str());
 }
 
 } // namespace zelvar

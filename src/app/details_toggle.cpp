@@ -1,6 +1,7 @@
 #include "app/details_toggle.h"
 
 #include "app/main_ui.h"
+#include "app/shell_layout.h"
 #include "data/log_line.h"
 #include "view/gl_window.h"
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int toolColumnWidth = 150;
-constexpr int menuBarHeight = 25;
 constexpr int panelWidth = 220;
 
 void logGeometry(const char* what, const char* height, const char* x, const char* y,
@@ -28,15 +27,17 @@ void details_cb(Fl_Widget*, void*) {
     Fl_Window& panel = *mainUi.detailsPanel.window;
     if (detailsHidden) {
         panel.show();
-        view.resize(view.x(), view.y(), main.w() - toolColumnWidth - panelWidth,
-                    main.h() - menuBarHeight);
-        logGeometry("OPGL WIDTH: ", "OPGL Height: ", "OPGL X: ", "OPGL y: ", view);
-        logGeometry("WINDOW WIDTH: ", "WINDOW Height: ", "WINDOW x: ", "WINDOW y: ", main);
-        logGeometry("Details Width: ", "Details Height: ", "Details X: ", "Details Y: ", panel);
-        // Against the view's right edge, as tall as the view.
-        panel.resize(view.w() + toolColumnWidth, menuBarHeight, panelWidth, view.h());
+        // With the profile open, the view and the profile window narrow alike.
+        fitViewAndProfile(view, panelWidth);
+        if (!view.profilerShown) {
+            logGeometry("OPGL WIDTH: ", "OPGL Height: ", "OPGL X: ", "OPGL y: ", view);
+            logGeometry("WINDOW WIDTH: ", "WINDOW Height: ", "WINDOW x: ", "WINDOW y: ", main);
+            logGeometry("Details Width: ", "Details Height: ", "Details X: ", "Details Y: ", panel);
+            // Against the view's right edge, as tall as the view.
+            panel.resize(view.w() + toolColumnWidth, menuBarHeight, panelWidth, view.h());
+        }
     } else {
-        view.resize(view.x(), view.y(), main.w() - toolColumnWidth, main.h() - menuBarHeight);
+        fitViewAndProfile(view, 0);
         panel.hide();
     }
     detailsHidden = !detailsHidden;

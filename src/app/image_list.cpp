@@ -4,6 +4,13 @@
 
 namespace zelvar {
 
+std::string cameraImagePath(std::string_view folder) {
+    std::string path(folder);
+    path += '/';
+    path += cameraImageName;
+    return path;
+}
+
 bool hasCameraImage(const std::vector<std::string>& imageNames) {
     return std::find(imageNames.begin(), imageNames.end(), cameraImageName) != imageNames.end();
 }

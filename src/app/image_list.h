@@ -13,6 +13,9 @@ namespace zelvar {
 // The camera image that colours the surface by default; matched exactly, case included.
 inline constexpr std::string_view cameraImageName = "captured_white.bmp";
 
+// The camera image's path in the result's folder.
+std::string cameraImagePath(std::string_view folder);
+
 bool hasCameraImage(const std::vector<std::string>& imageNames);
 
 // Characters an image's menu item shows at most: a longer name is shortened in the middle, so

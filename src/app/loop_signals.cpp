@@ -29,6 +29,11 @@ void reportIdle(void*) {
         return;
     }
     Fl::flush();
+    // A window's draw may damage another one that was drawn before it in the same flush (the
+    // view's draw has the profile window sample new pins).
+    if (Fl::damage()) {
+        Fl::flush();
+    }
     zelvar::syncWithDisplay();
     if (Fl::ready()) {
         return; // the loop goes round again, and so does this check

@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/configuration_manager.h"
+#include "app/edit_heatmap_window.h"
 #include "app/filter_window.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
@@ -105,6 +106,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
+    }
+    if (label == "Scale") {
+        showEditHeatmapWindow();
     }
     if (label == "Axis Key") {
         mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);

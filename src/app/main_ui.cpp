@@ -6,9 +6,6 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
 
-#include <iomanip>
-#include <locale>
-
 MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
 
 MainUi mainUi;
@@ -16,12 +13,6 @@ MainUi mainUi;
 std::string exeDirectory;
 std::string commandLineFile;
 Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
-std::stringstream formatStream = [] {
-    // A file chooser may switch the C locale; the fields must keep a '.' decimal point.
-    std::stringstream stream;
-    stream.imbue(std::locale::classic());
-    return stream;
-}();
 Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
 
 Fl_Menu_Bar* menuBar = nullptr;
@@ -55,15 +46,8 @@ Fl_Shared_Image* sharedImage(const char* relative, int w, int h) {
     return w > 0 ? Fl_Shared_Image::get(path.c_str(), w, h) : Fl_Shared_Image::get(path.c_str());
 }
 
-Fl_Shared_Image* iconImage(const char* name) {
-    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str());
-}
-
-std::string formatOneDecimal(double value) {
-    formatStream.str("");
-    formatStream.clear();
-    formatStream << std::fixed << std::setprecision(1) << value;
-    return formatStream.str();
+Fl_Shared_Image* iconImage(const char* name, int w, int h) {
+    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str(), w, h);
 }
 
 void printConsole(const char* text) {

@@ -3,7 +3,6 @@
 
 #include "app/details_panel.h"
 
-#include <sstream>
 #include <string>
 
 class Fl_Box;
@@ -43,8 +42,6 @@ extern std::string exeDirectory;
 extern std::string commandLineFile;
 // Text of the console window.
 extern Fl_Text_Buffer* consoleBuffer;
-// Reused for the numbers of the scale and crop fields; always in the classic locale.
-extern std::stringstream formatStream;
 // The camera distance as text; no display shows it.
 extern Fl_Text_Buffer* zoomTextBuffer;
 
@@ -73,14 +70,11 @@ extern bool detailedRenderingState;
 // exeDirectory joined with a resource path such as "\resources\Icons\open.png".
 std::string resourceFile(const char* relative);
 
-// A resource image from the shared-image cache, at its own size or as a w x h copy; null when
-// it cannot be read.
+// The image of a resource file from the toolkit's shared-image cache, as a copy of w x h pixels
+// when a size is given; null when it cannot be read.
 Fl_Shared_Image* sharedImage(const char* relative, int w = 0, int h = 0);
-// An icon of "\resources\Icons\" by file name.
-Fl_Shared_Image* iconImage(const char* name);
-
-// The value in fixed notation with one decimal, written through formatStream.
-std::string formatOneDecimal(double value);
+// An icon of "\resources\Icons\" by its file name, likewise.
+Fl_Shared_Image* iconImage(const char* name, int w = 0, int h = 0);
 
 // Appends the text and a newline to the console buffer.
 void printConsole(const char* text);

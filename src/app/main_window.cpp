@@ -2,12 +2,16 @@
 
 #include "app/about_window.h"
 #include "app/details_toggle.h"
+#include "app/edit_heatmap_window.h"
 #include "app/filter_window.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
 #include "app/outlined_box.h"
+#include "app/pdf_report.h"
+#include "app/profile_buttons.h"
 #include "app/quit_dialog.h"
+#include "app/view_controls.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -95,31 +99,36 @@ void buildToolColumn() {
     logoStrip(45, "\\resources\\Logos\\KQ-Logo-white150-40.png");
     openButton = toolButton<Fl_Button>(0, 85, 150, 60, "open.png", 4);
     openButton->callback(ChooseFile);
-    toolButton<Fl_Toggle_Button>(0, 147, 150, 60, "hmOn.png", 1);
-    toolButton<Fl_Button>(0, 209, 150, 60, "reset.png", 4);
+    toolButton<Fl_Toggle_Button>(0, 147, 150, 60, "hmOn.png", 1)->callback(heatmapToggle_cb);
+    toolButton<Fl_Button>(0, 209, 150, 60, "reset.png", 4)->callback(resetView_cb);
 
     mainUi.scaleSlider = new Fl_Hor_Nice_Slider(0, 271, 150, 30);
     mainUi.scaleSlider->bounds(1e-10, 0.4);
     mainUi.scaleSlider->color(FL_BLACK);
     mainUi.scaleSlider->selection_color(FL_BLACK);
-    mainUi.scaleSlider->user_data(userData(0));
+    mainUi.scaleSlider->callback(scale_cb, userData(0));
 
-    toolButton<Fl_Button>(0, 303, 30, 40, "minus.png", -1);
+    toolButton<Fl_Button>(0, 303, 30, 40, "minus.png", -1)->callback(scale_cb);
     mainUi.scaleInput = darkInput(30, 303, 90, 40, "---", FL_WHEN_ENTER_KEY);
-    toolButton<Fl_Button>(120, 303, 30, 40, "plus.png", 1);
+    mainUi.scaleInput->callback(scaleInput_cb);
+    toolButton<Fl_Button>(120, 303, 30, 40, "plus.png", 1)->callback(scale_cb);
 
     cropMaxInput = darkInput(0, 345, 80, 40, "Maximum", FL_WHEN_CHANGED);
     cropMinInput = darkInput(0, 387, 80, 40, "Minimum", FL_WHEN_CHANGED);
     for (Fl_Float_Input* input : {cropMaxInput, cropMinInput}) {
-        input->user_data(userData(1));
+        input->callback(crop_cb, userData(1));
         input->deactivate();
     }
     cropButton = toolButton<Fl_Button>(80, 345, 70, 82, "crop.png", 4);
-    toolButton<Fl_Button>(0, 429, 150, 60, "pdf.png", 4);
+    cropButton->callback(crop_cb);
+    toolButton<Fl_Button>(0, 429, 150, 60, "pdf.png", 4)->callback(pdfReport_cb);
 
     profilerButton = toolButton<Fl_Button>(0, 491, 150, 60, "profiler.png", 1);
     swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
     noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
+    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
+        button->callback(profiler_cb);
+    }
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
     infoButton->callback(details_cb);
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
@@ -163,6 +172,7 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
+    view->modelRebuilt = showTrueExtremes;
     view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
 
     // Until a result is open the logo covers the view area.
@@ -181,4 +191,5 @@ void buildMainWindow() {
     buildFilterSettingsWindow();
     detailedRenderingState = true;
     view->detailedRendering = true;
+    buildEditHeatmapWindow();
 }

@@ -5,6 +5,8 @@
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
+#include "app/shell_layout.h"
+#include "app/view_controls.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
 #include "view/gl_window.h"
@@ -22,8 +24,6 @@
 namespace {
 
 constexpr long commandLineMode = 2;
-constexpr int toolColumnWidth = 150;
-constexpr int menuBarHeight = 25;
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
 std::string chosenResultFile() {
@@ -66,14 +66,14 @@ void rebuildMenu(GLWindow& view) {
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(GLWindow& view) {
     if (!heatmapShown && view.hasCapturedBitmap) {
-        view.colourByImage(view.res.folderPath + "/" + std::string(zelvar::cameraImageName), true);
+        view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
     } else {
         view.stopImageColouring();
     }
 }
 
 // The info button is offered only for headers that carry result values; without it the view
-// takes the whole width beside the tool column.
+// takes the whole width beside the tool column, above the profile window while that is open.
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
@@ -83,8 +83,7 @@ void updateResultValues(GLWindow& view) {
     infoButton->hide();
     mainUi.detailsPanel.window->hide();
     detailsHidden = true;
-    const Fl_Window* window = mainUi.mainWindow;
-    view.resize(view.x(), view.y(), window->w() - toolColumnWidth, window->h() - menuBarHeight);
+    fitViewAndProfile(view, 0);
 }
 
 void showResult(resFile record) {
@@ -101,6 +100,10 @@ void showResult(resFile record) {
     chooseColouring(view);
     menuBar->redraw();
     profilerButton->show();
+    // Every result starts in automatic crop; the fields show its true extremes once the view has
+    // drawn it.
+    cropManual = true;
+    crop_cb(cropButton, reinterpret_cast<void*>(4L));
 
     // With the main window shown this draws the new file at once; from the command line the
     // first draw waits until main shows the window.

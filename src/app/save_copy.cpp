@@ -1,45 +1,20 @@
 #include "app/save_copy.h"
 
 #include "app/main_ui.h"
+#include "app/output_folders.h"
+#include "app/overwrite_question.h"
 #include "app/result_copy.h"
 #include "data/log_line.h"
 #include "platform/user_profile.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
-#include <FL/filename.H>
 #include <FL/fl_ask.H>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Creates the folder with its parents when it is missing.
-void prepareSaveFolder(const std::string& folder) {
-    std::error_code error;
-    const fs::file_status status = fs::status(folder, error);
-    if (!fs::exists(status)) {
-        logLine("CANNOT ACCESS: ", folder);
-        logLine("CHECK: ", fl_make_path(folder.c_str()) != 0 ? 1 : 0);
-    } else if (fs::is_directory(status)) {
-        logLine(folder, " exists");
-    } else {
-        logLine(folder, " is no directory");
-    }
-}
-
-// The chooser's own confirmation would ask about the typed name, not the one written.
-bool mayReplace(const std::string& destination) {
-    std::error_code error;
-    return !fs::exists(destination, error) ||
-           fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
-                     destination.c_str()) == 1;
-}
 
 // On standard output, and to the user in a message when nothing was saved.
 void tell(const zelvar::CopyReport& report) {
@@ -60,7 +35,7 @@ void saveCopy() {
     }
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     const std::string saveDirectory = zelvar::savedFilesFolder(zelvar::userProfileFolder());
-    prepareSaveFolder(saveDirectory);
+    zelvar::prepareOutputFolder(saveDirectory);
     chooser.directory(saveDirectory.c_str());
     logLine("Updated DIRECTORY IS: ", chooser.directory());
 

@@ -1,6 +1,7 @@
 #include "app/view_toggles.h"
 
 #include "app/main_ui.h"
+#include "app/view_control_rules.h"
 #include "data/log_line.h"
 #include "view/gl_window.h"
 
@@ -105,7 +106,7 @@ void zoom_cb(Fl_Widget* widget, void* code) {
         distance -= 0.1f;
     }
     setDistance(*view, distance);
-    zoomTextBuffer->text(("  " + formatOneDecimal(view->camera.eye.z) + "x").c_str());
+    zoomTextBuffer->text(("  " + zelvar::oneDecimal(view->camera.eye.z) + "x").c_str());
     if (step != 0 && mainUi.zoomSlider != nullptr) {
         mainUi.zoomSlider->value(view->camera.eye.z);
     }

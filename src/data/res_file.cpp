@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -173,8 +174,9 @@ bool resFile::readGrid(std::FILE* file, int64_t samples) {
 }
 
 std::size_t resFile::readScaledInt16(std::FILE* file, std::size_t samples) {
-    // Converted through a small buffer so no second grid-sized array is made.
-    std::array<int16_t, 16384> chunk{};
+    // Converted through a buffer far smaller than the grid, so no second grid-sized array is
+    // made, yet large enough that the reads' own cost stays small against the copying.
+    std::vector<int16_t> chunk(std::size_t{1} << 18);
     // A local copy: the grid's doubles could alias the member, which would keep the compiler
     // from keeping the factor in a register and vectorising the loop.
     const double factor = conversionFactor;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <utility>
 
 namespace zelvar {
 
@@ -107,6 +109,44 @@ std::string folderOf(std::string_view path) {
         return ".";
     }
     return cut == 0 ? "/" : std::string(path.substr(0, cut));
+}
+
+std::optional<NewFile> createNewFile(const std::string& folder,
+                                     const std::function<std::string(int)>& nameFor, int attempts) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string path = prefix + nameFor(attempt);
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                    S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        if (descriptor < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        FileHandle file(fdopen(descriptor, "wb"));
+        if (!file) {
+            close(descriptor);
+            unlink(path.c_str());
+            return std::nullopt;
+        }
+        return NewFile{std::move(path), std::move(file)};
+    }
+    return std::nullopt;
+}
+
+std::string withExtension(std::string_view name, std::string_view extension) {
+    std::string named(name);
+    const bool ends = name.size() >= extension.size() &&
+                      std::ranges::equal(name.substr(name.size() - extension.size()), extension,
+                                         [](char a, char b) {
+                                             return std::tolower(static_cast<unsigned char>(a)) ==
+                                                    std::tolower(static_cast<unsigned char>(b));
+                                         });
+    if (!ends) {
+        named += extension;
+    }
+    return named;
 }
 
 bool numericLess(std::string_view a, std::string_view b) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,19 @@ FileHandle openRegularFile(const std::string& path);
 // Whether `path` can be opened for reading at all, checked without waiting on a FIFO or device.
 bool canOpenForReading(const std::string& path);
 
+// A file made by createNewFile: where it is and the file, open for binary writing.
+struct NewFile {
+    std::string path;
+    FileHandle file;
+};
+
+// Creates a file that did not exist before in `folder`, under the first free one of the names
+// nameFor(0), nameFor(1), ... (at most `attempts` of them); an existing file is never opened, so
+// nothing is replaced, also when another process writes the same names. Nothing when no name is
+// free or the folder takes no new file.
+std::optional<NewFile> createNewFile(const std::string& folder,
+                                     const std::function<std::string(int)>& nameFor, int attempts);
+
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
@@ -35,6 +50,9 @@ std::vector<FolderEntry> listFolder(const std::string& folder);
 // lies in the current folder) and "/" for a file of the root. A backslash is an ordinary
 // character of a Linux file name.
 std::string folderOf(std::string_view path);
+
+// The name with `extension` (".pdf") appended, unless it already ends in it in any letter case.
+std::string withExtension(std::string_view name, std::string_view extension);
 
 // Orders names as a person reads numbered files: runs of digits compare by their value
 // ("img2" before "img10"), everything else byte by byte. True when `a` goes before `b`.

@@ -3,9 +3,8 @@
 //
 // GL deletes act on the current context, so the owner must be reset or destroyed while the
 // context that made the object is current: inside that window's draw, or after its
-// make_current(). The GL windows keep their objects together and release them before their
-// context goes away (see GlContextObjects in the windows), so a recreated context never leaves
-// objects behind.
+// make_current(). The GL windows release all their objects (resetAll) before their context goes
+// away, so a recreated context never leaves objects behind.
 #pragma once
 
 #include <GL/glew.h>
@@ -66,6 +65,11 @@ template <GlKind Kind> class GlObject {
     explicit GlObject(GLuint made) : name(made) {}
     GLuint name = 0;
 };
+
+// Deletes the objects of these owners in the current context.
+template <typename... Owners> void resetAll(Owners&... owners) {
+    (owners.reset(), ...);
+}
 
 using GlBuffer = GlObject<GlKind::Buffer>;
 using GlVertexArray = GlObject<GlKind::VertexArray>;

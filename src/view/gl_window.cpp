@@ -3,7 +3,11 @@
 #include "data/log_line.h"
 #include "data/stopwatch.h"
 #include "view/display_sync.h"
+#include "view/gl_draw.h"
+#include "view/gl_entry_points.h"
 #include "view/mouse_control.h"
+#include "view/overlay_layout.h"
+#include "view/profiler.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
 #include "view/surface_band.h"
@@ -11,7 +15,6 @@
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
 #include <iostream>
@@ -23,10 +26,6 @@
 
 namespace {
 
-// The GL entry points are loaded once per process, on the view's first show.
-int glewPending = 1;
-bool glewReady = false;
-
 // glDrawArrays takes a 32-bit vertex count.
 constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
 
@@ -34,18 +33,6 @@ constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelva
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
 constexpr GLuint normalAttribute = 2;
-
-void initialiseGlew(GLWindow& view) {
-    glewPending = 0;
-    view.make_current();
-    logLine("Initializing GLEW");
-    const GLenum result = glewInit();
-    if (result != GLEW_OK) {
-        Fl::warning("glewInit() failed returning %u", result);
-        return;
-    }
-    glewReady = true;
-}
 
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
@@ -89,20 +76,6 @@ float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes) {
 bool unmap(const zelvar::GlBuffer& buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
     return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
-}
-
-void pointAttribute(GLuint location, GLuint buffer) {
-    glEnableVertexAttribArray(location);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-}
-
-void setMatrix(GLuint program, const char* name, const glm::mat4& matrix) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(matrix));
-}
-
-void setVector(GLuint program, const char* name, glm::vec3 value) {
-    glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(value));
 }
 
 zelvar::MouseButton buttonOf(int fltkButton) {
@@ -158,11 +131,21 @@ void reportKey() {
 
 } // namespace
 
+using zelvar::pointAttribute;
+using zelvar::setMatrix;
+using zelvar::setVector;
+
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label), drawableCells(maxDrawableCells) {}
+    : Fl_Gl_Window(x, y, w, h, label),
+      // The base closed the view's own child list, so this joins the group that was open.
+      profiler(new Profiler(150, 550, 1130, 250, "Profile Window")),
+      drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
     releaseGlObjects();
+    if (profiler->parent() == nullptr) {
+        delete profiler;
+    }
 }
 
 void GLWindow::hide() {
@@ -176,11 +159,13 @@ void GLWindow::releaseGlObjects() {
         return;
     }
     make_current();
-    modelVAO.reset();
-    modelVertexVBO.reset();
-    modelColourVBO.reset();
-    modelNormalVBO.reset();
-    modelProgram.reset();
+    profiler->releasePinGlObjects();
+    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelProgram,
+                     keyProgram, keyVAO, keyVertexVBO, keyColourVBO, axisVAO, axisVertexVBO,
+                     axisColourVBO, axisProgram);
+    textRenderer.release();
+    keyBuffersPending = true;
+    keyDirty = true;
     vertexStore = colourStore = normalStore = {};
     buffersPending = true;
     modelBound = false;
@@ -205,6 +190,10 @@ void GLWindow::loadRecord(resFile record) {
     resetView = true;
     res = std::move(record);
     filteredHeights = {};
+
+    logLine("Updating Profile Res File...");
+    profiler->loadRecord(res);
+    pinsLoaded = false;
 
     logLine("Updating Autoscaling...");
     const zelvar::Stopwatch statistics;
@@ -306,6 +295,29 @@ void GLWindow::setDetailedRendering(bool on) {
     }
 }
 
+void GLWindow::openProfile() {
+    profilerShown = true;
+    pinsLoaded = false;
+    logLine("PROFILER ENABLED");
+    profiler->show();
+    redraw();
+}
+
+void GLWindow::closeProfile() {
+    profilerShown = false;
+    profiler->hide();
+    redraw();
+}
+
+void GLWindow::swapPins() {
+    profiler->swapPins();
+    redraw();
+}
+
+void GLWindow::setMoveBothPins(bool both) {
+    moveBothPins = both;
+}
+
 void GLWindow::setFilteredHeights(FilteredHeights grid) {
     filteredHeights = std::move(grid);
     rebuildModel();
@@ -317,15 +329,27 @@ void GLWindow::setFilterOn(bool on) {
 }
 
 int GLWindow::handle(int event) {
-    if (glewPending != 0 && event == FL_SHOW && shown()) {
-        initialiseGlew(*this);
+    if (event == FL_SHOW && shown()) {
+        zelvar::loadGlEntryPoints(*this);
     }
     if (const auto kind = mouseKindOf(event)) {
         if (*kind == zelvar::MouseEventKind::Wheel) {
             logLine("SCALE: ", camera.zoom);
         }
+        zelvar::MouseEvent mouseEvent = currentMouseEvent(*kind);
+        // The bodies stand where the pins were drawn by the last frame.
+        if (*kind == zelvar::MouseEventKind::Push && profilerShown && pinsLoaded) {
+            const zelvar::MouseRay ray = zelvar::pressRay(camera, mouseEvent.position, viewport());
+            mouseEvent.pinHit = profiler->pickPin(glm::vec3{ray.start}, ray.dir);
+        }
         const zelvar::MouseOutcome outcome =
-            zelvar::handleMouse(camera, currentMouseEvent(*kind), viewport(), {});
+            zelvar::handleMouse(camera, mouseEvent, viewport(), {profilerShown, moveBothPins});
+        if (outcome.pinDrag) {
+            profiler->dragPins(outcome.pinDrag->delta, outcome.pinDrag->bothPins);
+        }
+        if (outcome.redrawProfile) {
+            profiler->redraw();
+        }
         if (outcome.redrawView) {
             redraw();
         }
@@ -346,7 +370,7 @@ int GLWindow::handle(int event) {
 
 void GLWindow::draw() {
     // Without the GL entry points only the core calls of the library itself are safe.
-    if (!fileLoaded || !glewReady) {
+    if (!fileLoaded || !zelvar::glEntryPointsReady()) {
         clearToBlack();
         return;
     }
@@ -365,15 +389,67 @@ void GLWindow::draw() {
         logLine("Buffer Generation Time: ", start.milliseconds(), " milliseconds");
         buffersPending = false;
         modelBound = false;
+        initAxisShader();
+        uploadAxisCube();
     }
     if (!modelBound) {
         logLine("Binding Model Data...");
         bindModelData();
         logLine("Model Binding Time: ", start.milliseconds(), " milliseconds");
+        if (modelRebuilt != nullptr) {
+            modelRebuilt();
+        }
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     drawModel();
+    if (showAxes) {
+        drawAxes();
+    }
     logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch keyStart;
+    if (keyBuffersPending) {
+        generateKeyBuffers();
+        keyBuffersPending = false;
+    }
+    if (showKey) {
+        if (keyDirty) {
+            buildKey();
+            keyDirty = false;
+        }
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        drawKey();
+        drawKeyLabels();
+    }
+    logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
+    if (profilerShown) {
+        drawProfilePins();
+    }
+}
+
+// The pins and the line between them over the surface, and their picking bodies under them.
+void GLWindow::drawProfilePins() {
+    if (!pinsLoaded) {
+        logLine("Do pins exist: ", profiler->hasPins() ? 1 : 0);
+        if (profiler->hasPins()) {
+            logLine("Clearing Profiler");
+            profiler->clearPins();
+        }
+        logLine("Loading new Pins");
+        profiler->loadPins();
+        profiler->setBaseDirectory(baseDir);
+        profiler->enabled = true;
+        profiler->redraw();
+        pinsLoaded = true;
+    }
+    // The graph shows the drawn (cropped) range while cropping, else the grid's own.
+    const SurfaceModel& model = surfaceModel;
+    if (model.crop) {
+        profiler->setCropRange(true, model.zMin, model.zMax);
+    } else {
+        profiler->setCropRange(false, model.trueMin, model.trueMax);
+    }
+    profiler->drawPins();
+    profiler->syncBodies();
 }
 
 void GLWindow::flush() {
@@ -391,6 +467,9 @@ void GLWindow::generateBuffers() {
     vertexStore = colourStore = normalStore = {};
     modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
         zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
+    keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
+        zelvar::keyVertexSource, zelvar::keyFragmentSource, "KeyVS", "KeyFS"));
+    textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
 }
 
 int64_t GLWindow::meshVertexCount() const {
@@ -536,7 +615,8 @@ void GLWindow::drawModel() {
 
     const GLuint program = modelProgram.id();
     glUseProgram(program);
-    zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
+    const zelvar::FrameTransforms frame =
+        zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
     setMatrix(program, "M", camera.modelMatrix);
     setMatrix(program, "V", camera.viewMatrix);
     setMatrix(program, "P", camera.projectionMatrix);
@@ -564,5 +644,8 @@ void GLWindow::drawModel() {
     logLine("Drawing Triangles...");
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(meshVertexCount()));
     glBindVertexArray(0);
+    // The pins and their picking bodies take the frame's camera and the grid's placement.
+    profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,
+                               camera.rotationMatrix, frame.centring, camera.pinMVP);
     glDisable(GL_CULL_FACE);
 }

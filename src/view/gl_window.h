@@ -13,10 +13,13 @@
 #include "view/camera_math.h"
 #include "view/gl_objects.h"
 #include "view/surface_model.h"
+#include "view/text_renderer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class Profiler;
 
 class GLWindow : public Fl_Gl_Window {
   public:
@@ -64,6 +67,15 @@ class GLWindow : public Fl_Gl_Window {
     void setShowKey(bool on);
     void setFillMode(bool filled);
     void setDetailedRendering(bool on);
+    // The profile view: the pins in the view and the profile window below it. Opening places
+    // new pins at the start of the grid's first column at the next draw. The shell sizes both
+    // windows.
+    void openProfile();
+    void closeProfile();
+    // The pins exchange places: the profile is read from the other end.
+    void swapPins();
+    // Whether a left drag of a pin moves both pins (a right drag always does).
+    void setMoveBothPins(bool both);
     // The filtered grid of the open result, made by the shell's filter action.
     void setFilteredHeights(FilteredHeights grid);
     // Builds the mesh from the filtered grid (on) or from the open grid (off).
@@ -91,7 +103,8 @@ class GLWindow : public Fl_Gl_Window {
     bool heatMap = true;            // colour by height; else the folder image or grey
     bool resetView = true;          // a load asks the next rebuild to reset the camera
     bool fillMode = true;           // filled triangles; false draws the vertices as points
-    bool buffersPending = true;     // the mesh's GL objects are still to be made
+    bool keyBuffersPending = true;  // the colour key's GL objects are still to be made
+    bool buffersPending = true;     // the mesh's and the axes' GL objects are still to be made
     bool detailedRendering = false; // shade the surface by its vertex normals
     bool hasCapturedBitmap = false; // the open result's folder holds the camera image
     bool showAxes = true;
@@ -104,8 +117,24 @@ class GLWindow : public Fl_Gl_Window {
     zelvar::GlBuffer modelColourVBO;
     zelvar::GlBuffer modelNormalVBO;
     zelvar::GlProgram modelProgram;
+    zelvar::GlProgram keyProgram;
+    zelvar::GlVertexArray keyVAO;
+    zelvar::GlBuffer keyVertexVBO;
+    zelvar::GlBuffer keyColourVBO;
+    zelvar::GlVertexArray axisVAO;
+    zelvar::GlBuffer axisVertexVBO;
+    zelvar::GlBuffer axisColourVBO;
+    zelvar::GlProgram axisProgram;
+
+    // The profile window below the view. A child of the group open when the view was built (the
+    // main window), which then owns it; the view owns a profile window made without a parent.
+    Profiler* profiler = nullptr;
+    bool pinsLoaded = false;    // the pins and their picking world exist for the open file
+    bool profilerShown = false; // the profile view is on: pins drawn and pickable
+    bool moveBothPins = false;  // a left drag of a pin moves both pins
 
     resFile res;
+    TextRenderer textRenderer;
     SurfaceModel surfaceModel;
     FFTFilter filter; // the band filter the shell's filter action runs
     // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
@@ -120,10 +149,25 @@ class GLWindow : public Fl_Gl_Window {
     // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
     int64_t drawableCells;
 
+    // Called inside each draw that rebuilt the model, once the model's height extremes are those
+    // of the surface drawn; the shell shows them in the crop fields.
+    void (*modelRebuilt)() = nullptr;
+
     void generateBuffers();
     void bindModelData();
     void drawModel();
     void updateAutoscaling();
+
+    // The colour key with its value labels and the file name, and the axes with their labels
+    // (key_and_axes.cpp).
+    void generateKeyBuffers();
+    void buildKey();
+    void drawKey();
+    void drawKeyLabels();
+    void initAxisShader();
+    void uploadAxisCube();
+    void drawAxes();
+    void drawAxisLabels();
 
   private:
     // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
@@ -147,6 +191,7 @@ class GLWindow : public Fl_Gl_Window {
     int64_t faceNormalCount = 0;
 
     void releaseGlObjects();
+    void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
     glm::vec3* faceNormalsFor(int64_t count);

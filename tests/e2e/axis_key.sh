@@ -45,13 +45,13 @@ open_options() {
     press "$main" alt+o
 }
 close_menu() {
-    xdotool key Escape
+    keys Escape
     wait_for "$PATIENCE" menu_closed || fail "the menu did not close"
 }
 pick_axis_key() {
     open_options
     wait_for "$PATIENCE" menu_open || fail "the Options menu did not open"
-    xdotool key Down Return
+    keys Down Return
     wait_for "$PATIENCE" menu_closed || fail "the pick did not close the menu"
 }
 

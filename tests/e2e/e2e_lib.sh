@@ -112,10 +112,21 @@ expect_exit() {
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
 }
 
-# press WINDOW KEYS...: focuses the window and types the keys through the X test extension.
-# Keys are not sent to the window itself: a key that maps the window anew (full screen) would
-# leave xdotool without a window for the key releases, and keys stuck down repeat.
+# Input is sent once the viewer has settled: a window may show before the viewer has finished
+# what it does around it (a closed menu gives the keyboard back after it has gone), and input
+# sent meanwhile can go astray.
+
+# keys KEYS...: types the keys through the X test extension, to the window that holds the
+# keyboard. Keys are not sent to a window itself: a key that maps the window anew (full screen)
+# would leave xdotool without a window for the key releases, and keys stuck down repeat.
+keys() {
+    settle
+    xdotool key "$@"
+}
+
+# press WINDOW KEYS...: focuses the window and types the keys.
 press() {
+    settle
     xdotool windowfocus "$1"
     shift
     xdotool key "$@"
@@ -123,6 +134,7 @@ press() {
 
 # click WINDOW X Y: a left click at window coordinates.
 click() {
+    settle
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 

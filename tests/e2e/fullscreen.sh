@@ -6,6 +6,7 @@ SCREEN="0 0 1280 1024"
 
 start_app
 id=$(await_window "$MAIN_TITLE")
+settle
 before=$(geometry "$id")
 [ "$before" != "$SCREEN" ] || fail "the window starts full screen"
 
@@ -14,9 +15,8 @@ press "$id" alt+f
 wait_for "$PATIENCE" toplevel_at "$SCREEN" >/dev/null || fail "no window covers the screen"
 wait_for "$PATIENCE" no_window "$MAIN_TITLE" || fail "the titled window is still shown"
 
-# The full-screen window holds the keyboard, once the viewer has taken it.
-settle
-xdotool key alt+f
+# The full-screen window holds the keyboard.
+keys alt+f
 wait_for "$PATIENCE" main_geometry_is "$before" || fail "not restored to $before"
 ! toplevel_at "$SCREEN" >/dev/null || fail "a window still covers the screen"
 

@@ -7,10 +7,10 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-# Pixel selections, in the screenshot's sRGB values: the level result's grey (the sky is bluish)
-# and the heat map's colours from green through red, whose brightest channel is full before
-# lighting.
-grey='abs(r - g) < 0.02 && abs(g - b) < 0.02'
+# Pixel selections, in the screenshot's sRGB values: the level result's grey (the sky is bluish,
+# the axes are black) and the heat map's colours from green through red, whose brightest channel
+# is full before lighting.
+grey='abs(r - g) < 0.02 && abs(g - b) < 0.02 && r > 0.3'
 warm='b < 0.2 && max(r, g) > 0.3'
 
 # mean IMAGE [OPERATIONS...]: the mean of the grey image after the operations.

@@ -12,6 +12,7 @@ main=$(await_window "$MAIN_TITLE")
 settled_shot "$WORK/command_line.png"
 shows_heat_map "$WORK/command_line.png" || fail "the command-line result is not shown"
 # Turn the surface, so that only the camera reset of the next open brings the picture back.
+settle
 xdotool mousemove --window "$main" 700 400 mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --window "$main" $((700 + 10 * step)) $((400 + 8 * step))

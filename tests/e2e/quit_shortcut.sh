@@ -7,9 +7,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 start_app first.res second.res
 id=$(await_window "$MAIN_TITLE")
-[ "$(geometry "$id" | cut -d' ' -f3-)" = "1280 800" ] || fail "main window is not 1280 x 800"
-
 settle
+[ "$(geometry "$id" | cut -d' ' -f3-)" = "1280 800" ] || fail "main window is not 1280 x 800"
 program=$(readlink -f "$APP")
 for line in "EXE DIRECTORY: $program" "Set-up display variables" "ARGV0:$program" \
     "ARGV: first.res"; do

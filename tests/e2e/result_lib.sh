@@ -42,9 +42,10 @@ same_picture() {
     [ "$("$convert" "$1" "$2" -compose difference -composite -format "%[fx:maxima]" info:)" = 0 ]
 }
 
-# Share of the view's pixels in the heat map's green to orange colours.
+# Share of the view's pixels in the heat map's green to orange colours, left of the colour key.
 heat_share() {
-    "$convert" "$1" -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" -format "%[fx:mean]" info:
+    "$convert" "$1" -crop 940x775+0+0 +repage -sample 25% -fx "g > 0.4 && b < 0.3 ? 1 : 0" \
+        -format "%[fx:mean]" info:
 }
 shows_heat_map() {
     awk -v share="$(heat_share "$1")" 'BEGIN { exit !(share > 0.01) }'
@@ -66,11 +67,10 @@ choose() {
     printf %s "$1" | xclip -selection clipboard -quiet -loops 2 >/dev/null 2>&1 &
     clip=$!
     wait_for "$PATIENCE" clipboard_holds "$1" || fail "the clipboard does not hold $1"
-    xdotool windowfocus "$id"
-    xdotool key End shift+Home ctrl+v
+    press "$id" End shift+Home ctrl+v
     wait_for "$PATIENCE" ended "$clip" || fail "the viewer did not paste"
     wait "$clip" || true
-    xdotool key Delete Return
+    keys Delete Return
     wait_for "$PATIENCE" no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
 }
 
@@ -96,7 +96,6 @@ answer() {
     local id
     wait_for "$PATIENCE" message_id >/dev/null || fail "no message box"
     id=$(message_id)
-    xdotool windowfocus "$id"
-    xdotool key "$1"
+    press "$id" "$1"
     wait_for "$PATIENCE" no_message || fail "the message box stayed"
 }

@@ -221,6 +221,11 @@ TEST(FilterWindow, TheViewDrawsTheFilteredSurfaceOnlyWhileTheFilterIsOn) {
     testsupport::TempFolder folder;
     openFile(writeRough(folder.file("rough.res"), 60, 40));
     ASSERT_TRUE(view.fileLoaded);
+    // Only the surface is compared: the key, its labels and the axes would count as surface.
+    const bool keyShown = view.showKey;
+    const bool axesShown = view.showAxes;
+    view.setShowKey(false);
+    view.setShowAxes(false);
     const std::vector<double> open = gridOf(view.res);
     const float openMax = view.surfaceModel.trueMax;
     const Pixels unfiltered = viewPixels();
@@ -250,6 +255,8 @@ TEST(FilterWindow, TheViewDrawsTheFilteredSurfaceOnlyWhileTheFilterIsOn) {
     EXPECT_FALSE(filterChecked());
     EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
     EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+    view.setShowKey(keyShown);
+    view.setShowAxes(axesShown);
 }
 
 TEST(FilterWindow, ApplyFiltersWithTheFieldsOfTheDialog) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/settle.h"
+#include "tests/gui/view_picture.h"
 #include "tests/support/bmp_writer.h"
-#include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_window.h"
 
@@ -27,6 +27,10 @@
 namespace {
 
 using shelltest::settle;
+using viewtest::closeTo;
+using viewtest::HeightOf;
+using viewtest::Picture;
+using viewtest::writeGrid;
 
 constexpr int viewWidth = 320;
 constexpr int viewHeight = 240;
@@ -37,8 +41,6 @@ constexpr float closeUp = 0.12f;
 
 const glm::vec3 sky{0.65f, 0.86f, 1.0f};
 
-using HeightOf = std::function<double(int column, int row)>;
-
 // Low, middle and high thirds of the grid from left to right.
 double steps(int column, int) {
     return column < gridColumns / 3 ? 0.0 : column < 2 * gridColumns / 3 ? 0.5 : 1.0;
@@ -47,60 +49,6 @@ double steps(int column, int) {
 // Columns in the middle of each third, where the mesh is flat.
 constexpr int sampleColumns[3] = {gridColumns / 6, gridColumns / 2, 5 * gridColumns / 6};
 constexpr int sampleRow = gridRows / 2;
-
-std::filesystem::path writeGrid(const std::filesystem::path& path, int columns, int rows,
-                                const HeightOf& heightOf) {
-    std::vector<double> heights;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            heights.push_back(heightOf(c, r));
-        }
-    }
-    return testsupport::writeResFile(path, testsupport::doubleGridFile(columns, rows, heights));
-}
-
-float decodeSrgb(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-// One frame read back from the view, as linear colours, rows bottom-up as GL gives them.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<glm::vec3> pixels;
-
-    glm::vec3 at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // Mean of the 3 x 3 pixels around a point.
-    glm::vec3 around(glm::ivec2 p) const {
-        glm::vec3 sum{0.0f};
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                sum += at(p.x + dx, p.y + dy);
-            }
-        }
-        return sum / 9.0f;
-    }
-    // Pixels further than the tolerance from the colour.
-    long countUnlike(glm::vec3 colour, float tolerance = 0.03f) const {
-        return std::count_if(pixels.begin(), pixels.end(), [&](glm::vec3 p) {
-            return glm::any(glm::greaterThan(glm::abs(p - colour), glm::vec3{tolerance}));
-        });
-    }
-    long countDiffering(const Picture& other) const {
-        long differing = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            differing +=
-                glm::any(glm::greaterThan(glm::abs(pixels[i] - other.pixels[i]), glm::vec3{0.03f}))
-                    ? 1
-                    : 0;
-        }
-        return differing;
-    }
-};
-
-bool closeTo(glm::vec3 a, glm::vec3 b, float tolerance = 0.03f) {
-    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3{tolerance}));
-}
 
 // A vertex colour c under a uniform light is drawn as c times one factor, each channel clipped
 // at 1. Returns that factor when the pixel is such a colour.
@@ -135,45 +83,14 @@ class GLWindowTest : public testing::Test {
         settle();
     }
 
-    // What the open action does after its checks: load, mark the model, redraw.
-    void open(const std::filesystem::path& path) {
-        testing::internal::CaptureStdout();
-        view->loadResFile(path.c_str());
-        view->modelBound = false;
-        view->redraw();
-        settle();
-        testing::internal::GetCapturedStdout();
-    }
+    void open(const std::filesystem::path& path) { viewtest::openInView(*view, path); }
     std::filesystem::path openSteps(const char* name = "steps.res") {
         const auto path = writeGrid(folder.file(name), gridColumns, gridRows, steps);
         open(path);
         return path;
     }
 
-    Picture capture() {
-        view->make_current();
-        testing::internal::CaptureStdout();
-        view->draw();
-        testing::internal::GetCapturedStdout();
-        glFinish();
-        Picture picture{view->pixel_w(), view->pixel_h(), {}};
-        std::vector<unsigned char> bytes(static_cast<size_t>(picture.width * picture.height * 3));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-        GLint encoding = GL_LINEAR;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            glm::vec3 p{bytes[i], bytes[i + 1], bytes[i + 2]};
-            p /= 255.0f;
-            if (encoding == GL_SRGB) {
-                p = {decodeSrgb(p.r), decodeSrgb(p.g), decodeSrgb(p.b)};
-            }
-            picture.pixels.push_back(p);
-        }
-        return picture;
-    }
+    Picture capture() { return viewtest::drawAndRead(*view); }
 
     // Moves the eye as the shell's reset control does.
     void lookFrom(float distance) {
@@ -195,15 +112,8 @@ class GLWindowTest : public testing::Test {
 
     // Sends a mouse event through the toolkit's dispatcher, as the X event handler does.
     int mouse(int event, int x, int y, int button, int state, int dy = 0, bool thenSettle = true) {
-        Fl::e_x = x;
-        Fl::e_y = y;
-        Fl::e_x_root = view->x_root() + x;
-        Fl::e_y_root = view->y_root() + y;
-        Fl::e_keysym = FL_Button + button;
-        Fl::e_state = state;
-        Fl::e_dy = dy;
         testing::internal::CaptureStdout();
-        const int handled = Fl::handle(event, view.get());
+        const int handled = viewtest::sendMouse(*view, event, x, y, button, state, dy);
         printed += testing::internal::GetCapturedStdout();
         if (thenSettle) {
             settle();
@@ -412,6 +322,9 @@ TEST_F(GLWindowTest, RebuildTakesTheHeightRangeAndScaleOfTheModel) {
 TEST_F(GLWindowTest, EmptyOrUnreadableGridsDrawNothing) {
     const auto column = writeGrid(folder.file("column.res"), 1, 5, steps);
     const auto row = writeGrid(folder.file("row.res"), 5, 1, steps);
+    // Only the mesh: the key and the axes are drawn whatever the grid.
+    view->showKey = false;
+    view->showAxes = false;
     // With detailed rendering the normals are built too; the second round opens each file after
     // a good one.
     for (const bool detailed : {false, true}) {
@@ -472,13 +385,19 @@ TEST_F(GLWindowTest, HidingReleasesEveryGlObjectAndShowingAgainMakesThemOnce) {
     const auto live = [] {
         return std::vector<int64_t>{zelvar::liveGlObjects(zelvar::GlKind::Buffer),
                                     zelvar::liveGlObjects(zelvar::GlKind::VertexArray),
-                                    zelvar::liveGlObjects(zelvar::GlKind::Program)};
+                                    zelvar::liveGlObjects(zelvar::GlKind::Program),
+                                    zelvar::liveGlObjects(zelvar::GlKind::Texture)};
     };
     const std::vector<int64_t> before = live();
+    view->setBaseDirectory(ZELVAR_RESOURCE_ROOT);
     openSteps();
     capture();
     const std::vector<int64_t> drawn = live();
-    EXPECT_EQ(drawn, (std::vector<int64_t>{before[0] + 3, before[1] + 1, before[2] + 1}));
+    // The mesh's three buffers, vertex array and program; the key's two buffers, vertex array
+    // and program, and the axes' likewise; the text's buffer, vertex array and program and a
+    // texture for each of the 230 glyphs.
+    EXPECT_EQ(drawn, (std::vector<int64_t>{before[0] + 3 + 2 + 2 + 1, before[1] + 4, before[2] + 4,
+                                           before[3] + 230}));
     for (int round = 0; round < 3; ++round) {
         view->hide();
         settle();
@@ -603,6 +522,9 @@ TEST_F(GLWindowTest, MouseButtonsHeldSelectRotationPanOrZoom) {
 }
 
 TEST_F(GLWindowTest, ZoomStaysWithinItsBounds) {
+    // Nothing black but a view from beneath: no key, labels or axes.
+    view->showKey = false;
+    view->showAxes = false;
     openSteps();
     capture();
     mouse(FL_MOVE, 160, 120, 0, 0);

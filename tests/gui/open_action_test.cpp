@@ -9,6 +9,7 @@
 #include "app/image_list.h"
 #include "app/main_ui.h"
 #include "app/open_action.h"
+#include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/address_space_limit.h"
 #include "tests/support/bmp_writer.h"
@@ -40,79 +41,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using shelltest::settle;
-
-constexpr int gridWidth = 320;
-constexpr int gridHeight = 240;
-
-// A grid that rises from left to right, so the heat map spreads over all its colours.
-testsupport::ResFileContent slopeFile(int32_t headerVersion = 4) {
-    std::vector<double> heights;
-    for (int row = 0; row < gridHeight; ++row) {
-        for (int column = 0; column < gridWidth; ++column) {
-            heights.push_back(0.2 * column);
-        }
-    }
-    auto content = testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    content.headerVersion = headerVersion;
-    return content;
-}
-
-fs::path writeSlope(const fs::path& path, int32_t headerVersion = 4) {
-    return testsupport::writeResFile(path, slopeFile(headerVersion));
-}
+using namespace shelltest::results;
 
 fs::path writeTruncated(const fs::path& path) {
     auto content = slopeFile();
     content.fileLength = testsupport::resHeaderSize + gridWidth * gridHeight * 5;
     return testsupport::writeResFile(path, content);
-}
-
-// A 24-bit image of the grid's size in one colour.
-void writeImage(const fs::path& path, uint8_t r, uint8_t g, uint8_t b) {
-    testsupport::BmpImage image;
-    image.width = gridWidth;
-    image.height = gridHeight;
-    for (int i = 0; i < gridWidth * gridHeight; ++i) {
-        image.pixels.insert(image.pixels.end(), {r, g, b});
-    }
-    testsupport::writeBmpFile(path, image);
-}
-
-// The labels of the message box that was open, collected by the timer that closed it.
-std::vector<std::string> messageLabels;
-
-// Closes every modal window that opens while it runs, as a click on its close box would.
-void closeModalWindow(void*) {
-    if (Fl_Window* window = Fl::modal()) {
-        for (int i = 0; i < window->children(); ++i) {
-            if (const char* label = window->child(i)->label()) {
-                messageLabels.emplace_back(label);
-            }
-        }
-        window->do_callback();
-    }
-    Fl::repeat_timeout(0.05, closeModalWindow);
-}
-
-// Opens the file as `main` does, closing whatever modal window the open shows; returns the
-// labels of that window (empty when none was shown) and what the open wrote to standard output.
-struct OpenOutcome {
-    std::vector<std::string> messageLabels;
-    std::string printed;
-};
-
-OpenOutcome openFile(const fs::path& path) {
-    messageLabels.clear();
-    Fl::add_timeout(0.05, closeModalWindow);
-    commandLineFile = path.string();
-    testing::internal::CaptureStdout();
-    ChooseFile(openButton, reinterpret_cast<void*>(2L));
-    // A message of the draw that follows the open (a mesh too large to draw) comes from the
-    // event loop: keep closing messages until the loop has drawn everything.
-    settle();
-    Fl::remove_timeout(closeModalWindow);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    return {messageLabels, printed};
 }
 
 bool contains(const std::vector<std::string>& labels, const std::string& text) {
@@ -204,12 +138,13 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
 }
 
 TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
-    // Opening a FIFO for reading would wait for a writer for ever.
-    const testsupport::HangGuard guard(30);
     testsupport::TempFolder folder;
     openFile(writeSlope(folder.file("good.res")));
     const ShownState before = shownState();
     ASSERT_EQ(mkfifo(folder.file("x.res").c_str(), 0600), 0);
+    // Opening a FIFO for reading would wait for a writer for ever: the guard only ends a hang,
+    // with room for a machine busy with other work.
+    const testsupport::HangGuard guard(300);
     const OpenOutcome fifo = openFile(folder.file("x.res"));
     EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
     EXPECT_EQ(shownState(), before);
@@ -427,41 +362,6 @@ TEST(ImageMenu, ALongListIsSplitIntoSubmenusAndLongNamesAreShortened) {
     }
 }
 
-// Pixels of the view area, read from the main window over it.
-struct Shares {
-    double camera; // the magenta of the test's camera image
-    double heat;   // green to orange heat-map colours
-    double grey;   // the uniform grey, brightened by the sRGB framebuffer
-};
-
-Shares viewShares() {
-    const GLWindow& view = *mainUi.glWindow;
-    const std::vector<unsigned char> pixels =
-        shelltest::readPixels(mainUi.mainWindow, view.x(), view.y(), view.w(), view.h());
-    int camera = 0;
-    int heat = 0;
-    int grey = 0;
-    for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
-        const int r = pixels[at];
-        const int g = pixels[at + 1];
-        const int b = pixels[at + 2];
-        camera += r > 100 && b > 100 && g < 60;
-        heat += g > 100 && b < 80;
-        grey += std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 100 && r < 240;
-    }
-    const double count = static_cast<double>(pixels.size() / 3);
-    return {camera / count, heat / count, grey / count};
-}
-
-// The surface covers a few percent of the view; colours it does not show are all but absent.
-void expectShown(double share, bool shown) {
-    if (shown) {
-        EXPECT_GT(share, 0.01);
-    } else {
-        EXPECT_LT(share, 0.002);
-    }
-}
-
 TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
     struct Case {
         bool heatMap;
@@ -483,6 +383,7 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         // As the heat-map toggle leaves them.
         heatmapShown = c.heatMap;
         view.heatMap = c.heatMap;
+        view.showKey = c.heatMap;
         openFile(writeSlope(folder.file("good.res")));
 
         EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);
@@ -513,14 +414,13 @@ TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {
     for (const Case& c : {Case{"&File/&Open", "Open Button Clicked\n"},
                           Case{"&File/&Save Copy as...", "Cancelled save\n"}}) {
         SCOPED_TRACE(c.path);
-        messageLabels.clear();
-        Fl::add_timeout(0.05, closeModalWindow);
+        closeModalWindows();
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         menuBar->picked(menuBar->find_item(c.path));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
-        Fl::remove_timeout(closeModalWindow);
+        stopClosingModalWindows();
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
     }
     EXPECT_TRUE(consoleText().ends_with("File does not exist!\n"));

@@ -7,12 +7,13 @@
 namespace shelltest {
 
 void settle() {
-    // A map or a redraw makes the server send exposes, which ask for redraws: go round until
-    // a round leaves nothing behind.
+    // A map or a redraw makes the server send exposes, which ask for redraws, and a window's
+    // draw may damage another (the view's draw has the profile window sample new pins): go
+    // round until a round leaves nothing behind.
     for (;;) {
         Fl::flush();
         zelvar::syncWithDisplay();
-        if (!Fl::ready()) {
+        if (!Fl::ready() && !Fl::damage()) {
             return;
         }
         Fl::check();

@@ -1,13 +1,13 @@
 // Builds every program of the view in a real GL context (Xvfb, Mesa) and checks the interfaces
 // the drawing code relies on, the failure path of a broken source and the two-sided lighting.
+#include "tests/gui/bare_gl_window.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,27 +20,12 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace zelvar {
 namespace {
 
-class TestGlWindow : public Fl_Gl_Window {
-  public:
-    TestGlWindow() : Fl_Gl_Window(0, 0, 64, 64, "shader test") {}
-    void draw() override {}
-};
-
 class ShaderProgramTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        window_ = new TestGlWindow;
-        // The context is made with the window; it needs not be mapped yet.
-        window_->show();
-        window_->make_current();
-        glewOk_ = glewInit() == GLEW_OK;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
+    static void SetUpTestSuite() { window_ = shelltest::openBareGlWindow(64, 64, "shader test"); }
+    static void TearDownTestSuite() { window_.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(glewOk_);
+        ASSERT_NE(window_, nullptr);
         window_->make_current();
     }
 
@@ -50,8 +35,7 @@ class ShaderProgramTest : public ::testing::Test {
         return status;
     }
 
-    static inline TestGlWindow* window_ = nullptr;
-    static inline bool glewOk_ = false;
+    static inline std::unique_ptr<shelltest::BareGlWindow> window_;
 };
 
 struct ProgramCase {

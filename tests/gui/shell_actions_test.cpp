@@ -69,6 +69,7 @@ TEST(MenuCallback, EveryFixedItemThatCanRunHereWritesOneNewlineToStandardError) 
         EXPECT_EQ(pick(path), "\n") << path;
     }
     aboutWindow->hide();
+    editHeatmapWindow->hide();
     settle();
 }
 

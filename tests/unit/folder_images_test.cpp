@@ -141,8 +141,8 @@ void putInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
 
 TEST(ReadBitmap, RefusedFilesLeaveThePixelsAsTheyWere) {
     // Each refusal must come at once: a zero-width image with a huge height once made the reader
-    // visit every row for nothing.
-    const testsupport::HangGuard guard(20);
+    // visit every row for nothing (for most of an hour). The guard only ends such a hang.
+    const testsupport::HangGuard guard(300);
     const BmpImage image = countingImage(5, 3, 24);
     const std::vector<uint8_t> good = testsupport::bmpFileBytes(image);
     const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {

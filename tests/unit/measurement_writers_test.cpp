@@ -2,6 +2,7 @@
 // database, and the texts they store.
 #include "data/result_fields.h"
 #include "database/measurement_formats.h"
+#include "tests/support/calendar_time.h"
 #include "tests/unit/store_fixture.h"
 
 #include <charconv>
@@ -17,17 +18,7 @@ using storetest::readRows;
 using storetest::Rows;
 using storetest::runSql;
 using storetest::StoreTest;
-
-std::tm at(int year, int month, int day, int hour, int minute, int second) {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = hour;
-    when.tm_min = minute;
-    when.tm_sec = second;
-    return when;
-}
+constexpr auto at = &testsupport::calendarTime;
 
 double numberOf(const std::string& text) {
     double number = 0.0;

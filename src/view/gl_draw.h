@@ -1,0 +1,27 @@
+// GL calls that the view's drawing routines share.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace zelvar {
+
+// Enables the attribute and points it at the buffer's tightly packed vertices of 3 floats.
+inline void pointAttribute(GLuint location, GLuint buffer) {
+    glEnableVertexAttribArray(location);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+inline void setMatrix(GLuint program, const char* name, const glm::mat4& matrix) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(matrix));
+}
+
+inline void setVector(GLuint program, const char* name, glm::vec3 value) {
+    glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(value));
+}
+
+} // namespace zelvar

@@ -1,0 +1,46 @@
+// Layout and texts of the profile graph: where the curve, the end bars, the grid lines and the
+// labels go in the profile window, in clip coordinates and window pixels.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace zelvar {
+
+inline constexpr int graphLineCount = 5;
+
+// R: the graph shows heights from -R to R, the larger magnitude of the range's ends. A range
+// of zero height (or a broken one) gets R = 1, so the curve stays finite and flat.
+float graphRange(float rangeMin, float rangeMax);
+
+// Sample i of `count`, placed at x = i / 1000 and y = its height, lands at clip
+// x = -0.75 + 1.71 i / count and y = 0.1 + 0.85 height / R.
+glm::mat4 curveScale(int32_t count, float range);
+glm::mat4 curveMatrix(int32_t count, float range);
+
+// The end bars over the unit quad: red at the curve's start (x = -0.75), blue at its end
+// (x = 0.96), both from y = -0.75 to 0.95.
+inline constexpr float barHalfWidth = 0.015f;
+glm::mat4 barScale();
+glm::mat4 redBarMatrix();
+glm::mat4 blueBarMatrix();
+
+// Horizontal line j (0 to 4) over the unit quad, at y = -0.75 + 0.425 j; the quad's bottom edge
+// is the line seen.
+glm::mat4 lineScale();
+glm::mat4 graphLineMatrix(int j);
+
+// Height of line j, -R to R in steps of R / 2, and its label's place in window pixels from the
+// lower-left corner of a window `height` pixels high.
+float graphLineValue(int j, float range);
+glm::vec2 graphLabelPosition(int j, float height);
+
+// Texts are byte strings of the text renderer; 0xB5 is its micro sign.
+std::string heightLabel(float value);
+// The line's length shown to the user: count x the grid's column spacing.
+std::string distanceText(int32_t count, double pixelSizeX);
+std::string extremesText(float localMin, float localMax);
+
+} // namespace zelvar

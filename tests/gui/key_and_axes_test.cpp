@@ -1,0 +1,228 @@
+// The colour key, its labels, the file name and the axes of the real 3D view (Xvfb, Mesa), read
+// from its pixels at the view's full size, where the text space maps one unit to one pixel. The
+// "Axis Key" item of the menu switches the axes.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/main_menu.h"
+#include "app/main_ui.h"
+#include "tests/gui/settle.h"
+#include "tests/gui/view_picture.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_window.h"
+#include "view/overlay_layout.h"
+
+#include <FL/Fl_Menu_Bar.H>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using viewtest::Picture;
+
+constexpr int viewWidth = 1130;
+constexpr int viewHeight = 775;
+constexpr int gridColumns = 40;
+constexpr int gridRows = 30;
+
+struct Rect {
+    int left, bottom, right, top; // pixels, rows bottom-up; right and top excluded
+};
+
+// Black text and boxes, and their dark anti-aliased cores; the sky and the heat-map colours
+// all have a bright channel.
+long darkPixels(const Picture& picture, Rect r) {
+    long dark = 0;
+    for (int y = std::max(r.bottom, 0); y < std::min(r.top, picture.height); ++y) {
+        for (int x = std::max(r.left, 0); x < std::min(r.right, picture.width); ++x) {
+            const glm::vec3 p = picture.at(x, y);
+            dark += std::max({p.r, p.g, p.b}) < 0.1f ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// The rows of the six key labels (from the baseline to above the capitals) and the corner of
+// the file name, as laid out for the text space.
+std::vector<Rect> keyLabelRects() {
+    std::vector<Rect> rects;
+    for (const zelvar::PlacedText& label : zelvar::keyLabels(0.0f, 1.0f)) {
+        const auto x = static_cast<int>(label.origin.x);
+        const auto y = static_cast<int>(label.origin.y);
+        rects.push_back({x, y - 5, viewWidth, y + 20});
+    }
+    return rects;
+}
+const Rect fileNameCorner{10, 740, 400, viewHeight};
+// Everything left of the key and below the file name.
+const Rect sceneArea{0, 0, 960, 730};
+
+class KeyAndAxesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        view = std::make_unique<GLWindow>(0, 0, viewWidth, viewHeight, "key test");
+        view->setBaseDirectory(ZELVAR_RESOURCE_ROOT);
+        view->show();
+        shelltest::settle();
+        ASSERT_TRUE(view->shown());
+    }
+    void TearDown() override {
+        view.reset();
+        shelltest::settle();
+    }
+
+    // Low, middle and high thirds from left to right: heights 0 to 1.
+    void openSteps() {
+        viewtest::openInView(*view, viewtest::writeGrid(folder.file("steps.res"), gridColumns,
+                                                        gridRows, [](int column, int) {
+                                                            return column * 3 / gridColumns * 0.5;
+                                                        }));
+    }
+
+    glm::ivec2 pixelOf(const glm::mat4& mvp, glm::vec3 p) const {
+        const glm::vec4 clip = mvp * glm::vec4(p, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {static_cast<int>((ndc.x + 1.0f) / 2.0f * static_cast<float>(viewWidth)),
+                static_cast<int>((ndc.y + 1.0f) / 2.0f * static_cast<float>(viewHeight))};
+    }
+
+    // Where each axis label's glyphs land in the last frame.
+    std::vector<Rect> axisLabelRects() const {
+        std::vector<Rect> rects;
+        const zelvar::CameraState& camera = view->camera;
+        for (const zelvar::AxisLabel& label :
+             zelvar::axisLabels(gridColumns, gridRows, 0.01, 0.01, view->zMin, view->zMax)) {
+            const glm::mat4 mvp = camera.axisMVP *
+                                  (label.heightScaled ? camera.scaleMatrix : glm::mat4{1.0f}) *
+                                  glm::translate(glm::mat4{1.0f}, label.at) *
+                                  glm::scale(glm::mat4{1.0f}, glm::vec3{zelvar::axisLabelUnit});
+            const zelvar::TextLayout layout = zelvar::layoutText(
+                label.text, {0.0f, 0.0f}, zelvar::axisLabelScale, view->textRenderer.glyphs);
+            Rect r{viewWidth, viewHeight, 0, 0};
+            for (const zelvar::GlyphQuad& quad : layout.quads) {
+                for (size_t v = 0; v < quad.size(); v += 4) {
+                    const glm::ivec2 p = pixelOf(mvp, {quad[v], quad[v + 1], 0.0f});
+                    r = {std::min(r.left, p.x), std::min(r.bottom, p.y), std::max(r.right, p.x + 1),
+                         std::max(r.top, p.y + 1)};
+                }
+            }
+            rects.push_back(r);
+        }
+        return rects;
+    }
+
+    // Middles of the y and x boxes, which lie along the grid's left and lower edges.
+    std::vector<glm::ivec2> axisBoxMiddles() const {
+        std::vector<glm::ivec2> middles;
+        for (const zelvar::AxisBox& box :
+             zelvar::axisBoxes(gridColumns, gridRows, view->zMin, view->zMax)) {
+            if (!box.heightScaled) {
+                middles.push_back(pixelOf(view->camera.axisMVP, box.centre));
+            }
+        }
+        return middles;
+    }
+
+    testsupport::TempFolder folder;
+    std::unique_ptr<GLWindow> view;
+};
+
+TEST_F(KeyAndAxesTest, KeyShadesFromRedAtTheTopToVioletAtTheBottom) {
+    openSteps();
+    const Picture picture = viewtest::drawAndRead(*view);
+    // Each stop at its own height on the key, a pixel inside the key's top and bottom ends.
+    const int x = static_cast<int>((zelvar::colourKey.position.x + 1.0f) / 2.0f * viewWidth);
+    const float top = zelvar::colourKey.height / 2.0f;
+    const float step = zelvar::colourKey.height / (zelvar::keyStopCount - 1);
+    for (int i = 0; i < zelvar::keyStopCount; ++i) {
+        const float clipY = top - step * static_cast<float>(i);
+        int y = static_cast<int>((clipY + 1.0f) / 2.0f * viewHeight);
+        y += i == 0 ? -2 : i == zelvar::keyStopCount - 1 ? 2 : 0;
+        const glm::vec3 drawn = picture.at(x, y);
+        EXPECT_TRUE(viewtest::closeTo(drawn, zelvar::keyStops[static_cast<size_t>(i)], 0.06f))
+            << "stop " << i << ": " << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+    }
+    EXPECT_TRUE(viewtest::closeTo(zelvar::keyStops.front(), {1.0f, 0.0f, 0.0f}, 0.0f));
+    EXPECT_TRUE(viewtest::closeTo(zelvar::keyStops.back(), {0.6f, 0.4f, 1.0f}, 0.0f));
+}
+
+TEST_F(KeyAndAxesTest, LabelsAndFileNameShowBesideTheKeyOnlyWhileItIsShown) {
+    openSteps();
+    for (const bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown ? "key shown" : "key hidden");
+        view->setShowKey(shown);
+        const Picture picture = viewtest::drawAndRead(*view);
+        for (const Rect& row : keyLabelRects()) {
+            SCOPED_TRACE(row.bottom);
+            EXPECT_EQ(darkPixels(picture, row) > 40, shown);
+            // Nothing between the rows.
+            EXPECT_EQ(darkPixels(picture, {row.left, row.top + 10, row.right, row.top + 70}), 0);
+        }
+        EXPECT_EQ(darkPixels(picture, fileNameCorner) > 40, shown);
+        // The key itself goes with its labels.
+        EXPECT_EQ(viewtest::closeTo(picture.at(988, 650), {1.0f, 0.0f, 0.0f}, 0.1f), shown);
+    }
+}
+
+TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
+    // The menu's item, with the menu's own callback acting on this view.
+    mainUi.glWindow = view.get();
+    Fl_Menu_Bar menu(0, 0, 10, 10);
+    menu.add("&Options/Axis Key", 0, menu_cb, nullptr, FL_MENU_TOGGLE | FL_MENU_VALUE);
+    const auto pickAxisKey = [&] {
+        testing::internal::CaptureStderr();
+        menu.picked(menu.find_item("&Options/Axis Key"));
+        testing::internal::GetCapturedStderr();
+    };
+    openSteps();
+    const Picture withAxes = viewtest::drawAndRead(*view);
+    const std::vector<Rect> labels = axisLabelRects();
+    const std::vector<glm::ivec2> boxes = axisBoxMiddles();
+    const auto darkAround = [](const Picture& picture, glm::ivec2 p) {
+        return darkPixels(picture, {p.x - 2, p.y - 2, p.x + 3, p.y + 3});
+    };
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_GT(darkPixels(withAxes, labels[i]), 10) << "label " << i;
+    }
+    for (const glm::ivec2 middle : boxes) {
+        EXPECT_GT(darkAround(withAxes, middle), 0) << middle.x << ' ' << middle.y;
+    }
+
+    pickAxisKey();
+    const Picture without = viewtest::drawAndRead(*view);
+    EXPECT_EQ(darkPixels(without, sceneArea), 0);
+    EXPECT_GT(darkPixels(withAxes, sceneArea), 500);
+
+    pickAxisKey();
+    EXPECT_EQ(viewtest::drawAndRead(*view).countDiffering(withAxes), 0);
+    mainUi.glWindow = nullptr;
+}
+
+TEST_F(KeyAndAxesTest, WithoutTheFontEverythingButTheTextIsDrawn) {
+    view->setBaseDirectory(folder.path().string());
+    const int64_t textures = zelvar::liveGlObjects(zelvar::GlKind::Texture);
+    openSteps();
+    const Picture picture = viewtest::drawAndRead(*view);
+    EXPECT_TRUE(view->textRenderer.glyphs.empty());
+    EXPECT_EQ(zelvar::liveGlObjects(zelvar::GlKind::Texture), textures);
+
+    // The mesh in the middle, the key's red top, the boxes; no text anywhere.
+    const glm::vec3 sky{0.65f, 0.86f, 1.0f};
+    EXPECT_GT(darkPixels(picture, sceneArea), 0);
+    EXPECT_GT(picture.countUnlike(sky), 2000);
+    EXPECT_TRUE(viewtest::closeTo(picture.at(988, 650), {1.0f, 0.0f, 0.0f}, 0.1f));
+    for (const Rect& row : keyLabelRects()) {
+        EXPECT_EQ(darkPixels(picture, row), 0);
+    }
+    EXPECT_EQ(darkPixels(picture, fileNameCorner), 0);
+    for (const glm::ivec2 middle : axisBoxMiddles()) {
+        EXPECT_GT(darkPixels(picture, {middle.x - 2, middle.y - 2, middle.x + 3, middle.y + 3}), 0);
+    }
+}
+
+} // namespace

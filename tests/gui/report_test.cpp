@@ -1,0 +1,139 @@
+// The report button in the running shell, with its chooser cancelled: the trace of every step,
+// the screenshot in the user's folder and on the clipboard, and no report.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/main_ui.h"
+#include "app/pdf_report.h"
+#include "tests/gui/result_fixture.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shelltest::results;
+using testsupport::ScopedVariable;
+
+const std::string cancelledReportTrace = "\n####PDF ROUTINE CALLED ####\n"
+                                         "Creating page_1\n"
+                                         "Beginning text on Page_1\n"
+                                         "Finished writing to Page_1\n"
+                                         "Taking Screenshot\n"
+                                         "#### SCREENSHOT ROUTINE CALLED ####\n"
+                                         "{### END OF SCREENSHOT ###}\n"
+                                         "Loading screenshot from JPEG...\n"
+                                         "Screenshot loaded\n"
+                                         "Creating File Chooser\n"
+                                         "Adding File Filter\n"
+                                         "Displaying File Chooser\n"
+                                         "Copying Filename to Char*\n"
+                                         "Filename is : \n"
+                                         "\n"
+                                         "No Filename given, cancelling operation\n"
+                                         "Freeing HPDF memory\n"
+                                         "Memory Free Successfull\n"
+                                         "Deconstructing File Chooser\n" +
+                                         std::string(73, '=') + "\n\n";
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct JpegSize {
+    int width = 0;
+    int height = 0;
+};
+
+JpegSize jpegSize(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    const JpegSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return size;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST(Report, ACancelledChooserWritesNoReportButKeepsTheScreenshotAndTracesEveryStep) {
+    // The toolkit's own chooser runs in the toolkit's event loop, where the timer closes it.
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    testsupport::TempFolder work;
+    // Without USERPROFILE the screenshots go below HOME.
+    const ScopedVariable profile("USERPROFILE", std::nullopt);
+    const ScopedVariable chosen("ZELVAR_SCREENSHOTS_DIR", std::nullopt);
+    const ScopedVariable home("HOME", work.path().string());
+    const fs::path before = fs::current_path();
+    fs::current_path(work.path());
+    std::ofstream("debug-report.txt") << "an earlier run\n";
+
+    mainUi.mainWindow->position(0, 60);
+    shelltest::showAndSettle(mainUi.mainWindow);
+    openFile(writeSlope(work.file("slope.res")));
+    const GLWindow& view = *mainUi.glWindow;
+
+    for (int report = 1; report <= 2; ++report) {
+        SCOPED_TRACE(report);
+        closeModalWindows();
+        testing::internal::CaptureStdout();
+        pdfReport_cb(nullptr, nullptr);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        stopClosingModalWindows();
+        EXPECT_NE(printed.find("cropMaxFormat:63.8\xC2\xB5m\n"), std::string::npos) << printed;
+
+        std::string expected;
+        for (int k = 0; k < report; ++k) {
+            expected += cancelledReportTrace;
+        }
+        EXPECT_EQ(contentOf("debug-report.txt"), expected);
+        const std::vector<fs::path> shots =
+            filesIn(work.path() / "Documents/Zelvar_Reader/Screenshots");
+        ASSERT_EQ(shots.size(), static_cast<std::size_t>(report));
+        for (const fs::path& shot : shots) {
+            const JpegSize size = jpegSize(shot);
+            EXPECT_EQ(size.width, view.w() - 5);
+            EXPECT_EQ(size.height, view.h());
+        }
+        EXPECT_TRUE(Fl::clipboard_contains(Fl::clipboard_image));
+    }
+    for (const fs::path& file : filesIn(work.path())) {
+        EXPECT_NE(file.extension(), ".pdf") << file;
+    }
+    fs::current_path(before);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The tool column's view controls in the running shell: the widgets call their actions, and each
+// action leaves the view, its model and the controls as the user expects to find them.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/edit_heatmap_window.h"
+#include "app/main_ui.h"
+#include "app/view_control_rules.h"
+#include "app/view_controls.h"
+#include "tests/gui/result_fixture.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shelltest::results;
+using shelltest::settle;
+using shelltest::showAndSettle;
+using shelltest::userCode;
+
+// The tool column's widget with this callback and user data.
+Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
+    for (int i = 0; i < controlsWindow->children(); ++i) {
+        Fl_Widget* widget = controlsWindow->child(i);
+        if (widget->callback() == callback && userCode(widget) == code) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no tool widget with user data " << code;
+    return nullptr;
+}
+
+// Presses the widget as a click does, then lets the view draw what it changed.
+void press(Fl_Widget* widget) {
+    testing::internal::CaptureStdout();
+    widget->do_callback();
+    settle();
+    testing::internal::GetCapturedStdout();
+}
+
+std::string fieldText(const Fl_Float_Input* field) {
+    return field->value();
+}
+
+class ViewControls : public testing::Test {
+  protected:
+    void SetUp() override {
+        showAndSettle(mainUi.mainWindow);
+        openFile(writeSlope(folder.file("slope.res")));
+    }
+    void TearDown() override {
+        // Back to how the other tests expect the shell.
+        if (!heatmapShown) {
+            press(toolWidget(heatmapToggle_cb, 1));
+        }
+        if (cropManual) {
+            press(cropButton);
+        }
+    }
+
+    testsupport::TempFolder folder;
+    GLWindow& view = *mainUi.glWindow;
+};
+
+TEST_F(ViewControls, ScaleButtonsFieldAndSliderSetTheScaleByHandWithoutARebuild) {
+    const float defaultScale = view.defaultZScale;
+    const float maxScale = view.maxZScale;
+    struct Case {
+        Fl_Widget* widget;
+        const char* typed; // into the scale field before Enter
+        double slid;       // the slider's value before it calls back
+        float scale;
+        std::string field;
+    };
+    const Case cases[] = {
+        {toolWidget(scale_cb, 1), nullptr, 0.0, defaultScale * 1.05f,
+         zelvar::scaleFieldText(defaultScale * 1.05f)},
+        {toolWidget(scale_cb, -1), nullptr, 0.0, defaultScale,
+         zelvar::scaleFieldText(defaultScale)},
+        {mainUi.scaleInput, "5", 0.0, 5.0f, "5"},
+        {mainUi.scaleInput, "1e9", 0.0, maxScale, zelvar::scaleFieldText(maxScale)},
+        {mainUi.scaleInput, "-3", 0.0, 1e-9f, "0"},
+        {mainUi.scaleSlider, nullptr, maxScale / 2, maxScale / 2,
+         zelvar::scaleFieldText(maxScale / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        if (c.typed != nullptr) {
+            mainUi.scaleInput->value(c.typed);
+        }
+        if (c.widget == mainUi.scaleSlider) {
+            mainUi.scaleSlider->value(c.slid);
+        }
+        c.widget->do_callback();
+        EXPECT_TRUE(view.modelBound) << "a scale change rebuilt the model";
+        settle();
+        EXPECT_FLOAT_EQ(view.zScale, c.scale);
+        EXPECT_TRUE(view.manualScale);
+        EXPECT_EQ(fieldText(mainUi.scaleInput), c.field);
+        EXPECT_NEAR(mainUi.scaleSlider->value(), c.scale < 1e-6f ? 0.0 : c.scale, 1e-4);
+        EXPECT_FLOAT_EQ(view.defaultZScale, defaultScale);
+    }
+}
+
+TEST_F(ViewControls, ResetLooksStraightDownAtZoomOneWithTheAutomaticScale) {
+    const float automatic = view.defaultZScale;
+    view.camera.orientation = glm::angleAxis(1.1f, glm::normalize(glm::vec3{1.0f, 2.0f, 0.5f}));
+    view.camera.zoom = 2.5f;
+    view.camera.eye = {0.0f, 0.0f, 2.5f};
+    view.camera.panX = 0.1f;
+    view.camera.panY = -0.2f;
+    mainUi.scaleInput->value("3");
+    mainUi.scaleInput->do_callback();
+    ASSERT_TRUE(view.manualScale);
+
+    press(toolWidget(resetView_cb, 4));
+    const zelvar::CameraState& camera = view.camera;
+    EXPECT_FLOAT_EQ(camera.orientation.w, 1.0f);
+    EXPECT_FLOAT_EQ(
+        glm::length(glm::vec3(camera.orientation.x, camera.orientation.y, camera.orientation.z)),
+        0.0f);
+    EXPECT_FLOAT_EQ(camera.zoom, 1.0f);
+    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f);
+    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(camera.panX, 0.0f);
+    EXPECT_EQ(camera.panY, 0.0f);
+    EXPECT_FALSE(view.manualScale);
+    EXPECT_FLOAT_EQ(view.zScale, automatic);
+    EXPECT_EQ(fieldText(mainUi.scaleInput), zelvar::scaleFieldText(automatic));
+    EXPECT_DOUBLE_EQ(mainUi.scaleSlider->value(), automatic);
+}
+
+TEST_F(ViewControls, HeatMapOffShowsTheFolderImageFlatAndOnBringsBackTheHeatMapAndKey) {
+    struct Case {
+        const char* image; // magenta, beside the result
+        bool picked;       // picked from the image menu while the heat map was on
+        bool imageShown;
+    };
+    const Case cases[] = {
+        {"captured_white.bmp", false, true},
+        {"other.bmp", true, true},
+        {"other.bmp", false, false},
+    };
+    Fl_Widget* toggle = toolWidget(heatmapToggle_cb, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + (c.picked ? ", picked" : ""));
+        testsupport::TempFolder images;
+        writeImage(images.file(c.image), 255, 0, 255);
+        openFile(writeSlope(images.file("slope.res")));
+        const float automatic = view.zScale;
+        if (c.picked) {
+            testing::internal::CaptureStdout();
+            menuBar->picked(menuBar->find_item(("&BMPs/" + std::string(c.image)).c_str()));
+            testing::internal::GetCapturedStdout();
+        }
+
+        press(toggle);
+        EXPECT_FALSE(heatmapShown);
+        EXPECT_FALSE(view.heatMap);
+        EXPECT_FALSE(view.showKey);
+        ASSERT_NE(toggle->image(), nullptr);
+        EXPECT_EQ(toggle->image()->w(), 40);
+        EXPECT_EQ(toggle->image()->h(), 36);
+        if (c.imageShown) {
+            EXPECT_FLOAT_EQ(view.zScale, GLWindow::flatScale);
+            EXPECT_EQ(view.res.chosenBitmap, images.file(c.image).string());
+        }
+        Shares shares = viewShares();
+        expectShown(shares.camera, c.imageShown);
+        expectShown(shares.grey, !c.imageShown);
+        expectShown(shares.heat, false);
+
+        press(toggle);
+        EXPECT_TRUE(heatmapShown);
+        EXPECT_TRUE(view.heatMap);
+        EXPECT_TRUE(view.showKey);
+        EXPECT_FALSE(view.manualScale);
+        EXPECT_FLOAT_EQ(view.zScale, automatic);
+        shares = viewShares();
+        expectShown(shares.heat, true);
+        expectShown(shares.camera, false);
+    }
+}
+
+TEST_F(ViewControls, AutomaticCropShowsTheTrueExtremesAndManualCropClampsAtEveryKeystroke) {
+    // The slope runs from 0 to 63.8.
+    EXPECT_FALSE(cropManual);
+    EXPECT_EQ(fieldText(cropMaxInput), "63.8\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "0.0\xC2\xB5m");
+    EXPECT_FALSE(cropMaxInput->active());
+    EXPECT_FALSE(cropMinInput->active());
+
+    press(cropButton);
+    EXPECT_TRUE(cropManual);
+    EXPECT_TRUE(cropMaxInput->active());
+    EXPECT_TRUE(view.surfaceModel.crop);
+    EXPECT_FLOAT_EQ(view.surfaceModel.cropMax, 63.8f);
+    EXPECT_FLOAT_EQ(view.zMax, 63.8f);
+    ASSERT_NE(cropButton->image(), nullptr);
+    EXPECT_EQ(cropButton->image()->w(), 40);
+
+    // Typing into the field as a user does: each change re-clamps the surface, and the cursor
+    // stays in the number, before the unit.
+    cropMaxInput->value("12");
+    cropMaxInput->do_callback();
+    settle();
+    EXPECT_EQ(fieldText(cropMaxInput), "12\xC2\xB5m");
+    EXPECT_FLOAT_EQ(view.zMax, 12.0f);
+    cropMaxInput->position(2);
+    cropMaxInput->insert("5");
+    settle();
+    EXPECT_EQ(fieldText(cropMaxInput), "125\xC2\xB5m");
+    EXPECT_FLOAT_EQ(view.surfaceModel.cropMax, 125.0f);
+    cropMaxInput->cut(-1);
+    cropMaxInput->cut(-1);
+    settle();
+    EXPECT_EQ(fieldText(cropMaxInput), "1\xC2\xB5m");
+    EXPECT_FLOAT_EQ(view.zMax, 1.0f);
+    cropMinInput->value("-2");
+    cropMinInput->do_callback();
+    settle();
+    EXPECT_FLOAT_EQ(view.zMin, 0.0f);
+    EXPECT_FLOAT_EQ(view.surfaceModel.cropMin, -2.0f);
+
+    press(cropButton);
+    EXPECT_FALSE(cropManual);
+    EXPECT_FALSE(view.surfaceModel.crop);
+    EXPECT_FALSE(cropMaxInput->active());
+    EXPECT_EQ(fieldText(cropMaxInput), "63.8\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "0.0\xC2\xB5m");
+    EXPECT_FLOAT_EQ(view.zMax, 63.8f);
+}
+
+TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
+    press(cropButton);
+    ASSERT_TRUE(cropManual);
+    cropMaxInput->value("5");
+    cropMaxInput->do_callback();
+
+    // From the command line the view draws only once the main window shows; the fields follow
+    // that first draw.
+    mainUi.mainWindow->hide();
+    settle();
+    openFile(testsupport::writeResFile(folder.file("steeper.res"), [] {
+        std::vector<double> heights;
+        for (int row = 0; row < gridHeight; ++row) {
+            for (int column = 0; column < gridWidth; ++column) {
+                heights.push_back(-10.0 + 0.5 * column);
+            }
+        }
+        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
+    }()));
+    EXPECT_FALSE(cropManual);
+    EXPECT_FALSE(view.surfaceModel.crop);
+    EXPECT_FALSE(cropMaxInput->active());
+    showAndSettle(mainUi.mainWindow);
+    EXPECT_EQ(fieldText(cropMaxInput), "149.5\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "-10.0\xC2\xB5m");
+    EXPECT_FLOAT_EQ(view.zMax, 149.5f);
+}
+
+TEST_F(ViewControls, EditHeatmapFixesTheColourRangeUntilReset) {
+    testing::internal::CaptureStderr();
+    menuBar->picked(menuBar->find_item("&Options/Heatmap/Scale"));
+    testing::internal::GetCapturedStderr();
+    settle();
+    ASSERT_TRUE(editHeatmapWindow->visible());
+    const Fl_Window& main = *mainUi.mainWindow;
+    EXPECT_EQ(editHeatmapWindow->x(), main.x() + main.w() / 2 - 290);
+    EXPECT_EQ(editHeatmapWindow->y(), main.y() + main.h() / 2 - 160);
+    EXPECT_STREQ(editHeatmapWindow->label(), "Edit Heatmap");
+
+    auto* maxField = static_cast<Fl_Float_Input*>(editHeatmapWindow->child(0));
+    auto* minField = static_cast<Fl_Float_Input*>(editHeatmapWindow->child(1));
+    EXPECT_STREQ(maxField->label(), "Global Max (\xC2\xB5m) ");
+    EXPECT_STREQ(minField->label(), "Global Min (\xC2\xB5m) ");
+    Fl_Widget* apply = editHeatmapWindow->child(2);
+    Fl_Widget* reset = editHeatmapWindow->child(3);
+    Fl_Widget* cancel = editHeatmapWindow->child(4);
+    EXPECT_STREQ(cancel->label(), "Cancel");
+
+    // The slope runs from 0 to 63.8: above a tenth of it the heat map has no colour but grey.
+    maxField->value("6.38");
+    minField->value("0");
+    press(apply);
+    EXPECT_TRUE(view.surfaceModel.useGlobalRange);
+    EXPECT_FLOAT_EQ(view.surfaceModel.globalMax, 6.38f);
+    EXPECT_FLOAT_EQ(view.surfaceModel.globalMin, 0.0f);
+    EXPECT_TRUE(editHeatmapWindow->visible());
+    Shares shares = viewShares();
+    EXPECT_GT(shares.grey, 5 * shares.heat);
+
+    press(reset);
+    EXPECT_FALSE(view.surfaceModel.useGlobalRange);
+    EXPECT_STREQ(maxField->value(), "6.38");
+    shares = viewShares();
+    expectShown(shares.grey, false);
+    expectShown(shares.heat, true);
+
+    press(cancel);
+    EXPECT_FALSE(editHeatmapWindow->visible());
+}
+
+} // namespace

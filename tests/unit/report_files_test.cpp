@@ -1,0 +1,291 @@
+// The report's texts and the files it writes: the date, time and screenshot names, the report's
+// name, the screenshot JPEG and its folder, the trace file and the PDF document.
+#include "app/debug_log.h"
+#include "app/output_folders.h"
+#include "app/report_document.h"
+#include "app/report_texts.h"
+#include "app/screenshot_file.h"
+#include "tests/support/calendar_time.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ScopedVariable;
+constexpr auto at = &testsupport::calendarTime;
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
+    struct Case {
+        std::tm time;
+        const char* date;
+        const char* clock;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {at(2021, 3, 5, 14, 7, 9), "Date: 5/3/2021", "Time: 14:07:9", "108145321"},
+        {at(2021, 3, 5, 9, 5, 7), "Date: 5/3/2021", "Time: 9:05:7", "8695321"},
+        {at(2030, 12, 31, 0, 59, 59), "Date: 31/12/2030", "Time: 0:59:59", "60600311230"},
+        {at(2024, 1, 1, 23, 10, 0), "Date: 1/1/2024", "Time: 23:10:0", "111231124"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::reportDateText(c.time), c.date);
+        EXPECT_EQ(zelvar::reportTimeText(c.time), c.clock);
+        EXPECT_EQ(zelvar::screenshotBaseName(c.time), c.screenshot);
+    }
+    // Times whose numbers run together alike share a base name; the files still differ.
+    EXPECT_EQ(zelvar::screenshotBaseName(at(2021, 3, 5, 14, 10, 0)),
+              zelvar::screenshotBaseName(at(2021, 3, 5, 14, 0, 10)));
+    EXPECT_EQ(zelvar::screenshotFileName("108145321", 0), "108145321.jpg");
+    EXPECT_EQ(zelvar::screenshotFileName("108145321", 1), "108145321-2.jpg");
+}
+
+TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
+    const zelvar::ReportTexts texts = zelvar::reportTexts(
+        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m");
+    EXPECT_EQ(texts.date, "Date: 5/3/2021");
+    EXPECT_EQ(texts.time, "Time: 14:07:9");
+    EXPECT_EQ(texts.fileName, "sample.res");
+    EXPECT_EQ(texts.scale, "Scaling: 2.5x");
+    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5");
+    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3");
+
+    struct Case {
+        const char* path;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"sample.res", "sample.res"}, Case{"C:\\runs\\a.res", "a.res"},
+          Case{"/x\\y/z.res", "z.res"}, Case{"/x/y\\z.res", "z.res"}, Case{"", ""}}) {
+        EXPECT_EQ(zelvar::reportFileNameText(c.path), c.shown) << c.path;
+    }
+    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12");
+}
+
+TEST(ReportTexts, ANameThatEndsInPdfInAnyCaseIsKept) {
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/r/a", "/r/a.pdf"},
+        {"/r/a.pdf", "/r/a.pdf"},
+        {"/r/a.PDF", "/r/a.PDF"},
+        {"/r/a.Pdf", "/r/a.Pdf"},
+        {"/r/a.pdf.txt", "/r/a.pdf.txt.pdf"},
+        {"/r/apdf", "/r/apdf.pdf"},
+        {".pdf", ".pdf"},
+        {"", ".pdf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::reportFileName(c.chosen), c.saved) << c.chosen;
+    }
+}
+
+TEST(ScreenshotFolder, UnderTheProfileOrWhereTheVariableSays) {
+    {
+        const ScopedVariable chosen("ZELVAR_SCREENSHOTS_DIR", std::nullopt);
+        const ScopedVariable profile("USERPROFILE", std::nullopt);
+        const ScopedVariable home("HOME", "/home/ana");
+        EXPECT_EQ(zelvar::screenshotFolder(), "/home/ana/Documents/Zelvar_Reader/Screenshots/");
+    }
+    const ScopedVariable chosen("ZELVAR_SCREENSHOTS_DIR", "/tmp/shots");
+    EXPECT_EQ(zelvar::screenshotFolder(), "/tmp/shots/");
+}
+
+TEST(ScreenshotFolder, IsMadeWithItsParentsWhenMissing) {
+    testsupport::TempFolder folder;
+    const fs::path missing = folder.file("a") / "b" / "Screenshots";
+    const fs::path plainFile = folder.file("plain");
+    std::ofstream(plainFile) << "x";
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(zelvar::prepareOutputFolder(missing.string()));
+    EXPECT_TRUE(zelvar::prepareOutputFolder(missing.string()));
+    EXPECT_FALSE(zelvar::prepareOutputFolder(plainFile.string()));
+    EXPECT_FALSE(zelvar::prepareOutputFolder((plainFile / "below").string()));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "CANNOT ACCESS: " + missing.string() + "\nCHECK: 1\n" + missing.string() +
+                           " exists\n" + plainFile.string() + " is no directory\n" +
+                           "CANNOT ACCESS: " + (plainFile / "below").string() + "\nCHECK: 0\n");
+    EXPECT_TRUE(fs::is_directory(missing));
+}
+
+// A picture in which every pixel tells where it is.
+zelvar::RgbImage gradient(int width, int height) {
+    zelvar::RgbImage image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<unsigned char>(x * 255 / width),
+                                 static_cast<unsigned char>(y * 255 / height), 128});
+        }
+    }
+    return image;
+}
+
+struct JpegFacts {
+    bool read = false;
+    int width = 0;
+    int height = 0;
+    bool progressive = true;
+    int components = 0;
+};
+
+struct DecodeErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void escapeDecoder(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<DecodeErrors*>(info->err)->escape, 1);
+}
+
+// Decodes the whole file, as a reader of the screenshot would.
+JpegFacts readJpeg(std::FILE* file) {
+    jpeg_decompress_struct info{};
+    DecodeErrors errors{};
+    JpegFacts facts;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = escapeDecoder;
+    if (setjmp(errors.escape) != 0) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    std::vector<unsigned char> row(info.output_width * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    facts = {true, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+             info.progressive_mode != 0, info.num_components};
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return facts;
+}
+
+JpegFacts readJpeg(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    const JpegFacts facts = readJpeg(file);
+    std::fclose(file);
+    return facts;
+}
+
+TEST(Screenshots, AreBaselineJpegsThatNeverReplaceEachOther) {
+    testsupport::TempFolder folder;
+    const std::string prefix = folder.path().string() + "/";
+    // Three captures: two at times whose numbers run together alike, one in the same second.
+    const std::string first =
+        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 10, 0), gradient(64, 48));
+    const std::string second =
+        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(32, 16));
+    const std::string third =
+        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(8, 8));
+
+    EXPECT_EQ(first, prefix + "111145321.jpg");
+    EXPECT_EQ(second, prefix + "111145321-2.jpg");
+    EXPECT_EQ(third, prefix + "111145321-3.jpg");
+    const JpegFacts facts = readJpeg(first);
+    EXPECT_TRUE(facts.read);
+    EXPECT_EQ(facts.width, 64);
+    EXPECT_EQ(facts.height, 48);
+    EXPECT_FALSE(facts.progressive);
+    EXPECT_EQ(facts.components, 3);
+    EXPECT_EQ(readJpeg(second).width, 32);
+}
+
+TEST(Screenshots, WriteNothingForAnEmptyPictureOrAFolderThatTakesNoFile) {
+    testsupport::TempFolder folder;
+    const std::tm time = at(2021, 3, 5, 14, 7, 9);
+    EXPECT_EQ(zelvar::saveScreenshot(folder.path().string(), time, zelvar::RgbImage{}), "");
+    EXPECT_EQ(zelvar::saveScreenshot(folder.path().string(), time, zelvar::RgbImage{4, 4, {1, 2}}),
+              "");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_EQ(zelvar::saveScreenshot(folder.file("missing").string(), time, gradient(4, 4)), "");
+
+    // A full disk: the encoder's write fails and the part written is removed.
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(zelvar::writeJpeg(full, gradient(256, 256)));
+    std::fclose(full);
+}
+
+TEST(DebugLog, TheFirstLineOfARunEmptiesTheFileAndLaterLinesAppend) {
+    testsupport::TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    std::ofstream("debug-report.txt") << "an earlier run\n";
+    writeDebugLog("\n####PDF ROUTINE CALLED ####");
+    writeDebugLog("Creating page_1");
+    EXPECT_EQ(contentOf("debug-report.txt"), "\n####PDF ROUTINE CALLED ####\nCreating page_1\n");
+    writeDebugLog("");
+    EXPECT_EQ(contentOf("debug-report.txt"), "\n####PDF ROUTINE CALLED ####\nCreating page_1\n\n");
+    fs::current_path(before);
+}
+
+TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissingPicture) {
+    testsupport::TempFolder folder;
+    zelvar::ReportDocument document;
+    ASSERT_TRUE(document.created());
+    document.addPage();
+    document.writeTexts(zelvar::reportTexts(at(2021, 3, 5, 14, 7, 9), "/r/a.res", 2.5f,
+                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.drawPicture(folder.file("missing.jpg").string()));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    // The file cannot be opened: HPDF_FILE_OPEN_ERROR with the system's error number.
+    EXPECT_EQ(printed, "ERROR: error_no=1017, detail_no=2\n");
+
+    const fs::path saved = folder.file("report.pdf");
+    EXPECT_TRUE(document.save(saved.string()));
+    const std::string pdf = contentOf(saved);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.save(folder.file("missing/report.pdf").string()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ERROR: error_no=1017", 0), 0u);
+}
+
+TEST(ReportDocument, DrawsAScreenshotOfAnyProportions) {
+    testsupport::TempFolder folder;
+    const std::string shot =
+        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 7, 9), gradient(300, 40));
+    ASSERT_FALSE(shot.empty());
+    zelvar::ReportDocument document;
+    document.addPage();
+    EXPECT_TRUE(document.drawPicture(shot));
+    const fs::path saved = folder.file("report.pdf");
+    EXPECT_TRUE(document.save(saved.string()));
+    const std::string pdf = contentOf(saved);
+    EXPECT_NE(pdf.find("/Filter [ /DCTDecode ]"), std::string::npos);
+    EXPECT_NE(pdf.find("/Width 300"), std::string::npos);
+}
+
+} // namespace
