@@ -23,7 +23,10 @@ std::string fftwVersion() {
 std::string dotted(std::initializer_list<int> parts) {
     std::string text;
     for (const int part : parts) {
-        text += (text.empty() ? "" : ".") + std::to_string(part);
+        if (!text.empty()) {
+            text += '.';
+        }
+        text += std::to_string(part);
     }
     return text;
 }

@@ -31,7 +31,10 @@ std::string reportDateText(const std::tm& time) {
 }
 
 std::string reportTimeText(const std::tm& time) {
-    const std::string minute = (time.tm_min < 10 ? "0" : "") + number(time.tm_min);
+    std::string minute = number(time.tm_min);
+    if (time.tm_min < 10) {
+        minute.insert(minute.begin(), '0');
+    }
     return "Time: " + number(time.tm_hour) + ":" + minute + ":" + number(time.tm_sec);
 }
 
@@ -44,7 +47,8 @@ std::string screenshotBaseName(const std::tm& time) {
 std::string screenshotFileName(std::string_view baseName, int attempt) {
     std::string name(baseName);
     if (attempt > 0) {
-        name += "-" + number(attempt + 1);
+        name += '-';
+        name += number(attempt + 1);
     }
     return name + ".jpg";
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -72,18 +73,30 @@ std::span<double> normalisedGaussian(std::span<double> weights, int32_t width, i
     return weights;
 }
 
+// Weights, one per spectrum entry, left unset until a weight function writes every one: on a
+// full-size grid clearing them first would cost as much as computing them.
+struct Weights {
+    std::unique_ptr<double[]> values;
+    std::size_t count = 0;
+
+    explicit Weights(std::size_t size)
+        : values(std::make_unique_for_overwrite<double[]>(size)), count(size) {}
+    std::span<double> all() const { return {values.get(), count}; }
+};
+
 // The weights of a filter type, or none for a type that is not "hpf", "lpf" or "bpf".
-std::vector<double> weightsOfType(std::string_view type, int32_t width, int32_t height, float l1x,
-                                  float l1y, float l2x, float l2y, float pixelX, float pixelY) {
-    std::vector<double> weights(FFTFilter::weightCount(width, height));
+Weights weightsOfType(std::string_view type, int32_t width, int32_t height, float l1x, float l1y,
+                      float l2x, float l2y, float pixelX, float pixelY) {
+    Weights weights(FFTFilter::weightCount(width, height));
     if (type == "hpf") {
-        FFTFilter::highPassWeights(weights, width, height, l1x, l1y, pixelX, pixelY);
+        FFTFilter::highPassWeights(weights.all(), width, height, l1x, l1y, pixelX, pixelY);
     } else if (type == "lpf") {
-        FFTFilter::lowPassWeights(weights, width, height, l1x, l1y, pixelX, pixelY);
+        FFTFilter::lowPassWeights(weights.all(), width, height, l1x, l1y, pixelX, pixelY);
     } else if (type == "bpf") {
-        FFTFilter::bandPassWeights(weights, width, height, l1x, l1y, l2x, l2y, pixelX, pixelY);
+        FFTFilter::bandPassWeights(weights.all(), width, height, l1x, l1y, l2x, l2y, pixelX,
+                                   pixelY);
     } else {
-        weights.clear();
+        weights.count = 0;
     }
     return weights;
 }
@@ -153,11 +166,11 @@ void FFTFilter::bandPassWeights(std::span<double> weights, int32_t width, int32_
     }
     weights = weights.first(weightCount(width, height));
     highPassWeights(weights, width, height, l2x, l2y, pixelX, pixelY);
-    std::vector<double> lowPass(weights.size());
-    lowPassWeights(lowPass, width, height, l1x, l1y, pixelX, pixelY);
+    const Weights lowPass(weights.size());
+    lowPassWeights(lowPass.all(), width, height, l1x, l1y, pixelX, pixelY);
     double largest = 0.0;
     for (std::size_t k = 0; k < weights.size(); ++k) {
-        weights[k] *= lowPass[k];
+        weights[k] *= lowPass.values[k];
         largest = std::max(largest, weights[k]);
     }
     normalise(weights, static_cast<float>(largest));
@@ -170,15 +183,14 @@ bool FFTFilter::filterHeights(std::span<const double> heights, std::span<double>
         return false;
     }
     const std::size_t samples = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::vector<double> weights =
-        weightsOfType(type, width, height, l1x, l1y, l2x, l2y, pixelX, pixelY);
-    if (weights.empty()) {
+    const Weights weights = weightsOfType(type, width, height, l1x, l1y, l2x, l2y, pixelX, pixelY);
+    if (weights.count == 0) {
         // Every weight 0: the transforms would only turn zeros into zeros.
         std::fill_n(output.begin(), samples, 0.0);
         return true;
     }
 
-    zelvar::FftwComplexes spectrum = zelvar::allocateComplexes(weights.size());
+    zelvar::FftwComplexes spectrum = zelvar::allocateComplexes(weights.count);
     if (!spectrum) {
         return false;
     }
@@ -194,16 +206,14 @@ bool FFTFilter::filterHeights(std::span<const double> heights, std::span<double>
         return false;
     }
     fftw_execute(forward.get());
-    for (std::size_t k = 0; k < weights.size(); ++k) {
-        spectrum[k][0] *= weights[k];
-        spectrum[k][1] *= weights[k];
+    // The transforms are unnormalised: the division by the sample count rides on the weights.
+    const double scale = 1.0 / static_cast<double>(samples);
+    for (std::size_t k = 0; k < weights.count; ++k) {
+        const double weight = weights.values[k] * scale;
+        spectrum[k][0] *= weight;
+        spectrum[k][1] *= weight;
     }
     fftw_execute(inverse.get());
-    // The transforms are unnormalised.
-    const auto size = static_cast<double>(samples);
-    for (double& value : output.first(samples)) {
-        value /= size;
-    }
     return true;
 }
 

@@ -44,20 +44,30 @@ const char* hugePageMode() {
     return "never";
 }
 
+std::optional<std::string> tunablesToRestartWith(const char* tunables, std::string_view mode) {
+    if (mode != "madvise" || hasHugePageTunable(tunables)) {
+        return std::nullopt;
+    }
+    std::string wanted = hugePageTunable;
+    if (tunables != nullptr && *tunables != '\0') {
+        wanted += std::string(":") + tunables;
+    }
+    return wanted;
+}
+
 void tuneAllocations(char** argv) {
     mallopt(M_MMAP_THRESHOLD, keptBlockSize);
     mallopt(M_TRIM_THRESHOLD, keptHeapTop);
 
-    const char* tunables = std::getenv(tunablesVariable);
-    if (argv == nullptr || argv[0] == nullptr || hasHugePageTunable(tunables) ||
-        std::string(hugePageMode()) != "madvise") {
+    if (argv == nullptr || argv[0] == nullptr) {
         return;
     }
-    std::string wanted = hugePageTunable;
-    if (tunables != nullptr && *tunables != '\0') {
-        wanted = std::string(tunables) + ":" + wanted;
+    const std::optional<std::string> wanted =
+        tunablesToRestartWith(std::getenv(tunablesVariable), hugePageMode());
+    if (!wanted) {
+        return;
     }
-    setenv(tunablesVariable, wanted.c_str(), 1);
+    setenv(tunablesVariable, wanted->c_str(), 1);
     const std::string self = programPath(argv[0]);
     execv(self.c_str(), argv);
     // Not started again: run on with the allocation settings above. The variable stays set, so

@@ -5,10 +5,21 @@
 // the kernel gives them on request, and freed large blocks are kept for reuse.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace zelvar {
 
 // The kernel's transparent huge page mode: "always", "madvise" or "never" (also when unknown).
 const char* hugePageMode();
+
+// The C library settings (the GLIBC_TUNABLES value `tunables`, null when unset) to start again
+// with under the kernel's huge page `mode`, or nothing when the program runs on as started: the
+// huge-page setting goes first, so it survives the C library cutting the variable's copy in the
+// process's original environment at the first ':', and the settings given are kept after it. A
+// huge-page setting given already, whatever its value, is the user's choice.
+std::optional<std::string> tunablesToRestartWith(const char* tunables, std::string_view mode);
 
 // Call first in main, before anything is written or allocated in bulk. Keeps freed blocks of
 // up to 32 MiB and the top of the heap for reuse. Where huge pages come on request, the C
