@@ -1,40 +1,29 @@
 #include "app/open_action.h"
 
+#include "app/checked_result.h"
 #include "app/filter_window.h"
 #include "app/image_list.h"
 #include "app/main_menu.h"
 #include "app/main_ui.h"
 #include "app/shell_layout.h"
-#include "app/show_budget.h"
-#include "app/view_control_rules.h"
 #include "app/view_controls.h"
 #include "data/log_line.h"
 #include "data/res_file.h"
-#include "data/stopwatch.h"
-#include "platform/files.h"
-#include "platform/memory.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Float_Input.H>
-#include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 
-#include <cstdio>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr long commandLineMode = 2;
-constexpr double lowestScale = 1e-10;
-constexpr const char* tooLargeMessage = "File too large to show";
 
 // The file picked in a chooser of ".res" files; empty when the user cancelled.
 std::string chosenResultFile() {
@@ -44,56 +33,6 @@ std::string chosenResultFile() {
         return "";
     }
     return chooser.filename();
-}
-
-enum class Refusal { invalid, tooLarge };
-
-// Whether the grid the file states can be shown in the memory left, asked before anything of it
-// is read: reading a grid that cannot be shown would only make memory run out later.
-bool showable(const std::string& name) {
-    const std::optional<GridSize> grid = statedGrid(name);
-    if (!grid) {
-        return true; // refused as invalid by the read
-    }
-    const int64_t needed = zelvar::bytesToShow(grid->width, grid->height);
-    const int64_t available = zelvar::availableMemoryBytes();
-    if (needed <= available) {
-        return true;
-    }
-    logLine("(ChooseFile) - Too large to show: ", grid->width, " x ", grid->height, " needs ",
-            needed, " bytes, ", available, " available");
-    return false;
-}
-
-// The record of a file that passed the checks, or why it was refused.
-struct CheckedRead {
-    std::optional<resFile> record;
-    Refusal refusal = Refusal::invalid;
-};
-
-// Reads the file into a record of its own, so a refused file leaves the open result, and the
-// grid the view shares with its model, untouched. The record that passes is the one the view
-// takes: the file is read once.
-CheckedRead readChecked(const std::string& name) {
-    if (!showable(name)) {
-        return {std::nullopt, Refusal::tooLarge};
-    }
-    const zelvar::Stopwatch reading;
-    resFile candidate;
-    candidate.updateFile(name);
-    logLine("Read Time: ", reading.milliseconds(), " milliseconds");
-    if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge};
-    }
-    if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid};
-    }
-    return {std::move(candidate)};
-}
-
-void tellRefusal(Refusal refusal) {
-    fl_beep();
-    fl_alert(refusal == Refusal::tooLarge ? tooLargeMessage : "Invalid file");
 }
 
 void* imageIndex(std::size_t index) {
@@ -131,15 +70,6 @@ void chooseColouring(GLWindow& view) {
     } else {
         view.stopImageColouring();
     }
-}
-
-void updateScaleControls(const GLWindow& view) {
-    mainUi.scaleSlider->bounds(lowestScale, view.maxZScale);
-    logLine("MAX SCALE: ", view.maxZScale);
-    mainUi.scaleSlider->value(view.defaultZScale);
-    mainUi.scaleSlider->redraw();
-
-    mainUi.scaleInput->value(zelvar::scaleFieldText(view.zScale).c_str());
 }
 
 // The info button is offered only for headers that carry result values; without it the view
@@ -182,7 +112,8 @@ void showResult(resFile record) {
     view.flush();
 
     mainUi.detailsPanel.setResult(view.res);
-    updateScaleControls(view);
+    zelvar::showScaleOf(view);
+    logLine("MAX SCALE: ", view.maxZScale);
     updateResultValues(view);
 }
 
@@ -199,14 +130,13 @@ void ChooseFile(Fl_Widget*, void* mode) {
     }
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
 
-    // Never waits: a FIFO named like a result passes here and is refused by the reader.
-    if (!zelvar::canOpenForReading(name)) {
+    zelvar::CheckedRead checked = zelvar::readChecked(name);
+    if (checked.refusal == zelvar::Refusal::missing) {
         printConsole("File does not exist!");
         return;
     }
-    CheckedRead checked = readChecked(name);
     if (!checked.record) {
-        tellRefusal(checked.refusal);
+        zelvar::tellRefusal(checked.refusal);
         return;
     }
     showResult(std::move(*checked.record));

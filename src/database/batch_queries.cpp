@@ -64,11 +64,23 @@ std::array<std::vector<std::string>*, 16> MeasurementDatabase::measurementColumn
             &measB2Sa,   &measB2Rax,  &measB2Ray, &measB2Rsm};
 }
 
+std::array<std::vector<std::string>*, 17> MeasurementDatabase::batchColumns() {
+    const auto band = bandColumns();
+    std::array<std::vector<std::string>*, 17> columns{&batches, &batchAlgos, &batchCounts,
+                                                      &batchDates, &batchTimes};
+    std::copy(band.begin(), band.end(), columns.begin() + 5);
+    return columns;
+}
+
 void MeasurementDatabase::loadBatchSummary(std::string_view statement) {
     if (!openProject(currentProject)) {
         return;
     }
-    forEachRow(statement, {}, [this](const SqlStatement& row) {
+    const auto columns = batchColumns();
+    std::array<std::size_t, 17> sizes{};
+    std::ranges::transform(columns, sizes.begin(),
+                           [](const auto* column) { return column->size(); });
+    const bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
         const std::string batch = row.text(0);
         const std::string count = row.text(1);
         const std::string algo = row.text(2);
@@ -86,6 +98,12 @@ void MeasurementDatabase::loadBatchSummary(std::string_view statement) {
                                                         : std::array<std::string, 12>{});
     });
     close();
+    // A summary that failed part-way appends nothing: its rows may not be all the batches.
+    if (!read) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            columns[i]->resize(sizes[i]);
+        }
+    }
 }
 
 std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& batch,
@@ -95,7 +113,7 @@ std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& b
     // Each value is weighted by the reciprocal of the batch's measurement count.
     const float weight = 1.0F / numberOf(count);
     bool first = true;
-    const bool compiled = forEachRow(bandStatement, {batch}, [&](const SqlStatement& row) {
+    const bool read = forEachRow(bandStatement, {batch}, [&](const SqlStatement& row) {
         std::array<float, bandColumnCount> values{};
         for (std::size_t i = 0; i < values.size(); ++i) {
             values[i] = numberOf(row.text(static_cast<int>(i)));
@@ -115,7 +133,7 @@ std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& b
     std::array<std::string, bandColumnCount> texts{};
     // A batch whose band rows cannot be read, or whose count is no positive number, still gets
     // one (empty) entry per column, so the columns stay parallel and no mean is inf or NaN.
-    if (!compiled) {
+    if (!read) {
         return texts;
     }
     for (std::size_t i = 0; i < limits.size(); ++i) {
@@ -131,25 +149,24 @@ std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& b
 
 void MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
                                                 std::vector<SqlValue> values) {
+    const auto columns = measurementColumns();
+    for (std::vector<std::string>* column : columns) {
+        column->clear();
+    }
     if (!openProject(currentProject)) {
         return;
     }
     std::vector<std::array<std::string, measurementColumnCount>> rows;
-    const bool compiled =
-        forEachRow(statement, std::move(values), [&rows](const SqlStatement& row) {
-            auto& entries = rows.emplace_back();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                entries[i] = row.text(static_cast<int>(i));
-                logLine(measurementLabels[i], entries[i]);
-            }
-        });
-    close();
-    // Only a statement that compiles replaces what the columns hold.
-    if (compiled) {
-        const auto columns = measurementColumns();
-        for (std::vector<std::string>* column : columns) {
-            column->clear();
+    const bool read = forEachRow(statement, std::move(values), [&rows](const SqlStatement& row) {
+        auto& entries = rows.emplace_back();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i] = row.text(static_cast<int>(i));
+            logLine(measurementLabels[i], entries[i]);
         }
+    });
+    close();
+    // A query that failed part-way fills nothing: its rows may not be all of the batch.
+    if (read) {
         for (const auto& entries : rows) {
             appendTo(columns, entries);
         }

@@ -5,11 +5,13 @@
 // and the panel runs the steps the table gives.
 #pragma once
 
+#include "database/browser_rules.h"
 #include "database/page_machine.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Fl_Box;
@@ -29,6 +31,14 @@ class DatabasePanel {
     static constexpr int browserCellCount = 23;
     static constexpr int resultCellCount = 16;
     static constexpr int resultValueCount = 8;
+    // Where each kind of browser cell starts in batchCellBuffers and batchCellDisplays: five
+    // cells a kind, one per row, then the title and the two band headers.
+    static constexpr int nameCells = 0;
+    static constexpr int countCells = 5;
+    static constexpr int dateCells = 10;
+    static constexpr int titleCell = 15;
+    static constexpr int algorithmCells = 16;
+    static constexpr int bandHeaderCells = 21;
 
     // Creates the text buffers; no widget.
     DatabasePanel();
@@ -64,6 +74,34 @@ class DatabasePanel {
     void hideBatchLayoutPage();
     void showBatchBrowser();
     void hideBatchBrowser();
+
+    // Batch browser: takes a move's new position and does what it asks for.
+    void browse(const zelvar::BrowserStep& step);
+    // Reloads the batch columns (emptied first: the summary appends) and fills the rows.
+    void loadBatches();
+    void clearBatchColumns();
+    // Reloads the measurement columns for the batch and shows them.
+    void loadCounts(const std::string& batch);
+    // Lists the chosen measurement's result files and shows them.
+    void loadResFiles();
+    void createBatchRowBuffers();
+    // The title, the cells of the five rows and the band headers, every cell "------------".
+    void buildBatchRows();
+    // Hides every cell of the last n rows (1 to 5); any other n hides the algorithm and date
+    // cells of all rows.
+    void hideLastRows(int n);
+    // Shows the first n rows (1 to 5) with the cells their level shows.
+    void showRows(int n);
+    void fillBatchRows();
+    void showCounts();
+    void fillCountRows();
+    void showResFiles();
+    void fillResFileRows();
+    // The result cells of row `row` (1 to 5) for a row of "EC_RM_O_ROUGH"; none for another.
+    void showAlgorithmResults(std::string_view algorithm, int row);
+    void showORoughResults(int row);
+    // Removes the result cells of every row.
+    void clearResults();
 
     // Batch browser.
     std::string blankLabel;
@@ -198,6 +236,19 @@ class DatabasePanel {
     std::string inputError;
 
   private:
+    Fl_Text_Buffer* browserTitleBuffer() const { return batchCellBuffers[titleCell]; }
+    // The cell of row `row` (1 to 5) among the five cells of a kind starting at `first`.
+    Fl_Text_Display* rowCell(int first, int row) const {
+        return batchCellDisplays[first + row - 1];
+    }
+    Fl_Text_Buffer* rowBuffer(int first, int row) const {
+        return batchCellBuffers[first + row - 1];
+    }
+    void showBrowserTitle();
+    void writeResultValues(int row, const std::array<std::string, resultValueCount>& values);
+    void destroyResultCells(int row);
+    // Shows the chosen result file in the view, after the checks of the open action.
+    void openListedFile();
     void run(PageAction action, int argument);
     void listProjects();
     void openProject(int row);
@@ -270,6 +321,14 @@ extern int32_t projectOffset;
 extern int32_t schemaOffset;
 extern int32_t schemaChoiceOffset;
 extern int32_t tagOffset;
+// The batch browser's level (a BrowserLevel), the first batch and measurement shown, and the
+// batch, measurement and file chosen last.
+extern int32_t browserLevel;
+extern int32_t batchOffset;
+extern int32_t countOffset;
+extern int32_t selectedBatch;
+extern int32_t selectedCount;
+extern int32_t selectedFile;
 
 // Callbacks; the integer user data they take is named in parentheses.
 void pageBack_cb(Fl_Widget* widget, void* data);
@@ -305,4 +364,9 @@ void selectSchema_cb(Fl_Widget* widget, void* data);        // (row 0 to 5)
 void confirmDeleteSchema_cb(Fl_Widget* widget, void* data); // (index into schemaNames)
 void cancelDeleteSchema_cb(Fl_Widget* widget, void* data);
 void deleteSchema_cb(Fl_Widget* widget, void* data); // (index into schemaNames)
+// The batch browser's rows (row 1 to 5), arrows (−1 up, +1 down) and level-up button.
+void batchRow_cb(Fl_Widget* widget, void* data);
+void browserNav_cb(Fl_Widget* widget, void* data);
+// Pages the browser's level; only the direction is read.
+void navigateBrowser(void* data, Fl_Widget* widget, int direction);
 void browserBack_cb(Fl_Widget* widget, void* data);

@@ -100,6 +100,7 @@ bool MeasurementDatabase::forEachRow(std::string_view statement, std::vector<Sql
     }
     if (step == SqlStatement::Step::failed) {
         logLine("SQL ERROR: ", sqlite3_errmsg(db));
+        return false;
     }
     return true;
 }

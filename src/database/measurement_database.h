@@ -81,11 +81,14 @@ class MeasurementDatabase {
     std::vector<std::string> batchLayoutNames(std::string_view project);
 
     // Batch queries on the current project's file. The summary appends to the 17 batch
-    // columns; the measurement load replaces the 16 measurement columns when its statement
-    // compiles. `values` are bound to the statement's parameters in order.
+    // columns, nothing when it fails; the measurement load replaces the 16 measurement columns,
+    // and empties them when it fails, so they never hold another batch's measurements as this
+    // one's. `values` are bound to the statement's parameters in order.
     void loadBatchSummary(std::string_view statement);
     void loadBatchMeasurements(std::string_view statement,
                                std::vector<zelvar::SqlValue> values = {});
+    // The 17 batch columns, the five of the summary first, then the twelve band columns.
+    std::array<std::vector<std::string>*, 17> batchColumns();
 
     // The batch columns: one entry per batch of the last summaries, parallel.
     std::vector<std::string> batches;
@@ -134,7 +137,8 @@ class MeasurementDatabase {
 
   private:
     // Compiles a select, binds `values` and hands each row to `onRow`; false, with
-    // "Error preparing statement.", when it does not compile.
+    // "Error preparing statement.", when it does not compile, and false when a step fails
+    // (the rows handed over are then not all there are).
     bool forEachRow(std::string_view statement, std::vector<zelvar::SqlValue> values,
                     const std::function<void(const zelvar::SqlStatement&)>& onRow);
     void open(const std::string& path);

@@ -56,18 +56,25 @@ std::string projectFilePath(std::string_view name) {
     return projectsFolder() + std::string(name) + std::string(projectFileEnding);
 }
 
-std::optional<std::string_view> projectNameFault(std::string_view name) {
-    if (name.empty()) {
+std::optional<std::string_view> pathPartFault(std::string_view part) {
+    if (part.empty()) {
         return "the name is empty";
     }
-    if (name.find_first_of("/\\") != std::string_view::npos) {
+    if (part.find_first_of("/\\") != std::string_view::npos) {
         return "the name holds a slash or a backslash";
     }
-    if (name.find("..") != std::string_view::npos) {
+    if (part.find("..") != std::string_view::npos) {
         return "the name holds \"..\"";
     }
-    if (std::ranges::any_of(name, isControlCharacter)) {
+    if (std::ranges::any_of(part, isControlCharacter)) {
         return "the name holds a control character";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> projectNameFault(std::string_view name) {
+    if (const auto fault = pathPartFault(name)) {
+        return fault;
     }
     if (namesMaster(name)) {
         return "the name is that of the master database";

@@ -20,6 +20,11 @@ std::string measurementFolder();
 // The file of a project: the projects folder, the name and ".db". Check the name first.
 std::string projectFilePath(std::string_view name);
 
+// Why a text from the user or the database cannot be one part of a path below a store folder
+// (a text for the user), or nothing when it can: it must not be empty, and must not hold '/',
+// '\\', ".." or a control character, so the path it is part of stays below that folder.
+std::optional<std::string_view> pathPartFault(std::string_view part);
+
 // Why a project name cannot name a project file (a text for the user), or nothing when it can.
 // A project's file is its name with ".db" appended, in the projects folder: the name must stay
 // one plain file name there and must not reach the master database.

@@ -86,7 +86,17 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
         break;
     case PAGE_PROJECT:
         if (browser) {
-            set = {p.levelUpButton};
+            set = {p.levelUpButton, p.navUpButton, p.navDownButton};
+            insertAll(set, p.batchRowBoxes);
+            insertAll(set, p.batchRowButtons);
+            insertAll(set, p.batchCellDisplays);
+            for (const auto& cells : p.resultDisplays) {
+                for (Fl_Text_Display* cell : cells) {
+                    if (cell != nullptr) {
+                        set.insert(cell);
+                    }
+                }
+            }
         } else {
             set = {p.projectTitle,       p.newBatchButton,      p.viewBatchesButton,
                    p.closeProjectButton, p.exportProjectButton, p.editTagsButton,
@@ -165,6 +175,9 @@ std::vector<Fl_Widget*> everyPageField() {
     fields.insert(fields.end(), p.listRowBoxes.begin(), p.listRowBoxes.end());
     fields.insert(fields.end(), p.tagRowDisplays.begin(), p.tagRowDisplays.end());
     fields.insert(fields.end(), p.batchCellDisplays.begin(), p.batchCellDisplays.end());
+    for (const auto& cells : p.resultDisplays) {
+        fields.insert(fields.end(), cells.begin(), cells.end());
+    }
     return fields;
 }
 

@@ -9,50 +9,19 @@
 
 namespace {
 
-using storetest::runBound;
+using storetest::Measurement;
+using storetest::projectTables;
 using storetest::runSql;
 using storetest::StoreTest;
+using storetest::writeMeasurements;
 using Texts = std::vector<std::string>;
-
-const char* const projectTables =
-    "CREATE TABLE MEASUREMENTS(MEAS_ID INTEGER PRIMARY KEY, DATE TEXT, TIME TEXT, BATCH INTEGER, "
-    "COUNT INTEGER, QC_ALGO_TYPE TEXT, FILEPATH TEXT);"
-    "CREATE TABLE EC_RM_O_ROUGH_Results(ID INTEGER PRIMARY KEY, MEAS_ID INTEGER, B1_Filter_Type "
-    "TEXT, B2_Filter_Type TEXT, B1_Low_Limit REAL, B1_High_Limit REAL, B2_Low_Limit REAL, "
-    "B2_High_Limit REAL, B1_Sa REAL, B1_Rax REAL, B1_Ray REAL, B1_Rsm REAL, B2_Sa REAL, B2_Rax "
-    "REAL, B2_Ray REAL, B2_Rsm REAL);";
-
-// A measurement row; its band row follows when `band` holds the twelve band values.
-struct Measurement {
-    std::string batch;
-    std::string count; // "" stores NULL
-    std::string date;  // "" stores NULL
-    std::string time;
-    std::string algo;
-    Texts band;
-};
 
 class BatchQueries : public StoreTest {
   protected:
     void writeProject(const std::string& name, const std::vector<Measurement>& measurements,
                       const char* tables = projectTables) {
         std::filesystem::create_directories(projects());
-        const std::string path = projectPath(name);
-        runSql(path, tables);
-        for (const Measurement& m : measurements) {
-            runBound(path,
-                     "INSERT INTO MEASUREMENTS(BATCH, COUNT, DATE, TIME, QC_ALGO_TYPE) VALUES "
-                     "(?, NULLIF(?, ''), NULLIF(?, ''), ?, ?);",
-                     {m.batch, m.count, m.date, m.time, m.algo});
-            if (!m.band.empty()) {
-                std::string insert = "INSERT INTO EC_RM_O_ROUGH_Results VALUES (NULL, "
-                                     "(SELECT max(MEAS_ID) FROM MEASUREMENTS), '0', '1'";
-                for (const std::string& value : m.band) {
-                    insert += ", " + value;
-                }
-                runSql(path, insert + ");");
-            }
-        }
+        writeMeasurements(projectPath(name), measurements, tables);
         store.currentProject = name;
     }
 
@@ -200,10 +169,11 @@ TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
     EXPECT_EQ(store.measB2Sa, (Texts{"13.0", "12.0"}));
     EXPECT_EQ(store.measB2Rsm, (Texts{"0.0", "0.0"}));
 
-    // A statement that does not compile leaves the columns as they were.
+    // A statement that does not compile empties the columns: they never show the last batch's
+    // measurements as this one's.
     store.loadBatchMeasurements("select nothing from nowhere;");
-    EXPECT_EQ(store.measCounts, (Texts{"2", "1"}));
-    EXPECT_EQ(store.measB2Rsm.size(), 2U);
+    EXPECT_TRUE(store.measCounts.empty());
+    EXPECT_TRUE(store.measB2Rsm.empty());
 
     // A batch without band rows empties all sixteen.
     store.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {std::string("20")});

@@ -151,4 +151,31 @@ std::string hexOf(std::string_view text) {
     return hex;
 }
 
+const char* const projectTables =
+    "CREATE TABLE MEASUREMENTS(MEAS_ID INTEGER PRIMARY KEY, DATE TEXT, TIME TEXT, BATCH INTEGER, "
+    "COUNT INTEGER, QC_ALGO_TYPE TEXT, FILEPATH TEXT);"
+    "CREATE TABLE EC_RM_O_ROUGH_Results(ID INTEGER PRIMARY KEY, MEAS_ID INTEGER, B1_Filter_Type "
+    "TEXT, B2_Filter_Type TEXT, B1_Low_Limit REAL, B1_High_Limit REAL, B2_Low_Limit REAL, "
+    "B2_High_Limit REAL, B1_Sa REAL, B1_Rax REAL, B1_Ray REAL, B1_Rsm REAL, B2_Sa REAL, B2_Rax "
+    "REAL, B2_Ray REAL, B2_Rsm REAL);";
+
+void writeMeasurements(const std::string& path, const std::vector<Measurement>& measurements,
+                       const char* tables) {
+    runSql(path, tables);
+    for (const Measurement& m : measurements) {
+        runBound(path,
+                 "INSERT INTO MEASUREMENTS(BATCH, COUNT, DATE, TIME, QC_ALGO_TYPE) VALUES "
+                 "(?, NULLIF(?, ''), NULLIF(?, ''), ?, ?);",
+                 {m.batch, m.count, m.date, m.time, m.algo});
+        if (!m.band.empty()) {
+            std::string insert = "INSERT INTO EC_RM_O_ROUGH_Results VALUES (NULL, "
+                                 "(SELECT max(MEAS_ID) FROM MEASUREMENTS), '0', '1'";
+            for (const std::string& value : m.band) {
+                insert += ", " + value;
+            }
+            runSql(path, insert + ");");
+        }
+    }
+}
+
 } // namespace storetest

@@ -51,6 +51,24 @@ std::vector<std::string> tableNames(const std::string& path);
 // per line.
 std::vector<std::string> shellLines(const std::string& path, const std::string& sql);
 
+// A project's measurement tables, as the files the batch queries read hold them.
+extern const char* const projectTables;
+
+// A measurement row; its band row follows when `band` holds the twelve band values (limits,
+// then the eight results).
+struct Measurement {
+    std::string batch;
+    std::string count; // "" stores NULL
+    std::string date;  // "" stores NULL
+    std::string time;
+    std::string algo;
+    std::vector<std::string> band;
+};
+
+// Creates the tables in the file (made when missing) and writes the measurements in order.
+void writeMeasurements(const std::string& path, const std::vector<Measurement>& measurements,
+                       const char* tables = projectTables);
+
 // The bytes of a text in upper-case hexadecimal, as SQLite's hex() writes them.
 std::string hexOf(std::string_view text);
 

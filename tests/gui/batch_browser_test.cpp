@@ -1,0 +1,327 @@
+// The batch browser in the running shell, on a project file and result files written here: its
+// levels, pages, rows and result cells, and a listed result opened in the main window's view
+// as the same file opened from the command line, or refused as the open action refuses it.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/main_ui.h"
+#include "database/database_panel.h"
+#include "database/measurement_database.h"
+#include "tests/gui/database_pages_fixture.h"
+#include "tests/gui/result_fixture.h"
+#include "tests/gui/view_picture.h"
+#include "tests/unit/store_fixture.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pagetest::panel;
+using pagetest::press;
+using pagetest::textOf;
+using storetest::Measurement;
+using Texts = std::vector<std::string>;
+
+const std::string mu = "\xC2\xB5m";
+const std::string emptyCell(12, '-');
+
+// Band limits 0.8 to 2.5 and 2.5 to 8, then Sa, Rax, Ray, Rsm of both bands.
+Texts band(const std::string& b1Sa, const std::string& b2Rsm) {
+    return {"0.8", "2.5", "2.5", "8", b1Sa, "2", "3", "0.25", "5", "6", "7", b2Rsm};
+}
+
+// Seven batches, newest first: B'1 with two measurements of "EC_RM_O_ROUGH", a batch whose
+// text leads out of the measurement folder, and five of another algorithm.
+std::vector<Measurement> plant() {
+    std::vector<Measurement> rows = {
+        {"B'1", "1", "2024/03/09", "09:00:00", "EC_RM_O_ROUGH", band("1", "0.5")},
+        {"B'1", "2", "2024/03/09", "09:10:00", "EC_RM_O_ROUGH", band("3", "1.5")},
+        {"../outside", "1", "2024/03/08", "08:00:00", "EC_RM_O_ROUGH", band("1", "1")},
+    };
+    for (int k = 1; k <= 5; ++k) {
+        rows.push_back({"Old " + std::to_string(k),
+                        "1",
+                        "2024/02/0" + std::to_string(k),
+                        "07:00:00",
+                        "EC_RM_GM_STD",
+                        {}});
+    }
+    std::reverse(rows.begin() + 3, rows.end());
+    return rows;
+}
+
+// What a refused file must leave exactly as it was.
+struct ShownResult {
+    std::string filePath;
+    const double* viewGrid;
+    const double* modelGrid;
+    float zScale;
+    float maxZScale;
+    std::string scaleText;
+    double scaleMaximum;
+    double scaleValue;
+    bool logoShown;
+    bool operator==(const ShownResult&) const = default;
+};
+
+ShownResult shownResult() {
+    const GLWindow& view = *mainUi.glWindow;
+    return {view.filePath,
+            view.res.heights.get(),
+            view.surfaceModel.res.heights.get(),
+            view.zScale,
+            view.maxZScale,
+            mainUi.scaleInput->value(),
+            mainUi.scaleSlider->maximum(),
+            mainUi.scaleSlider->value(),
+            mainUi.logoBox->visible() != 0};
+}
+
+class BatchBrowser : public pagetest::PanelTest {
+  protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        browserLevel = LEVEL_BATCHES;
+        batchOffset = 0;
+        countOffset = 0;
+        fs::create_directories(projectsFolder());
+        storetest::writeMeasurements(projectPath("Plant"), plant());
+    }
+
+    void TearDown() override {
+        for (int i = 0; i < 3 && panel().levelUpButton != nullptr; ++i) {
+            press(panel().levelUpButton);
+        }
+        PanelTest::TearDown();
+    }
+
+    fs::path measurements() const { return temp.path() / "MEASUREMENT"; }
+    fs::path countFolder(const std::string& batch, int count) const {
+        fs::path folder = measurements() / batch / ("COUNT" + std::to_string(count));
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    void viewBatches() {
+        press(panel().openProjectButton);
+        for (Fl_Button* row : panel().listRowButtons) {
+            if (row->visible() && std::string(row->label()) == "Plant") {
+                press(row);
+                break;
+            }
+        }
+        ASSERT_EQ(pageState, PAGE_PROJECT);
+        press(panel().viewBatchesButton);
+        ASSERT_NE(panel().levelUpButton, nullptr);
+    }
+
+    testsupport::ScopedVariable measurementsVariable{"ZELVAR_MEASUREMENTS_DIR",
+                                                     measurements().string()};
+};
+
+Fl_Text_Display* cell(int first, int row) {
+    return panel().batchCellDisplays[static_cast<std::size_t>(first + row - 1)];
+}
+
+// The name cells of the rows shown, top to bottom; each shown row has its frame and button.
+Texts shownNames() {
+    Texts names;
+    for (int row = 1; row <= DatabasePanel::browserRowCount; ++row) {
+        const bool shown = cell(DatabasePanel::nameCells, row)->visible() != 0;
+        EXPECT_EQ(panel().batchRowButtons[static_cast<std::size_t>(row - 1)]->visible() != 0,
+                  shown);
+        EXPECT_EQ(panel().batchRowBoxes[static_cast<std::size_t>(row - 1)]->visible() != 0, shown);
+        if (shown) {
+            names.push_back(textOf(cell(DatabasePanel::nameCells, row)));
+        }
+    }
+    return names;
+}
+
+std::string title() {
+    return textOf(panel().batchCellDisplays[DatabasePanel::titleCell]);
+}
+
+// The eight value cells of a row, or none when it has no result cells.
+Texts resultValues(int row) {
+    const auto at = static_cast<std::size_t>(row - 1);
+    if (!panel().resultShown[at]) {
+        EXPECT_EQ(panel().resultDisplays[0][at], nullptr);
+        return {};
+    }
+    Texts values;
+    for (int k = 0; k < DatabasePanel::resultValueCount; ++k) {
+        values.push_back(textOf(panel().resultDisplays[static_cast<std::size_t>(k)][at]));
+    }
+    return values;
+}
+
+bool countCellShown(int row) {
+    return cell(DatabasePanel::countCells, row)->visible() != 0;
+}
+
+TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
+    countFolder("B'1", 2);
+    for (const char* name : {"b.res", "a10.res", "a2.res", "notes.txt"}) {
+        shelltest::results::writeSlope(countFolder("B'1", 2) / name);
+    }
+    viewBatches();
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+    EXPECT_EQ(title(), "Saved Batches");
+    EXPECT_EQ(shownNames(), (Texts{"B'1 (0.80mm - 8.00mm)", "../outside (0.80mm - 8.00mm)", "Old 5",
+                                   "Old 4", "Old 3"}));
+    EXPECT_EQ(textOf(cell(DatabasePanel::countCells, 1)), "Counts: 2");
+    EXPECT_EQ(textOf(cell(DatabasePanel::dateCells, 1)), "Modified:         2024/03/09 | 09:10:00");
+    // The batch means: the sum of the values over the batch's count.
+    EXPECT_EQ(resultValues(1), (Texts{"2.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
+                                      "6.00" + mu, "7.00" + mu, "1.00mm"}));
+    EXPECT_EQ(resultValues(3), Texts{});
+
+    // Pages of five: down shows the last two batches, again an empty page, up the five before
+    // the end, and up again the first page.
+    press(panel().navDownButton);
+    EXPECT_EQ(shownNames(), (Texts{"Old 2", "Old 1"}));
+    EXPECT_EQ(textOf(cell(DatabasePanel::countCells, 2)), "Counts: 1");
+    press(panel().navDownButton);
+    EXPECT_EQ(shownNames(), Texts{});
+    press(panel().navUpButton);
+    EXPECT_EQ(shownNames(), (Texts{"Old 5", "Old 4", "Old 3", "Old 2", "Old 1"}));
+    press(panel().navUpButton);
+    EXPECT_EQ(batchOffset, 0);
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+
+    // A real click anywhere on a row, over its cells, reaches the row's button.
+    ASSERT_TRUE(
+        pagetest::click(panel().resultDisplays[0][0], [] { return browserLevel == LEVEL_COUNTS; }));
+    EXPECT_EQ(title(), "B'1");
+    EXPECT_EQ(shownNames(), (Texts{"2", "1"}));
+    EXPECT_FALSE(countCellShown(1));
+    EXPECT_EQ(resultValues(1), (Texts{"3.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
+                                      "6.00" + mu, "7.00" + mu, "1.50mm"}));
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+
+    press(panel().batchRowButtons[0]);
+    EXPECT_EQ(browserLevel, LEVEL_FILES);
+    EXPECT_EQ(title(), "B'1/COUNT2");
+    EXPECT_EQ(shownNames(), (Texts{"a2.res", "a10.res", "b.res"}));
+    EXPECT_FALSE(cell(DatabasePanel::algorithmCells, 1)->visible());
+    EXPECT_FALSE(cell(DatabasePanel::dateCells, 1)->visible());
+    EXPECT_EQ(resultValues(1), Texts{});
+    // The file level does not page.
+    press(panel().navDownButton);
+    EXPECT_EQ(shownNames(), (Texts{"a2.res", "a10.res", "b.res"}));
+
+    // Up again: the same measurement page, then the same batch page with its counts.
+    press(panel().levelUpButton);
+    EXPECT_EQ(title(), "B'1");
+    EXPECT_EQ(shownNames(), (Texts{"2", "1"}));
+    EXPECT_EQ(resultValues(2)[0], "1.00" + mu);
+    press(panel().levelUpButton);
+    EXPECT_EQ(title(), "Saved Batches");
+    EXPECT_TRUE(countCellShown(1));
+    EXPECT_EQ(shownNames().size(), 5U);
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+    press(panel().levelUpButton);
+    pagetest::expectPage(PAGE_PROJECT, "Plant");
+}
+
+// Chooses the measurement of the batch in row `batchRow` shown in row `countRow`.
+void openMeasurement(int batchRow, int countRow) {
+    press(panel().batchRowButtons[static_cast<std::size_t>(batchRow - 1)]);
+    press(panel().batchRowButtons[static_cast<std::size_t>(countRow - 1)]);
+    ASSERT_EQ(browserLevel, LEVEL_FILES);
+}
+
+// Clicks a file row as the user does; returns the labels of the messages it showed.
+Texts pressFile(int row) {
+    shelltest::results::closeModalWindows();
+    press(panel().batchRowButtons[static_cast<std::size_t>(row - 1)]);
+    return shelltest::results::stopClosingModalWindows();
+}
+
+TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChangesNothing) {
+    using shelltest::results::openFile;
+    GLWindow& view = *mainUi.glWindow;
+    const fs::path folder = countFolder("B'1", 1);
+    const fs::path listed = shelltest::results::writeSlope(folder / "a.res");
+    fs::copy_file(listed, folder / "b.res");
+    fs::copy_file(listed, folder / "c.res");
+    const fs::path other = viewtest::writeGrid(temp.file("other.res"), 64, 48,
+                                               [](int column, int row) { return row - column; });
+
+    // The listed file opened from the command line, then another one.
+    ASSERT_TRUE(openFile(listed).messageLabels.empty());
+    const viewtest::Picture fromCommandLine = viewtest::drawAndRead(view);
+    ASSERT_TRUE(openFile(other).messageLabels.empty());
+    ASSERT_GT(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 1000);
+    const std::string detailsShown = std::to_string(mainUi.detailsPanel.window->visible());
+
+    viewBatches();
+    openMeasurement(1, 2);
+    EXPECT_EQ(title(), "B'1/COUNT1");
+    ASSERT_EQ(shownNames(), (Texts{"a.res", "b.res", "c.res"}));
+    EXPECT_TRUE(pressFile(1).empty());
+    EXPECT_EQ(browserLevel, LEVEL_FILES);
+    EXPECT_EQ(view.filePath, listed.string());
+    EXPECT_EQ(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 0);
+    const ShownResult shown = shownResult();
+    EXPECT_EQ(shown.scaleMaximum, view.maxZScale);
+    EXPECT_EQ(shown.scaleValue, view.defaultZScale);
+    EXPECT_FALSE(shown.logoShown);
+    EXPECT_EQ(std::to_string(mainUi.detailsPanel.window->visible()), detailsShown);
+
+    // Files that changed after they were listed: gone, cut short, or grown.
+    fs::remove(folder / "b.res");
+    auto truncated = shelltest::results::slopeFile();
+    truncated.fileLength = testsupport::resHeaderSize + 1000;
+    testsupport::writeResFile(folder / "c.res", truncated);
+    for (const int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        const Texts labels = pressFile(row);
+        EXPECT_EQ(std::ranges::count(labels, "Invalid file"), 1);
+        EXPECT_EQ(shownResult(), shown);
+        EXPECT_EQ(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 0);
+    }
+}
+
+TEST_F(BatchBrowser, ABatchTextLeadingOutOfTheMeasurementFolderOpensNothing) {
+    // A result where the batch text would lead.
+    const fs::path outside = temp.path() / "outside" / "COUNT1";
+    fs::create_directories(outside);
+    shelltest::results::writeSlope(outside / "scan.res");
+    const std::string openBefore = mainUi.glWindow->filePath;
+
+    viewBatches();
+    openMeasurement(2, 1);
+    EXPECT_EQ(title(), "../outside/COUNT1");
+    EXPECT_TRUE(panel().resFileNames.empty());
+    EXPECT_EQ(shownNames(), Texts{});
+    EXPECT_TRUE(pressFile(1).empty());
+    EXPECT_EQ(mainUi.glWindow->filePath, openBefore);
+}
+
+TEST_F(BatchBrowser, AFailedQueryShowsNoRowsOfTheBatchShownBefore) {
+    viewBatches();
+    press(panel().batchRowButtons[0]);
+    ASSERT_EQ(shownNames(), (Texts{"2", "1"}));
+    press(panel().levelUpButton);
+    storetest::runSql(projectPath("Plant"), "DROP TABLE EC_RM_O_ROUGH_Results;");
+    press(panel().batchRowButtons[0]);
+    EXPECT_EQ(browserLevel, LEVEL_COUNTS);
+    EXPECT_EQ(title(), "B'1");
+    EXPECT_EQ(shownNames(), Texts{});
+    EXPECT_TRUE(measurementDb.measCounts.empty());
+}
+
+} // namespace
