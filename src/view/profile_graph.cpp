@@ -50,6 +50,21 @@ glm::mat4 curveMatrix(int32_t count, float range) {
     return at(curveLeft, graphMiddle, curveScale(count, range));
 }
 
+std::vector<SampleRun> drawableRuns(const std::vector<float>& points) {
+    std::vector<SampleRun> runs;
+    const auto count = static_cast<int32_t>(points.size() / 3);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!std::isfinite(points[static_cast<std::size_t>(i) * 3 + 1])) {
+            continue;
+        }
+        if (runs.empty() || runs.back().first + runs.back().count != i) {
+            runs.push_back({i, 0});
+        }
+        ++runs.back().count;
+    }
+    return runs;
+}
+
 glm::mat4 barScale() {
     return glm::scale(glm::mat4{1.0f}, glm::vec3{barHalfWidth, graphHalfHeight, 1.0f});
 }

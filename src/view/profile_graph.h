@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelvar {
 
@@ -19,6 +20,14 @@ float graphRange(float rangeMin, float rangeMax);
 // x = -0.75 + 1.71 i / count and y = 0.1 + 0.85 height / R.
 glm::mat4 curveScale(int32_t count, float range);
 glm::mat4 curveMatrix(int32_t count, float range);
+
+// Consecutive samples that have a height: the curve is drawn as one line strip per run, with a
+// gap where the grid has none. `points` holds three floats per sample, the height second.
+struct SampleRun {
+    int32_t first = 0;
+    int32_t count = 0;
+};
+std::vector<SampleRun> drawableRuns(const std::vector<float>& points);
 
 // The end bars over the unit quad: red at the curve's start (x = -0.75), blue at its end
 // (x = 0.96), both from y = -0.75 to 0.95.

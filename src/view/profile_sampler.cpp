@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelvar {
 
@@ -48,6 +49,19 @@ glm::dvec2 inGridSteps(glm::vec3 pin) {
     return {toGridSteps(pin.x), toGridSteps(pin.y)};
 }
 
+// Over the samples that have a height; 0 when none has.
+void setExtremes(ProfileSamples& profile, const std::vector<float>& values) {
+    bool any = false;
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        profile.localMin = any ? std::min(profile.localMin, value) : value;
+        profile.localMax = any ? std::max(profile.localMax, value) : value;
+        any = true;
+    }
+}
+
 } // namespace
 
 double heightAt(const HeightGrid& grid, glm::dvec2 point) {
@@ -56,11 +70,29 @@ double heightAt(const HeightGrid& grid, glm::dvec2 point) {
     }
     const Between c = between(point.x, grid.size.width);
     const Between r = between(point.y, grid.size.height);
-    const double lower =
-        at(grid, c.low, r.low) + (at(grid, c.high, r.low) - at(grid, c.low, r.low)) * c.fraction;
-    const double upper =
-        at(grid, c.low, r.high) + (at(grid, c.high, r.high) - at(grid, c.low, r.high)) * c.fraction;
-    return lower + (upper - lower) * r.fraction;
+    struct Corner {
+        int64_t column;
+        int64_t row;
+        double weight;
+    };
+    const Corner corners[] = {{c.low, r.low, (1.0 - c.fraction) * (1.0 - r.fraction)},
+                              {c.high, r.low, c.fraction * (1.0 - r.fraction)},
+                              {c.low, r.high, (1.0 - c.fraction) * r.fraction},
+                              {c.high, r.high, c.fraction * r.fraction}};
+    // Points the view cannot draw take no part; the others share their weight.
+    double sum = 0.0;
+    double weight = 0.0;
+    for (const Corner& corner : corners) {
+        if (corner.weight <= 0.0) {
+            continue;
+        }
+        const double height = at(grid, corner.column, corner.row);
+        if (isDrawableHeight(height)) {
+            sum += corner.weight * height;
+            weight += corner.weight;
+        }
+    }
+    return weight > 0.0 ? sum / weight : std::numeric_limits<double>::quiet_NaN();
 }
 
 ProfileSamples sampleProfile(const HeightGrid& grid, PinPair pins, ProfileRange range) {
@@ -75,22 +107,19 @@ ProfileSamples sampleProfile(const HeightGrid& grid, PinPair pins, ProfileRange 
     }
     profile.count = static_cast<int32_t>(std::lround(toGridSteps(profile.distance)));
     if (profile.count == 0) {
-        profile.localMin = profile.localMax = limited(heightAt(grid, start), range);
+        setExtremes(profile, {limited(heightAt(grid, start), range)});
         return profile;
     }
 
     profile.points.reserve(static_cast<std::size_t>(profile.count) * 3);
-    float lowest = 0.0f;
-    float highest = 0.0f;
+    std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(profile.count));
     for (int32_t i = 0; i < profile.count; ++i) {
         const double along = static_cast<double>(i) / profile.count;
-        const float value = limited(heightAt(grid, start + (end - start) * along), range);
-        profile.points.insert(profile.points.end(), {toViewUnits(int64_t{i}), value, 0.0f});
-        lowest = i == 0 ? value : std::min(lowest, value);
-        highest = i == 0 ? value : std::max(highest, value);
+        values.push_back(limited(heightAt(grid, start + (end - start) * along), range));
+        profile.points.insert(profile.points.end(), {toViewUnits(int64_t{i}), values.back(), 0.0f});
     }
-    profile.localMin = lowest;
-    profile.localMax = highest;
+    setExtremes(profile, values);
     return profile;
 }
 

@@ -26,7 +26,8 @@ struct ProfileSamples {
     // Three floats per sample: its index / 1000, its height, 0.
     std::vector<float> points;
     int32_t count = 0;
-    // Highest and lowest sample after clamping; with no samples, the height under the red pin.
+    // Highest and lowest sample after clamping, of those that have a height; with no samples,
+    // the height under the red pin; 0 where there is none.
     float localMin = 0.0f;
     float localMax = 0.0f;
     // Length of the sampled line in view units (1 unit = 1000 grid steps).
@@ -34,7 +35,9 @@ struct ProfileSamples {
 };
 
 // Height at a point given in grid steps (column, row), interpolated between the four grid points
-// around it; points off the grid take the nearest point on it. 0 for an empty grid.
+// around it; points off the grid take the nearest point on it. Grid points without a drawable
+// height are left out; NaN where none around the point has one (a gap in the curve). 0 for an
+// empty grid.
 double heightAt(const HeightGrid& grid, glm::dvec2 point);
 
 // Samples the line between the pins as they are now; pins outside the grid (left from a larger

@@ -267,6 +267,7 @@ void Profiler::sampleProfile() {
     localMin = samples.localMin;
     localMax = samples.localMax;
     pinDistance = samples.distance;
+    curveRuns = zelvar::drawableRuns(samples.points);
     uploadProfile(samples.points);
 }
 
@@ -314,7 +315,9 @@ void Profiler::drawProfile() {
     setColour(program, red);
     glLineWidth(2.0f);
     glPointSize(2.0f);
-    glDrawArrays(GL_LINE_STRIP, 0, sampleCount);
+    for (const zelvar::SampleRun& run : curveRuns) {
+        glDrawArrays(GL_LINE_STRIP, run.first, run.count);
+    }
     glDisableVertexAttribArray(positionAttribute);
     glDisableVertexAttribArray(colourAttribute);
     glBindVertexArray(0);

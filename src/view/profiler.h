@@ -18,6 +18,7 @@
 #include "view/gl_objects.h"
 #include "view/pin.h"
 #include "view/pin_picking.h"
+#include "view/profile_graph.h"
 #include "view/profile_sampler.h"
 #include "view/text_renderer.h"
 
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Profiler : public Fl_Gl_Window {
   public:
@@ -128,5 +130,6 @@ class Profiler : public Fl_Gl_Window {
     BulletDebugDrawer_DeprecatedOpenGL debugDrawer;
 
     zelvar::ProfileRange range;
+    std::vector<zelvar::SampleRun> curveRuns; // the uploaded samples that have a height
     resFile res;
 };

@@ -367,6 +367,35 @@ TEST_F(ProfilerTest, AFlatZeroSurfaceGivesAFlatCurveOnTheMiddleLine) {
     }
 }
 
+TEST_F(ProfilerTest, PinsOnOneSpotDrawTheFrameAndTextsWithoutACurve) {
+    openRising();
+    openProfile();
+    const glm::vec3 spot{0.05f, 0.02f, zelvar::pinHeight};
+    profiler->redPin->setPosition(spot);
+    profiler->bluePin->setPosition(spot);
+    profiler->profileCached = false;
+    const Picture picture = profile();
+    ASSERT_EQ(profiler->sampleCount, 0);
+    EXPECT_FLOAT_EQ(profiler->localMin, static_cast<float>(rising(50, 20)));
+    EXPECT_FLOAT_EQ(profiler->localMax, static_cast<float>(rising(50, 20)));
+    // No red between the end bars, the bars and the texts as ever.
+    long curve = 0;
+    const glm::ivec2 from = profilePixel({-0.7f, -0.75f});
+    const glm::ivec2 to = profilePixel({0.9f, 0.95f});
+    for (int y = from.y; y < to.y; ++y) {
+        for (int x = from.x; x < to.x; ++x) {
+            curve += closeTo(picture.at(x, y), red, 0.15f) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(curve, 0);
+    EXPECT_TRUE(
+        closeTo(picture.at(profilePixel({-0.75f, 0.3f}).x, profilePixel({0, 0.3f}).y), red));
+    EXPECT_TRUE(
+        closeTo(picture.at(profilePixel({0.96f, -0.3f}).x, profilePixel({0, -0.3f}).y), blue));
+    EXPECT_GT(textPixels(picture, distanceFrom, distanceTo), 50);
+    EXPECT_GT(textPixels(picture, extremesFrom, extremesTo), 100);
+}
+
 TEST_F(ProfilerTest, TheDebugDrawerLoadsTheCameraAndDrawsItsLinesInIt) {
     openRising();
     openProfile();
@@ -405,6 +434,13 @@ TEST_F(ProfilerTest, ClosingAndReopeningLeaksNoGlObjectsAndDrawsTheSame) {
         openProfile();
         EXPECT_EQ(liveObjects(), open);
         EXPECT_EQ(profile().countDiffering(first), 0);
+        // A new size lays the texts out again with the glyphs already held.
+        profiler->resize(profiler->x(), profiler->y(), profileWidth + 40, profileHeight);
+        settle();
+        EXPECT_TRUE(profiler->frameReady);
+        profiler->resize(profiler->x(), profiler->y(), profileWidth, profileHeight);
+        settle();
+        EXPECT_EQ(liveObjects(), open);
     }
     // Hiding the view takes the pins' objects from its context too; showing it makes them again.
     view->hide();

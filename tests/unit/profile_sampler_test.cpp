@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,77 @@ TEST(ProfileSampler, PinsCloserThanHalfAStepGiveNoSamplesButDefinedExtremes) {
     EXPECT_EQ(distanceText(profile.count, 0.01), "Distance: 0.00mm");
     EXPECT_FLOAT_EQ(profile.localMin, static_cast<float>(grid.at(4, 6)));
     EXPECT_FLOAT_EQ(profile.localMax, static_cast<float>(grid.at(4, 6)));
+}
+
+// Grid points without a drawable height (NaN, beyond the float range) leave gaps in the curve
+// and take no part in their neighbours' samples or in the extremes.
+TEST(ProfileSampler, PointsWithoutAHeightLeaveGapsOnly) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<double(int, int)> heightOf;
+        PinPair pins;
+        std::vector<int> gaps; // samples without a height
+        float localMin;
+        float localMax;
+        std::vector<SampleRun> runs;
+    };
+    const std::vector<Case> cases = {
+        {"beside the line",
+         [&](int c, int r) { return c == 1 && r == 4 ? nan : r + 0.5; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         {},
+         0.5f,
+         8.5f,
+         {{0, 9}}},
+        {"on the line",
+         [&](int c, int r) { return c == 0 && r == 4 ? 1e300 : r + 0.5; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         {4},
+         0.5f,
+         8.5f,
+         {{0, 4}, {5, 4}}},
+        {"between samples, shared with the valid neighbour",
+         [&](int c, int) { return c == 3 ? nan : 2.0; },
+         {pinAt(2.5f, 5), pinAt(2.5f, 8)},
+         {},
+         2.0f,
+         2.0f,
+         {{0, 3}}},
+        {"everywhere",
+         [&](int, int) { return nan; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         0.0f,
+         0.0f,
+         {}},
+        {"under a lone pin",
+         [&](int c, int r) { return c == 3 && r == 3 ? nan : 1.0; },
+         {pinAt(3, 3), pinAt(3.2f, 3)},
+         {},
+         0.0f,
+         0.0f,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid grid(6, 10, c.heightOf);
+        const ProfileSamples profile = sampleProfile(grid.view(), c.pins, {});
+        for (int i = 0; i < profile.count; ++i) {
+            const bool gap = std::find(c.gaps.begin(), c.gaps.end(), i) != c.gaps.end();
+            EXPECT_EQ(std::isfinite(sampleAt(profile, i)), !gap) << i;
+        }
+        EXPECT_EQ(profile.localMin, c.localMin);
+        EXPECT_EQ(profile.localMax, c.localMax);
+        if (profile.count > 1) {
+            const std::vector<SampleRun> runs = drawableRuns(profile.points);
+            ASSERT_EQ(runs.size(), c.runs.size());
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                EXPECT_EQ(runs[k].first, c.runs[k].first) << k;
+                EXPECT_EQ(runs[k].count, c.runs[k].count) << k;
+            }
+        }
+    }
 }
 
 TEST(ProfileGraph, SamplesLandBetweenTheEndBarsAndTheOuterLines) {
