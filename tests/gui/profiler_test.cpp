@@ -7,7 +7,6 @@
 
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
-#include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_objects.h"
 #include "view/gl_window.h"
@@ -20,7 +19,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +28,7 @@ namespace {
 using shelltest::settle;
 using viewtest::closeTo;
 using viewtest::Picture;
+using viewtest::writeGrid;
 
 constexpr int viewWidth = 400;
 constexpr int viewHeight = 300;
@@ -45,8 +44,6 @@ const glm::vec3 red{1.0f, 0.0f, 0.0f};
 const glm::vec3 blue{0.0f, 0.0f, 1.0f};
 const glm::vec3 black{0.0f};
 
-using HeightOf = std::function<double(int column, int row)>;
-
 // Rises along the first column from -74.5 to 74.5: the start profile is a straight rising line
 // over the whole height of the graph.
 constexpr float halfRise = (gridRows - 1) / 2.0f;
@@ -55,17 +52,6 @@ double rising(int column, int row) {
 }
 // R of the graph: the largest height, at the last row and column.
 constexpr float risingRange = halfRise + 0.001f * (gridColumns - 1);
-
-std::filesystem::path writeGrid(const std::filesystem::path& path, int columns, int rows,
-                                const HeightOf& heightOf) {
-    std::vector<double> heights;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            heights.push_back(heightOf(c, r));
-        }
-    }
-    return testsupport::writeResFile(path, testsupport::doubleGridFile(columns, rows, heights));
-}
 
 // Profile window pixel (bottom-up rows) of a clip-space point.
 glm::ivec2 profilePixel(glm::vec2 clip) {
