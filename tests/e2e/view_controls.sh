@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tool column's view controls on the real viewer: the reset after turning, panning, zooming
 # and a scale set by hand gives the picture of the reset before; the heat map off shows the
-# folder's camera image and on shows the heat map again; manual crop clamps the surface at the
-# height typed into its field, and automatic crop lets it go.
+# folder's camera image without the colour key, and on shows the heat map and the key again;
+# manual crop clamps the surface at the height typed into its field, and automatic crop lets it
+# go.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -24,6 +25,18 @@ shows_camera_image() {
 }
 shows_no_camera_image() {
     awk -v share="$(camera_share "$1")" 'BEGIN { exit !(share == 0) }'
+}
+
+# Share of the colour key's strip, right of the surface, in the key's green to red colours.
+key_share() {
+    "$convert" "$1" -crop 180x775+940+0 +repage -fx "g > 0.4 && b < 0.3 ? 1 : 0" \
+        -format "%[fx:mean]" info:
+}
+shows_key() {
+    awk -v share="$(key_share "$1")" 'BEGIN { exit !(share > 0.01) }'
+}
+shows_no_key() {
+    awk -v share="$(key_share "$1")" 'BEGIN { exit !(share == 0) }'
 }
 
 # drag BUTTON FROM_X FROM_Y TO_X TO_Y: a drag in the main window with that mouse button.
@@ -59,14 +72,17 @@ same_picture "$WORK/reset-again.png" "$WORK/reset.png" || fail "the reset did no
 
 shows_heat_map "$WORK/reset.png" || fail "no heat map at the start"
 shows_no_camera_image "$WORK/reset.png" || fail "the camera image at the start"
+shows_key "$WORK/reset.png" || fail "no colour key at the start"
 click "$main" "${HEAT_MAP[@]}"
 settled_shot "$WORK/camera.png"
 shows_camera_image "$WORK/camera.png" || fail "the heat map off does not show the camera image"
 shows_no_heat_map "$WORK/camera.png" || fail "the heat map off still shows heat-map colours"
+shows_no_key "$WORK/camera.png" || fail "the heat map off still shows the colour key"
 click "$main" "${HEAT_MAP[@]}"
 settled_shot "$WORK/heat.png"
 shows_heat_map "$WORK/heat.png" || fail "the heat map on does not show the heat map"
 shows_no_camera_image "$WORK/heat.png" || fail "the heat map on still shows the camera image"
+shows_key "$WORK/heat.png" || fail "the heat map on does not show the colour key again"
 
 # The slope rises from 0 to 38.3.
 [ "$(last_line "zMax: ")" = "zMax: 38.3" ] || fail "unexpected height range: $(last_line "zMax: ")"
