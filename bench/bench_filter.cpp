@@ -1,8 +1,8 @@
 // The band filter on the large demo grid (2064 x 1544): FFTFilter::filterHeights, that is the
 // weights, the forward FFT, the product and the inverse FFT, against the same pipeline in numpy
 // (bench/numpy_filter.py: numpy.fft.rfft2 and irfft2 with the same weights), timed in a numpy
-// process that this benchmark drives, in the same run. Both run on one thread and are timed by
-// that thread's processor time. Both report the peak memory that one
+// process that this benchmark drives, in the same run. Both are timed by the clock on the wall:
+// the filter's transforms run on every core, numpy's on one. Both report the peak memory that one
 // filtering adds to the process (counter peak_MiB), the input grid and the output not counted
 // here, a numpy result counted there.
 #include "bench/quiet_cout.h"
@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,12 +83,9 @@ double peakMiB(const std::function<void()>& work) {
     return static_cast<double>(statusKib("VmHWM:") - before) / 1024.0;
 }
 
-// Processor time of the calling thread, which does all the filtering on both sides: a machine
-// busy with other work slows neither side's figure more than the other's.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void filterApply(benchmark::State& state) {
@@ -109,9 +106,9 @@ void filterApply(benchmark::State& state) {
     };
     state.counters["peak_MiB"] = peakMiB(run);
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = wallSeconds();
         run();
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(wallSeconds() - start);
     }
 }
 

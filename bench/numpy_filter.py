@@ -4,7 +4,7 @@
 Usage: numpy_filter.py REFERENCE_DIR RES_FILE WIDTH HEIGHT TYPE L1X L1Y L2X L2Y PIXELX PIXELY
 
 Reads the 64-bit grid after the 256-byte header of RES_FILE, then answers each line of standard
-input: "run" with the processor seconds one filtering took on this thread (weights, rfft2, product,
+input: "run" with the seconds one filtering took by the clock on the wall (weights, rfft2, product,
 irfft2), "peak" with
 the bytes by which that filtering raised the process's peak resident memory.
 """
@@ -39,9 +39,9 @@ def main():
 
     for command in sys.stdin:
         if command.strip() == "run":
-            start = time.thread_time()
+            start = time.perf_counter()
             run()
-            print(time.thread_time() - start, flush=True)
+            print(time.perf_counter() - start, flush=True)
         elif command.strip() == "peak":
             before = status_kib("VmRSS")
             with open("/proc/self/clear_refs", "w", encoding="ascii") as clear:

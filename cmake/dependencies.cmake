@@ -19,6 +19,9 @@ set_target_properties(zelvar::fltk PROPERTIES
 
 # FFTW (double precision) for the band filter.
 pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+# Its threads library, which spreads the filter's transforms over the cores (no .pc file of its
+# own).
+find_library(FFTW3_THREADS_LIBRARY fftw3_threads REQUIRED)
 
 # The filter's tests and benchmark compare with numpy: Debian's python3 with python3-numpy. A
 # python3 earlier on PATH (a pyenv or a virtual environment) may lack numpy, so Debian's is named.

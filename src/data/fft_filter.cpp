@@ -197,6 +197,7 @@ bool FFTFilter::filterHeights(std::span<const double> heights, std::span<double>
     // Both plans are made before any array is written. Estimate-only planning neither reads nor
     // writes the arrays, so the caller's heights stay as they are (the forward transform
     // preserves its input too); a measuring planner would overwrite them.
+    zelvar::planOnAllCores();
     const zelvar::FftwPlan forward(
         fftw_plan_dft_r2c_2d(height, width, const_cast<double*>(heights.data()), spectrum.get(),
                              FFTW_ESTIMATE | FFTW_PRESERVE_INPUT));

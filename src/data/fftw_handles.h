@@ -3,8 +3,11 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace zelvar {
@@ -19,6 +22,18 @@ struct FftwPlanDestroy {
 using FftwReals = std::unique_ptr<double[], FftwFree>;
 using FftwComplexes = std::unique_ptr<fftw_complex[], FftwFree>;
 using FftwPlan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, FftwPlanDestroy>;
+
+// Plans made after this call spread their transforms over the machine's cores. Call it on the
+// thread that plans (FFTW's planner is not thread-safe).
+inline void planOnAllCores() {
+    static std::once_flag threadsReady;
+    static bool threadsWork = false;
+    std::call_once(threadsReady, [] { threadsWork = fftw_init_threads() != 0; });
+    if (threadsWork) {
+        fftw_plan_with_nthreads(
+            static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    }
+}
 
 // Arrays from FFTW's aligned allocator; null when the memory is not available.
 inline FftwReals allocateReals(std::size_t count) {
