@@ -64,13 +64,13 @@ bool ensureStore(const zelvar::GlBuffer& buffer, int64_t& storeBytes, int64_t by
 
 // The buffer's store for writing, or null. The model writes the mesh straight into it, so no
 // copy of the mesh is made in our own memory.
-float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes) {
+float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes, GLbitfield alsoAccess = 0) {
     if (bytes == 0) {
         return nullptr;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
-    return static_cast<float*>(
-        glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT));
+    return static_cast<float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                                GL_MAP_WRITE_BIT | alsoAccess));
 }
 
 bool unmap(const zelvar::GlBuffer& buffer) {
@@ -512,46 +512,33 @@ void GLWindow::failToDraw() {
     Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
 }
 
-glm::vec3* GLWindow::faceNormalsFor(int64_t count) {
-    if (faceNormalCount != count) {
-        faceNormalStore.reset();
-        faceNormalCount = 0;
-        try {
-            faceNormalStore =
-                std::make_unique_for_overwrite<glm::vec3[]>(static_cast<std::size_t>(count));
-            faceNormalCount = count;
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-    }
-    return faceNormalStore.get();
-}
+// The model writes positions and colours straight into the mapped buffers. The triangle normals
+// (a third of the normal buffer's size) go to the start of the normal buffer, and the vertex
+// normals are computed from them over them, so the mesh needs no memory of our own.
+static_assert(zelvar::normalsPerCell * 3 <= zelvar::floatsPerCell,
+              "the triangle normals fit into the start of the normal buffer");
 
-// The model writes positions and colours straight into the mapped buffers, and the vertex
-// normals are computed into the third; only the triangle normals need memory of our own, kept
-// for the next rebuild of the same size.
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     const int64_t cells = zelvar::cellCount(columns, rows);
     const int64_t bytes = cells * zelvar::floatsPerCell * static_cast<int64_t>(sizeof(float));
     const bool withNormals = detailedRendering;
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
-        faceNormalStore.reset();
-        faceNormalCount = 0;
         ensureStore(modelNormalVBO, normalStore.bytes, 0);
     }
-    glm::vec3* faceNormals = withNormals ? faceNormalsFor(cells * zelvar::normalsPerCell) : nullptr;
     glBindVertexArray(modelVAO.id());
     const zelvar::Stopwatch storeStart;
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
-        (withNormals && (!faceNormals || !ensureStore(modelNormalVBO, normalStore.bytes, bytes)))) {
+        (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {
         glBindVertexArray(0);
         return false;
     }
     float* vertices = mapForWriting(modelVertexVBO, bytes);
     float* colours = mapForWriting(modelColourVBO, bytes);
-    float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes) : nullptr;
+    // Read as well: the vertex normals are computed from the triangle normals written there.
+    float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes, GL_MAP_READ_BIT) : nullptr;
+    glm::vec3* faceNormals = reinterpret_cast<glm::vec3*>(normals);
     const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 

@@ -185,15 +185,10 @@ class GLWindow : public Fl_Gl_Window {
     MeshStore vertexStore;
     MeshStore colourStore;
     MeshStore normalStore;
-    // Triangle normals of the last rebuild with detailed rendering, kept for the next rebuild of
-    // the same size.
-    std::unique_ptr<glm::vec3[]> faceNormalStore;
-    int64_t faceNormalCount = 0;
 
     void releaseGlObjects();
     void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
-    glm::vec3* faceNormalsFor(int64_t count);
     void failToDraw();
 };

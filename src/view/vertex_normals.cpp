@@ -99,14 +99,17 @@ void VertexNormals::compute() {
     if (width < 2 || height < 2 || !faceNormals || !outNormals) {
         return;
     }
-    // One pass down the grid keeping two rows of point normals: each point's sum is built and
-    // normalised once, and the face normals are read while still in the cache.
+    // One pass up the grid keeping two rows of point normals: each point's sum is built and
+    // normalised once, and the face normals are read while still in the cache. Going from the
+    // last cell row to the first, a cell row is written only after the point rows it needs are
+    // made, over floats past every face normal still to be read, so the face normals may lie at
+    // the start of the output array itself.
     const int64_t cellsPerRow = width - 1;
     std::vector<glm::vec3> lower(static_cast<std::size_t>(width));
     std::vector<glm::vec3> upper(static_cast<std::size_t>(width));
-    pointRow(faceNormals, 0, height, cellsPerRow, lower.data());
-    for (int64_t r = 0; r + 1 < height; ++r) {
-        pointRow(faceNormals, r + 1, height, cellsPerRow, upper.data());
+    pointRow(faceNormals, height - 1, height, cellsPerRow, upper.data());
+    for (int64_t r = height - 2; r >= 0; --r) {
+        pointRow(faceNormals, r, height, cellsPerRow, lower.data());
         writeCellRow(lower.data(), upper.data(), cellsPerRow,
                      outNormals + r * cellsPerRow * zelvar::floatsPerCell);
         std::swap(lower, upper);

@@ -12,8 +12,10 @@ class VertexNormals {
     // vector or to a non-finite one (a missing height makes its triangles' normals NaN).
     static constexpr glm::vec3 up{0.0f, 0.0f, 1.0f};
 
-    const glm::vec3* faceNormals = nullptr; // input: two per cell, as the surface model lays them
-    float* outNormals = nullptr;            // output: 18 floats per cell, the vertex array's slots
+    // Input: two per cell, as the surface model lays them. They may lie at the start of the output
+    // array (its first third holds them), which is then overwritten.
+    const glm::vec3* faceNormals = nullptr;
+    float* outNormals = nullptr; // output: 18 floats per cell, the vertex array's slots
     int32_t cols = 0;
     int32_t rows = 0;
 

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -338,6 +340,28 @@ TEST(VertexNormals, AMissingHeightTurnsItsNeighboursUpAndLeavesTheRestOfThePlane
             std::abs(dc) + std::abs(dr) <= 1 || (dc == dr && std::abs(dc) == 1);
         return sharesATriangle ? VertexNormals::up : plane;
     });
+}
+
+// The view hands the triangle normals over at the start of the output array itself: the result
+// must be bit for bit what separate arrays give, on grids of one, two and many cell rows.
+TEST(VertexNormals, TriangleNormalsAtTheStartOfTheOutputGiveTheSameNormals) {
+    for (const auto& [width, height] : {std::pair{2, 2}, {3, 2}, {2, 3}, {5, 4}, {9, 7}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Grid separate(width, height);
+        fillDistinct(separate);
+        separate.build();
+
+        std::vector<float> shared(separate.out.size(), nan);
+        std::memcpy(shared.data(), separate.faceNormals.data(),
+                    separate.faceNormals.size() * sizeof(glm::vec3));
+        VertexNormals(width, height, reinterpret_cast<const glm::vec3*>(shared.data()),
+                      shared.data());
+        for (std::size_t i = 0; i < shared.size(); ++i) {
+            const bool same =
+                std::isnan(shared[i]) ? std::isnan(separate.out[i]) : shared[i] == separate.out[i];
+            ASSERT_TRUE(same) << "float " << i;
+        }
+    }
 }
 
 TEST(VertexNormals, GridsWithoutCellsOrArraysWriteNothingAndCrashNothing) {
