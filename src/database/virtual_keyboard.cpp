@@ -18,7 +18,7 @@ VirtualKeyboard virtualKeyboard;
 
 namespace {
 
-struct KeySpec {
+struct KeyPlace {
     const char* label;
     int x;
     int y;
@@ -26,7 +26,7 @@ struct KeySpec {
 };
 
 // Row by row; positions inside the keyboard window.
-constexpr std::array<KeySpec, VirtualKeyboard::keyCount> keyTable{{
+constexpr std::array<KeyPlace, VirtualKeyboard::keyCount> keyTable{{
     {"1", 0, 0},
     {"2", 90, 0},
     {"3", 180, 0},
@@ -75,11 +75,11 @@ constexpr std::array<KeySpec, VirtualKeyboard::keyCount> keyTable{{
     {"space", 100, 200, 880},
 }};
 
-bool isLetterKey(const KeySpec& key) {
+bool isLetterKey(const KeyPlace& key) {
     return key.label[1] == '\0' && std::isalpha(static_cast<unsigned char>(key.label[0])) != 0;
 }
 
-std::string keyLabel(const KeySpec& key, bool upperCase) {
+std::string keyLabel(const KeyPlace& key, bool upperCase) {
     std::string label = key.label;
     if (isLetterKey(key) && !upperCase) {
         label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
@@ -131,9 +131,9 @@ void VirtualKeyboard::build(Fl_Input* target) {
     keyboardWindow = new Fl_Window(25, 535, 1080, 250, "Keyboard Window");
     keyboardWindow->color(FL_BLACK);
     for (std::size_t i = 0; i < keyTable.size(); ++i) {
-        const KeySpec& spec = keyTable[i];
-        auto* key = new Fl_Button(spec.x, spec.y, spec.w, 50);
-        key->copy_label(keyLabel(spec, upperCase).c_str());
+        const KeyPlace& place = keyTable[i];
+        auto* key = new Fl_Button(place.x, place.y, place.w, 50);
+        key->copy_label(keyLabel(place, upperCase).c_str());
         key->callback(key_cb, target);
         key->color(FL_BLACK);
         key->labelcolor(FL_WHITE);
