@@ -7,6 +7,7 @@
 // (bench.sh runs it under Xvfb).
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
+#include "platform/allocation_tuning.h"
 #include "view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -73,6 +74,9 @@ void firstDraw(benchmark::State& state) {
         return;
     }
     const bench::QuietCout quiet;
+    // The allocation settings the viewer gives itself first thing (bench.sh sets the huge pages
+    // in the environment).
+    zelvar::tuneAllocations(nullptr);
     for (auto _ : state) {
         view = std::make_unique<GLWindow>(0, 0, 1130, 775, "first draw");
         view->detailedRendering = true;

@@ -1,16 +1,15 @@
 #include "app/show_budget.h"
 
+#include "view/mesh_layout.h"
+
 #include <limits>
 
 namespace zelvar {
 
 namespace {
 
-constexpr int64_t floatsPerCell = 18; // six vertices of three floats
-constexpr int64_t meshBuffers = 3;    // positions, colours, normals
-constexpr int64_t faceNormalBytesPerCell = 2 * 3 * static_cast<int64_t>(sizeof(float));
-constexpr int64_t bytesPerCell =
-    floatsPerCell * static_cast<int64_t>(sizeof(float)) * meshBuffers + faceNormalBytesPerCell;
+constexpr int64_t meshBuffers = 3; // positions, colours, normals
+constexpr int64_t bytesPerCell = meshBuffers * meshBufferBytes(1);
 constexpr int64_t bytesPerSample = sizeof(double);
 constexpr int64_t most = std::numeric_limits<int64_t>::max();
 

@@ -8,7 +8,7 @@
 namespace zelvar {
 
 // Bytes the viewer needs to show a grid of `width` x `height`: the heights as doubles, then per
-// mesh cell the positions, colours and normals (18 floats each) and two face normals. Saturates
+// mesh cell the positions, colours and normals (18 floats each). Saturates
 // at the largest int64 instead of overflowing; 0 for an empty or negative size.
 int64_t bytesToShow(int64_t width, int64_t height);
 

@@ -14,14 +14,11 @@ namespace zelvar {
 namespace {
 
 constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
-// Large blocks come from mmap with MADV_HUGEPAGE, and the heap is advised likewise.
+// The heap is advised with MADV_HUGEPAGE, and so is any block the C library maps on its own.
 constexpr const char* hugePageTunable = "glibc.malloc.hugetlb=1";
 
-// Blocks below this size are served from the heap and kept there when freed; it is the largest
-// value the C library accepts, and larger than the GL driver's temporary buffers of a draw.
-constexpr int keptBlockSize = 32 * 1024 * 1024;
-// Freed memory at the top of the heap stays mapped up to this size, so the next draw or rebuild
-// writes memory that is mapped already.
+// Freed memory at the top of the heap stays mapped up to this size, so the next draw, rebuild or
+// open writes memory that is mapped already.
 constexpr int keptHeapTop = 1024 * 1024 * 1024;
 
 bool hasHugePageTunable(const char* tunables) {
@@ -56,7 +53,11 @@ std::optional<std::string> tunablesToRestartWith(const char* tunables, std::stri
 }
 
 void tuneAllocations(char** argv) {
-    mallopt(M_MMAP_THRESHOLD, keptBlockSize);
+    // Blocks of every size come from the heap: a block of its own mapping would go back to the
+    // system when freed, and its memory would be fresh, and faulted in, the next time. This keeps
+    // the GL driver's buffer stores and temporary buffers of a draw, and lets a prefault make
+    // memory resident for them (heap_prefault.h).
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, keptHeapTop);
 
     if (argv == nullptr || argv[0] == nullptr) {

@@ -16,6 +16,7 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <cstddef>
 #include <iostream>
 #include <limits>
@@ -190,6 +191,8 @@ void GLWindow::loadRecord(resFile record) {
     resetView = true;
     res = std::move(record);
     filteredHeights = {};
+    meshMemory = zelvar::HeapPrefault(
+        res.heights ? missingStoreBytes(res.width, res.height, detailedRendering) : 0);
 
     logLine("Updating Profile Res File...");
     profiler->loadRecord(res);
@@ -518,9 +521,29 @@ void GLWindow::failToDraw() {
 static_assert(zelvar::normalsPerCell * 3 <= zelvar::floatsPerCell,
               "the triangle normals fit into the start of the normal buffer");
 
+int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const {
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    if (cells > drawableCells) {
+        return 0;
+    }
+    // Room for what the driver adds to each store it allocates.
+    constexpr int64_t storeOverhead = 64 * 1024;
+    const int64_t bytes = zelvar::meshBufferBytes(cells);
+    int64_t wanted = 0;
+    int64_t given = 0;
+    for (const MeshStore* store : {&vertexStore, &colourStore, &normalStore}) {
+        const int64_t want = store != &normalStore || withNormals ? bytes : 0;
+        if (store->bytes != want) {
+            wanted += want > 0 ? want + storeOverhead : 0;
+            given += std::max<int64_t>(store->bytes, 0);
+        }
+    }
+    return std::max<int64_t>(wanted - given, 0);
+}
+
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     const int64_t cells = zelvar::cellCount(columns, rows);
-    const int64_t bytes = cells * zelvar::floatsPerCell * static_cast<int64_t>(sizeof(float));
+    const int64_t bytes = zelvar::meshBufferBytes(cells);
     const bool withNormals = detailedRendering;
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
@@ -528,6 +551,12 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     }
     glBindVertexArray(modelVAO.id());
     const zelvar::Stopwatch storeStart;
+    // A rebuild that needs more store memory (the normals switched on) prefaults here.
+    const int64_t missing = missingStoreBytes(columns, rows, withNormals);
+    if (meshMemory.bytes() < missing) {
+        meshMemory = zelvar::HeapPrefault(missing);
+    }
+    meshMemory.finish();
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
         (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {

@@ -10,6 +10,7 @@
 
 #include "data/fft_filter.h"
 #include "data/res_file.h"
+#include "platform/heap_prefault.h"
 #include "view/camera_math.h"
 #include "view/gl_objects.h"
 #include "view/surface_model.h"
@@ -185,10 +186,17 @@ class GLWindow : public Fl_Gl_Window {
     MeshStore vertexStore;
     MeshStore colourStore;
     MeshStore normalStore;
+    // Makes the memory of the stores a new mesh needs resident on all cores, from the load on,
+    // while the window and its GL objects are made; the driver's clearing of a new store then
+    // writes memory that is resident already.
+    zelvar::HeapPrefault meshMemory;
 
     void releaseGlObjects();
     void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
+    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, which go
+    // back to the heap when they are replaced.
+    int64_t missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const;
     void failToDraw();
 };

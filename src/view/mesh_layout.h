@@ -25,6 +25,11 @@ inline constexpr int64_t cellCount(int64_t width, int64_t height) {
     return width > 0 && height > 0 ? (width - 1) * (height - 1) : 0;
 }
 
+// Bytes of one of the mesh's buffers (its positions, colours or normals) for `cells` cells.
+inline constexpr int64_t meshBufferBytes(int64_t cells) {
+    return cells * floatsPerCell * static_cast<int64_t>(sizeof(float));
+}
+
 // Index of cell (c, r) in a grid of `width` columns.
 inline constexpr int64_t cellIndex(int64_t c, int64_t r, int64_t width) {
     return r * (width - 1) + c;

@@ -14,30 +14,30 @@ namespace {
 
 constexpr int64_t most = std::numeric_limits<int64_t>::max();
 
-TEST(ShowBudget, CountsTheGridAndPerCellTheMeshBuffersAndFaceNormals) {
+TEST(ShowBudget, CountsTheGridAndPerCellTheThreeMeshBuffers) {
     struct Case {
         int64_t width;
         int64_t height;
         int64_t bytes;
     };
-    // A cell: 18 floats in each of three buffers (216 bytes) and two face normals (24 bytes).
+    // A cell: 18 floats in each of three buffers (216 bytes).
     const Case cases[] = {
         {0, 0, 0},
         {-5, 10, 0},
         {10, 0, 0},
         {1, 1, 8},
-        {2, 2, 4 * 8 + 240},
-        {3, 2, 6 * 8 + 2 * 240},
-        {2064, 1544, int64_t{2064} * 1544 * 8 + int64_t{2063} * 1543 * 240},
-        {46340, 46340, int64_t{46340} * 46340 * 8 + int64_t{46339} * 46339 * 240},
+        {2, 2, 4 * 8 + 216},
+        {3, 2, 6 * 8 + 2 * 216},
+        {2064, 1544, int64_t{2064} * 1544 * 8 + int64_t{2063} * 1543 * 216},
+        {46340, 46340, int64_t{46340} * 46340 * 8 + int64_t{46339} * 46339 * 216},
         {int64_t{1} << 40, int64_t{1} << 40, most},
         {most, most, most},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zelvar::bytesToShow(c.width, c.height), c.bytes) << c.width << " x " << c.height;
     }
-    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 272));
-    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 271));
+    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 248));
+    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 247));
     EXPECT_FALSE(zelvar::fitsToShow(46340, 46340, int64_t{1} << 38));
 }
 
