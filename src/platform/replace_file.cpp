@@ -62,9 +62,13 @@ int createTemporary(const fs::path& target, std::string& path) {
     std::mt19937_64 random(seed());
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".part"))
-                .string();
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(random());
+        name += ".part";
+        path = (folder / name).string();
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) {
             return descriptor;
