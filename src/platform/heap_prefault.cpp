@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <utility>
 
 namespace zelvar {
@@ -38,8 +39,14 @@ HeapPrefault::HeapPrefault(int64_t bytes) {
         std::clamp((bytes + bytesPerWorker - 1) / bytesPerWorker, int64_t{1}, cores);
     // Whole pages per worker, so no page is faulted by two of them.
     const int64_t share = (bytes / count + pageBytes - 1) / pageBytes * pageBytes;
-    for (int64_t begin = 0; begin < bytes; begin += share) {
-        workers.emplace_back(writeEachPage, block + begin, std::min(share, bytes - begin));
+    try {
+        workers.reserve(static_cast<size_t>(count));
+        for (int64_t begin = 0; begin < bytes; begin += share) {
+            workers.emplace_back(writeEachPage, block + begin, std::min(share, bytes - begin));
+        }
+    } catch (const std::exception&) {
+        // No thread or memory to spare: the pages left fault in when they are used. The workers
+        // started are joined by finish().
     }
 }
 

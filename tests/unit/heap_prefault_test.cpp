@@ -4,6 +4,8 @@
 // second free; the thread build catches a race.
 #include "platform/heap_prefault.h"
 
+#include "tests/support/address_space_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,6 +53,16 @@ TEST(HeapPrefault, AMovedOrReplacedPrefaultFinishesOnce) {
 
     // Dropped while running: the destructor waits for the workers.
     zelvar::HeapPrefault dropped(64 * mebibyte);
+}
+
+TEST(HeapPrefault, WithoutRoomForItsWorkersTheBlockIsStillGivenBack) {
+    // Room for the block but not for the workers' stacks: thread creation fails.
+    constexpr int64_t block = 48 * mebibyte;
+    const testsupport::AddressSpaceLimit limit(block + 4 * mebibyte);
+    zelvar::HeapPrefault prefault(block);
+    EXPECT_EQ(prefault.bytes(), block);
+    prefault.finish();
+    EXPECT_EQ(prefault.bytes(), 0);
 }
 
 } // namespace
