@@ -53,7 +53,8 @@ std::optional<std::string> tunablesToRestartWith(const char* tunables, std::stri
 }
 
 void tuneAllocations(char** argv) {
-    // Blocks of every size come from the heap: a block of its own mapping would go back to the
+    // Blocks of every size the main thread asks for come from the heap (a worker thread's arena
+    // still maps one larger than its own heaps): a block of its own mapping would go back to the
     // system when freed, and its memory would be fresh, and faulted in, the next time. This keeps
     // the GL driver's buffer stores and temporary buffers of a draw, and lets a prefault make
     // memory resident for them (heap_prefault.h).

@@ -2,6 +2,8 @@
 
 #include "platform/memory.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -76,6 +78,14 @@ void HeapPrefault::finish() {
     std::free(block);
     block = nullptr;
     size = 0;
+}
+
+void HeapPrefault::giveBack() {
+    const bool held = block != nullptr;
+    finish();
+    if (held) {
+        malloc_trim(0);
+    }
 }
 
 } // namespace zelvar

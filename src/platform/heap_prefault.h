@@ -3,7 +3,8 @@
 // GL driver clearing a new buffer store) those faults run far below the memory's speed, while
 // all cores together take them several times faster. A prefault allocates a block of the size
 // wanted, writes a byte of each page of it on worker threads, and on finish() gives it back to
-// the heap, which keeps it (tuneAllocations): the next large blocks are carved from it.
+// the heap, which keeps it (tuneAllocations): the next large blocks the thread that made it
+// asks for are carved from it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ class HeapPrefault {
     int64_t bytes() const { return size; }
     // Waits for the writing to end and gives the block back to the heap.
     void finish();
+    // finish(), then gives the heap's free memory back to the system, for a block that turns out
+    // to be of no use.
+    void giveBack();
 
   private:
     char* block = nullptr;

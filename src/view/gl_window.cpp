@@ -10,6 +10,7 @@
 #include "view/profiler.h"
 #include "view/shader_program.h"
 #include "view/shader_sources.h"
+#include "view/store_memory.h"
 #include "view/surface_band.h"
 #include "view/vertex_normals.h"
 
@@ -151,6 +152,8 @@ GLWindow::~GLWindow() {
 
 void GLWindow::hide() {
     releaseGlObjects();
+    // A hidden view draws nothing that would take the block.
+    meshMemory.finish();
     Fl_Gl_Window::hide();
 }
 
@@ -191,8 +194,13 @@ void GLWindow::loadRecord(resFile record) {
     resetView = true;
     res = std::move(record);
     filteredHeights = {};
-    meshMemory = zelvar::HeapPrefault(
-        res.heights ? missingStoreBytes(res.width, res.height, detailedRendering) : 0);
+    // Finished first, so that the last load's block is back in the heap before this one's is
+    // taken.
+    meshMemory.finish();
+    if (storesInHeap && res.heights) {
+        meshMemory =
+            zelvar::HeapPrefault(missingStoreBytes(res.width, res.height, detailedRendering));
+    }
 
     logLine("Updating Profile Res File...");
     profiler->loadRecord(res);
@@ -457,6 +465,8 @@ void GLWindow::flush() {
 }
 
 void GLWindow::generateBuffers() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    storesInHeap = renderer != nullptr && zelvar::storesInProcessHeap(renderer);
     modelVAO = zelvar::GlVertexArray::create();
     modelVertexVBO = zelvar::GlBuffer::create();
     modelColourVBO = zelvar::GlBuffer::create();
@@ -541,22 +551,31 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
     return std::max<int64_t>(wanted - given, 0);
 }
 
+void GLWindow::prepareStoreMemory(int64_t missing) {
+    if (!storesInHeap) {
+        // A block prefaulted before the driver was known is of no use to it.
+        meshMemory.giveBack();
+        return;
+    }
+    // A rebuild that needs more store memory (the normals switched on) prefaults here.
+    if (meshMemory.bytes() < missing) {
+        meshMemory.finish();
+        meshMemory = zelvar::HeapPrefault(missing);
+    }
+    meshMemory.finish();
+}
+
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     const int64_t cells = zelvar::cellCount(columns, rows);
     const int64_t bytes = zelvar::meshBufferBytes(cells);
     const bool withNormals = detailedRendering;
+    const zelvar::Stopwatch storeStart;
+    prepareStoreMemory(missingStoreBytes(columns, rows, withNormals));
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
         ensureStore(modelNormalVBO, normalStore.bytes, 0);
     }
     glBindVertexArray(modelVAO.id());
-    const zelvar::Stopwatch storeStart;
-    // A rebuild that needs more store memory (the normals switched on) prefaults here.
-    const int64_t missing = missingStoreBytes(columns, rows, withNormals);
-    if (meshMemory.bytes() < missing) {
-        meshMemory = zelvar::HeapPrefault(missing);
-    }
-    meshMemory.finish();
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
         (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {

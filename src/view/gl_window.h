@@ -190,13 +190,20 @@ class GLWindow : public Fl_Gl_Window {
     // while the window and its GL objects are made; the driver's clearing of a new store then
     // writes memory that is resident already.
     zelvar::HeapPrefault meshMemory;
+    // The driver allocates buffer stores from the heap. Known once the view has a context;
+    // assumed before, as the first load comes before the window's context is made.
+    bool storesInHeap = true;
 
     void releaseGlObjects();
     void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
-    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, which go
-    // back to the heap when they are replaced.
+    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now. The
+    // driver frees a replaced store at once unless the mesh was the last thing it drew (the
+    // key and the axes are drawn after it), so their memory is counted as given back.
     int64_t missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const;
+    // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
+    // takes them from the heap.
+    void prepareStoreMemory(int64_t missing);
     void failToDraw();
 };

@@ -37,7 +37,7 @@ TEST(HeapPrefault, OnlyBlocksTheProcessCanGetAreStarted) {
     }
 }
 
-TEST(HeapPrefault, AMovedOrReplacedPrefaultFinishesOnce) {
+TEST(HeapPrefault, AMovedReplacedOrGivenBackPrefaultFinishesOnce) {
     zelvar::HeapPrefault first(48 * mebibyte);
     zelvar::HeapPrefault moved(std::move(first));
     EXPECT_EQ(first.bytes(), 0); // NOLINT(bugprone-use-after-move): the moved-from state is tested
@@ -50,6 +50,11 @@ TEST(HeapPrefault, AMovedOrReplacedPrefaultFinishesOnce) {
     zelvar::HeapPrefault& alias = moved;
     moved = std::move(alias);
     EXPECT_EQ(moved.bytes(), 32 * mebibyte);
+
+    // Given back while running: the workers end before the heap is trimmed.
+    zelvar::HeapPrefault unused(16 * mebibyte);
+    unused.giveBack();
+    EXPECT_EQ(unused.bytes(), 0);
 
     // Dropped while running: the destructor waits for the workers.
     zelvar::HeapPrefault dropped(64 * mebibyte);
