@@ -538,6 +538,9 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
     }
     // Room for what the driver adds to each store it allocates.
     constexpr int64_t storeOverhead = 64 * 1024;
+    // The driver's work memory for drawing a large mesh (binned triangles, vertex batches); the
+    // heap keeps it after the first draw, and a small mesh needs no more than its stores.
+    constexpr int64_t drawWorkBytes = 32 * 1024 * 1024;
     const int64_t bytes = zelvar::meshBufferBytes(cells);
     int64_t wanted = 0;
     int64_t given = 0;
@@ -547,6 +550,10 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
             wanted += want > 0 ? want + storeOverhead : 0;
             given += std::max<int64_t>(store->bytes, 0);
         }
+    }
+    const bool firstMesh = vertexStore.bytes <= 0;
+    if (firstMesh) {
+        wanted += std::min(drawWorkBytes, wanted);
     }
     return std::max<int64_t>(wanted - given, 0);
 }

@@ -198,9 +198,10 @@ class GLWindow : public Fl_Gl_Window {
     void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
-    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now. The
-    // driver frees a replaced store at once unless the mesh was the last thing it drew (the
-    // key and the axes are drawn after it), so their memory is counted as given back.
+    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
+    // driver's work memory for the first mesh's draw. The driver frees a replaced store at once
+    // unless the mesh was the last thing it drew (the key and the axes are drawn after it), so
+    // their memory is counted as given back.
     int64_t missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const;
     // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
     // takes them from the heap.
