@@ -12,7 +12,7 @@ zelvar_add_gui_test(shader_program_test $<TARGET_FILE:shader_program_test>)
 add_library(zelvar_view_picture STATIC ${CMAKE_CURRENT_LIST_DIR}/view_picture.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/settle.cpp)
 target_include_directories(zelvar_view_picture PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zelvar_view_picture PUBLIC zelvar_view zelvar_test_support GTest::gtest)
+target_link_libraries(zelvar_view_picture PUBLIC zelvar_gl_view zelvar_test_support GTest::gtest)
 
 add_executable(gl_window_test ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp)
 target_link_libraries(gl_window_test PRIVATE zelvar_view_picture GTest::gtest_main)
@@ -33,7 +33,7 @@ add_dependencies(text_renderer_test zelvar_resources)
 zelvar_add_gui_test(text_renderer_test $<TARGET_FILE:text_renderer_test>)
 
 add_executable(key_and_axes_test ${CMAKE_CURRENT_LIST_DIR}/key_and_axes_test.cpp)
-target_link_libraries(key_and_axes_test PRIVATE zelvar_app zelvar_view_picture GTest::gtest_main)
+target_link_libraries(key_and_axes_test PRIVATE zelvar_shell zelvar_view_picture GTest::gtest_main)
 target_compile_definitions(key_and_axes_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
 add_dependencies(key_and_axes_test zelvar_resources)
 zelvar_add_gui_test(key_and_axes_test $<TARGET_FILE:key_and_axes_test>)
