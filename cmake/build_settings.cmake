@@ -35,6 +35,8 @@ endif()
 
 # The headless libraries: they must include neither toolkit nor GL headers and link neither.
 set_property(GLOBAL PROPERTY ZELVAR_HEADLESS_TARGETS "")
+# Every library of the project, for the check of which may link which (zelvar_write_links).
+set_property(GLOBAL PROPERTY ZELVAR_LIBRARIES "")
 
 # zelvar_library(NAME [HEADLESS] SOURCES...): a static library of the project with src/ on its
 # include path and the project's warnings. HEADLESS registers it for the layer check. With
@@ -42,6 +44,7 @@ set_property(GLOBAL PROPERTY ZELVAR_HEADLESS_TARGETS "")
 function(zelvar_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "HEADLESS" "" "")
     add_library(${name} STATIC ${arg_UNPARSED_ARGUMENTS})
+    set_property(GLOBAL APPEND PROPERTY ZELVAR_LIBRARIES ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE zelvar_warnings)
     if(ZELVAR_FUZZ)
@@ -86,4 +89,24 @@ function(zelvar_check_headless_links)
             endif()
         endwhile()
     endforeach()
+endfunction()
+
+# Writes BUILD_DIR/library-links.txt, one line per library of the project: its name, a colon and
+# the project's libraries it links directly. tools/check-dependencies.py holds them against the
+# architecture page.
+function(zelvar_write_links)
+    get_property(libraries GLOBAL PROPERTY ZELVAR_LIBRARIES)
+    set(lines "")
+    foreach(library IN LISTS libraries)
+        get_target_property(links ${library} LINK_LIBRARIES)
+        set(own "")
+        foreach(link IN LISTS links)
+            if(link IN_LIST libraries)
+                list(APPEND own ${link})
+            endif()
+        endforeach()
+        list(JOIN own " " joined)
+        string(APPEND lines "${library}: ${joined}\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/library-links.txt "${lines}")
 endfunction()
