@@ -1,6 +1,6 @@
-// Rebuilding the surface model of the large demo grid: the statistics, the vertices, the face
-// normals and the heat-map colours, as the view does after every change, compared with one pass
-// that writes as many bytes as the rebuild. The vertex build alone, the part spread over the
+// Rebuilding the surface model of the large demo grid: the statistics, the vertices and the
+// heat-map colours, as the view does after every change, compared with one pass that writes as
+// many bytes as the rebuild. The vertex build alone, the part spread over the
 // workers, is compared with the same build by one worker. The vertex normals that detailed
 // rendering adds are compared with the memory pass.
 #include "bench/quiet_cout.h"
@@ -23,9 +23,8 @@ struct LargeModel {
     SurfaceModel model;
     std::vector<float> vertices;
     std::vector<float> colours;
-    std::vector<glm::vec3> normals;
     std::vector<float> vertexNormals;
-    int64_t cells = 0;
+    int64_t points = 0;
     bool ready = false;
 
     LargeModel() {
@@ -39,16 +38,14 @@ struct LargeModel {
         if (!record.sizeMatches()) {
             return;
         }
-        // Sized as the view sizes them: for width x height cells.
+        // One vertex per grid point, as the view sizes them.
         const auto count = static_cast<std::size_t>(record.count);
-        vertices.resize(count * 18);
-        colours.resize(count * 18);
-        normals.resize(count * 2);
-        vertexNormals.resize(count * 18);
-        model.setModelValues(vertices.data(), colours.data(), normals.data(), record, 1.0f, false,
-                             true, true);
-        cells = model.cellCount();
-        ready = cells > 0;
+        vertices.resize(count * 3);
+        colours.resize(count * 3);
+        vertexNormals.resize(count * 3);
+        model.setModelValues(vertices.data(), colours.data(), record, 1.0f, false, true);
+        points = model.pointCount();
+        ready = points > 0;
     }
 };
 
@@ -72,10 +69,9 @@ void modelBuild(benchmark::State& state) {
     const bench::QuietCout quiet;
     for (auto _ : state) {
         large.model.computeStatistics();
-        large.model.buildGeometry(false, workers);
+        large.model.buildGeometry(false, {}, workers);
         benchmark::DoNotOptimize(large.vertices.data());
         benchmark::DoNotOptimize(large.colours.data());
-        benchmark::DoNotOptimize(large.normals.data());
         benchmark::ClobberMemory();
     }
 }
@@ -93,34 +89,30 @@ void vertexBuild(benchmark::State& state) {
     for (auto _ : state) {
         large.model.buildVertices(false, workers);
         benchmark::DoNotOptimize(large.vertices.data());
-        benchmark::DoNotOptimize(large.normals.data());
         benchmark::ClobberMemory();
     }
 }
 
-// Writes exactly the bytes a rebuild writes: the cells' slots of the three arrays.
+// Writes exactly the bytes a rebuild writes: the points' slots of the two arrays.
 void memoryPass(benchmark::State& state) {
     LargeModel* found = largeModel(state);
     if (!found) {
         return;
     }
     LargeModel& large = *found;
-    const auto floats = static_cast<std::ptrdiff_t>(large.cells * 18);
-    const auto normals = static_cast<std::ptrdiff_t>(large.cells * 2);
+    const auto floats = static_cast<std::ptrdiff_t>(large.points * 3);
     float value = 0.0f;
     for (auto _ : state) {
         value += 1.0f;
         std::fill_n(large.vertices.begin(), floats, value);
         std::fill_n(large.colours.begin(), floats, value);
-        std::fill_n(large.normals.begin(), normals, glm::vec3(value));
         benchmark::DoNotOptimize(large.vertices.data());
         benchmark::DoNotOptimize(large.colours.data());
-        benchmark::DoNotOptimize(large.normals.data());
         benchmark::ClobberMemory();
     }
 }
 
-// The vertex normals from the face normals of the mesh, as the view computes them after a rebuild.
+// The vertex normals from the positions of the mesh, as the view computes them after a rebuild.
 void vertexNormals(benchmark::State& state) {
     LargeModel* found = largeModel(state);
     if (!found) {
@@ -128,14 +120,14 @@ void vertexNormals(benchmark::State& state) {
     }
     LargeModel& large = *found;
     {
-        // The memory pass leaves the face normals all equal: build the real ones again.
+        // The memory pass leaves the positions all equal: build the real ones again.
         const bench::QuietCout quiet;
         large.model.buildVertices(false);
     }
     const int32_t columns = large.model.res.width;
     const int32_t rows = large.model.res.height;
     for (auto _ : state) {
-        VertexNormals(columns, rows, large.normals.data(), large.vertexNormals.data());
+        VertexNormals(columns, rows, large.vertices.data(), large.vertexNormals.data());
         benchmark::DoNotOptimize(large.vertexNormals.data());
         benchmark::ClobberMemory();
     }

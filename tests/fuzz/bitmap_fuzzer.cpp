@@ -54,7 +54,7 @@ void colourGrid(int32_t width, int32_t height) {
     SurfaceModel model;
     model.bitmapColours = true;
     model.res = gridOf(width, height, input().path());
-    const auto floats = static_cast<std::size_t>(model.cellCount() * 18);
+    const auto floats = static_cast<std::size_t>(model.pointCount() * 3);
     std::vector<float> colours(floats, -1.0f);
     model.colours = colours.data();
     model.setBitmapColours();

@@ -28,15 +28,14 @@ const fuzzing::InputFile& input() {
     return file;
 }
 
+// One vertex, colour and normal per grid point.
 struct Mesh {
-    explicit Mesh(int64_t cells)
-        : vertices(static_cast<std::size_t>(cells * zelvar::floatsPerCell)),
-          colours(vertices.size()), normals(vertices.size()),
-          faceNormals(static_cast<std::size_t>(cells * zelvar::normalsPerCell)) {}
+    explicit Mesh(int64_t points)
+        : vertices(static_cast<std::size_t>(points * zelvar::floatsPerVertex)),
+          colours(vertices.size()), normals(vertices.size()) {}
     std::vector<float> vertices;
     std::vector<float> colours;
     std::vector<float> normals;
-    std::vector<glm::vec3> faceNormals;
 };
 
 // What setModelValues does for the view, with one vertex worker instead of seven: every thread
@@ -45,25 +44,18 @@ struct Mesh {
 void build(SurfaceModel& model, Mesh& mesh, const resFile& record) {
     model.vertices = mesh.vertices.data();
     model.colours = mesh.colours.data();
-    model.faceNormals = mesh.faceNormals.data();
     model.res = record;
     model.heatMap = true;
-    model.computeNormals = true;
     model.computeStatistics();
-    model.buildGeometry(false, 1);
-    const VertexNormals vertexNormals(record.width, record.height, mesh.faceNormals.data(),
+    model.buildGeometry(false, {}, 1);
+    const VertexNormals vertexNormals(record.width, record.height, mesh.vertices.data(),
                                       mesh.normals.data());
 }
 
 void checkMesh(const Mesh& mesh, int32_t width) {
-    constexpr int64_t cornerColumn[6] = {0, 1, 0, 0, 1, 1};
-    constexpr int64_t cornerRow[6] = {0, 1, 1, 0, 0, 1};
-    const int64_t cellsPerRow = width - 1;
     for (std::size_t v = 0; v < mesh.vertices.size() / 3; ++v) {
-        const auto cell = static_cast<int64_t>(v / 6);
-        const auto corner = static_cast<std::size_t>(v % 6);
-        const auto column = static_cast<float>(cell % cellsPerRow + cornerColumn[corner]);
-        const auto row = static_cast<float>(cell / cellsPerRow + cornerRow[corner]);
+        const auto column = static_cast<float>(static_cast<int64_t>(v) % width);
+        const auto row = static_cast<float>(static_cast<int64_t>(v) / width);
         require(mesh.vertices[v * 3] == column / 1000.0f);
         require(mesh.vertices[v * 3 + 1] == row / 1000.0f);
         const glm::vec3 normal(mesh.normals[v * 3], mesh.normals[v * 3 + 1],
@@ -94,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     SurfaceModel model;
     const int64_t cells = zelvar::cellCount(record.width, record.height);
-    Mesh mesh(cells);
+    Mesh mesh(cells > 0 ? int64_t{record.width} * record.height : 0);
     build(model, mesh, record);
     if (cells == 0) {
         return 0;

@@ -4,9 +4,11 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "bench/six_vertex_frame.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
 
@@ -393,10 +395,10 @@ TEST_F(GLWindowTest, HidingReleasesEveryGlObjectAndShowingAgainMakesThemOnce) {
     openSteps();
     capture();
     const std::vector<int64_t> drawn = live();
-    // The mesh's three buffers, vertex array and program; the key's two buffers, vertex array
-    // and program, and the axes' likewise; the text's buffer, vertex array and program and a
-    // texture for each of the 230 glyphs.
-    EXPECT_EQ(drawn, (std::vector<int64_t>{before[0] + 3 + 2 + 2 + 1, before[1] + 4, before[2] + 4,
+    // The mesh's three vertex and two index buffers, vertex array and program; the key's two
+    // buffers, vertex array and program, and the axes' likewise; the text's buffer, vertex array
+    // and program and a texture for each of the 230 glyphs.
+    EXPECT_EQ(drawn, (std::vector<int64_t>{before[0] + 5 + 2 + 2 + 1, before[1] + 4, before[2] + 4,
                                            before[3] + 230}));
     for (int round = 0; round < 3; ++round) {
         view->hide();
@@ -610,6 +612,114 @@ TEST_F(GLWindowTest, EachFrameIsReportedOnceOtherClientsSeeIt) {
     ASSERT_NE(drawn, std::string::npos) << printed;
     EXPECT_GT(shown, drawn) << printed;
     EXPECT_EQ(printed.find("Frame shown", shown + 1), std::string::npos) << printed;
+}
+
+// The mesh shares one vertex per grid point between its cells; drawn through its indices it must
+// give the picture the six vertices per cell of earlier versions gave, pixel for pixel, in every
+// way the surface is coloured, clamped and lit, with holes, and drawn from a subsample.
+TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
+    const std::string image = (folder.path() / "captured_white.bmp").string();
+    testsupport::BmpImage bmp;
+    bmp.width = gridColumns;
+    bmp.height = gridRows;
+    for (int i = 0; i < gridColumns * gridRows; ++i) {
+        bmp.pixels.insert(bmp.pixels.end(),
+                          {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13),
+                           static_cast<uint8_t>(i * 29)});
+    }
+    testsupport::writeBmpFile(image, bmp);
+    const HeightOf wavy = [](int c, int r) { return 0.02 * std::sin(0.4 * c) * std::cos(0.3 * r); };
+    const HeightOf holes = [&](int c, int r) {
+        return (c * 7 + r * 3) % 11 == 0 ? std::nan("") : wavy(c, r);
+    };
+    struct Case {
+        const char* name;
+        const HeightOf* heights;
+        std::function<void(GLWindow&)> set; // as the shell's controls do
+    };
+    const Case cases[] = {
+        {"heat map", &wavy, [](GLWindow&) {}},
+        {"camera image", &wavy, [&](GLWindow& v) { v.colourByImage(image, false); }},
+        {"crop", &wavy, [](GLWindow& v) { v.setCrop(true, -0.01f, 0.005f); }},
+        {"detailed", &wavy, [](GLWindow& v) { v.setDetailedRendering(true); }},
+        {"holes, detailed", &holes, [](GLWindow& v) { v.setDetailedRendering(true); }},
+        {"colour range", &wavy, [](GLWindow& v) { v.setColourRange(true, -0.05f, 0.0f); }},
+        {"subsample, detailed", &wavy,
+         [](GLWindow& v) {
+             v.pointBudget = 300;
+             v.setDetailedRendering(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->pointBudget = zelvar::drawnPointBudget;
+        view->detailedRendering = false;
+        view->showKey = false;
+        view->showAxes = false;
+        open(writeGrid(folder.file("wavy.res"), gridColumns, gridRows, *c.heights));
+        c.set(*view);
+        settle();
+        lookFrom(closeUp);
+        const Picture indexed = capture();
+        EXPECT_GT(indexed.countUnlike(sky), 1000);
+        zelvar::SixVertexFrame sixVertices(*view);
+        sixVertices.draw();
+        const Picture unindexed = viewtest::readBack(view->pixel_w(), view->pixel_h());
+        EXPECT_TRUE(indexed.pixels == unindexed.pixels)
+            << indexed.countDiffering(unindexed) << " pixels differ";
+    }
+    EXPECT_EQ(view->meshStep(), zelvar::sampleStep(gridColumns, gridRows, 300));
+}
+
+// A grid above the point budget is drawn from every k-th row and column, its last ones kept:
+// the surface spans the same ground, and the view says so beside the file name.
+TEST_F(GLWindowTest, AGridAboveTheBudgetIsDrawnFromASubsampleOfTheSameExtent) {
+    openSteps();
+    lookFrom(closeUp);
+    const Picture full = capture();
+    view->pointBudget = 400;
+    view->rebuildModel();
+    const Picture sampled = capture();
+    EXPECT_EQ(view->meshStep(), zelvar::sampleStep(gridColumns, gridRows, 400));
+    EXPECT_GT(view->meshStep(), 1);
+    // The thirds' colours stay, the edges land where they were: few pixels change.
+    EXPECT_LT(sampled.countDiffering(full), full.width * full.height / 50);
+    view->pointBudget = zelvar::drawnPointBudget;
+    view->rebuildModel();
+    capture();
+    EXPECT_EQ(view->meshStep(), 1);
+}
+
+// While the surface is turned and full frames are slow, the moving frames draw a coarser mesh;
+// once the motion stops the full mesh comes back without any further event.
+TEST_F(GLWindowTest, MovingFramesDrawACoarserMeshUntilTheMotionEnds) {
+    openSteps();
+    view->movingFrameThresholdMs = -1; // every full frame counts as slow
+    // An idle long enough that the motion cannot end while the moving frame is looked at.
+    view->motionIdleSeconds = 600.0;
+    const glm::ivec2 centre{viewWidth / 2, viewHeight / 2};
+    mouse(FL_PUSH, centre.x, centre.y, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_DRAG, centre.x + 20, centre.y + 5, FL_LEFT_MOUSE, FL_BUTTON1);
+    EXPECT_GE(view->drawnStep(), 2 * view->meshStep());
+    // The last drag event starts the usual short idle.
+    view->motionIdleSeconds = 0.15;
+    mouse(FL_DRAG, centre.x + 25, centre.y + 5, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_RELEASE, centre.x + 25, centre.y + 5, FL_LEFT_MOUSE, 0);
+    // The signal: the frame that follows the end of the motion draws the full mesh.
+    const testsupport::HangGuard guard(60);
+    testing::internal::CaptureStdout();
+    while (view->drawnStep() != view->meshStep()) {
+        Fl::wait();
+        settle();
+    }
+    const std::string ended = testing::internal::GetCapturedStdout();
+    EXPECT_NE(ended.find("Motion ended"), std::string::npos) << ended;
+    // A frame that is not slow starts no motion.
+    view->movingFrameThresholdMs = 1000000;
+    mouse(FL_PUSH, centre.x, centre.y, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_DRAG, centre.x - 20, centre.y, FL_LEFT_MOUSE, FL_BUTTON1);
+    mouse(FL_RELEASE, centre.x - 20, centre.y, FL_LEFT_MOUSE, 0);
+    EXPECT_EQ(view->drawnStep(), view->meshStep());
 }
 
 TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {

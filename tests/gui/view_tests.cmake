@@ -14,7 +14,9 @@ add_library(zelvar_view_picture STATIC ${CMAKE_CURRENT_LIST_DIR}/view_picture.cp
 target_include_directories(zelvar_view_picture PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(zelvar_view_picture PUBLIC zelvar_gl_view zelvar_test_support GTest::gtest)
 
-add_executable(gl_window_test ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp)
+# The six-vertex frame the indexed mesh must equal is the benchmarks' baseline.
+add_executable(gl_window_test ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp
+                              ${CMAKE_SOURCE_DIR}/bench/six_vertex_frame.cpp)
 target_link_libraries(gl_window_test PRIVATE zelvar_view_picture GTest::gtest_main)
 target_compile_definitions(gl_window_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
 add_dependencies(gl_window_test zelvar_resources)

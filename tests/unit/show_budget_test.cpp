@@ -14,31 +14,36 @@ namespace {
 
 constexpr int64_t most = std::numeric_limits<int64_t>::max();
 
-TEST(ShowBudget, CountsTheGridAndPerCellTheThreeMeshBuffers) {
+TEST(ShowBudget, CountsTheGridAndTheMeshOfTheDrawnPoints) {
     struct Case {
         int64_t width;
         int64_t height;
         int64_t bytes;
     };
-    // A cell: 18 floats in each of three buffers (216 bytes).
+    // A drawn point: three floats in each of three buffers (36 bytes); a drawn cell: six 32-bit
+    // indices and a quarter of them again for the moving frames (30 bytes). Above the budget the
+    // mesh is that of the subsample.
     const Case cases[] = {
         {0, 0, 0},
         {-5, 10, 0},
         {10, 0, 0},
-        {1, 1, 8},
-        {2, 2, 4 * 8 + 216},
-        {3, 2, 6 * 8 + 2 * 216},
-        {2064, 1544, int64_t{2064} * 1544 * 8 + int64_t{2063} * 1543 * 216},
-        {46340, 46340, int64_t{46340} * 46340 * 8 + int64_t{46339} * 46339 * 216},
+        {1, 1, 8 + 36},
+        {2, 2, 4 * 8 + 4 * 36 + 30},
+        {3, 2, 6 * 8 + 6 * 36 + 2 * 30},
+        {2064, 1544, int64_t{2064} * 1544 * (8 + 36) + int64_t{2063} * 1543 * 30},
+        {8192, 8192,
+         int64_t{8192} * 8192 * 8 + int64_t{1640} * 1640 * 36 + int64_t{1639} * 1639 * 30},
+        {46340, 46340,
+         int64_t{46340} * 46340 * 8 + int64_t{1932} * 1932 * 36 + int64_t{1931} * 1931 * 30},
         {int64_t{1} << 40, int64_t{1} << 40, most},
         {most, most, most},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zelvar::bytesToShow(c.width, c.height), c.bytes) << c.width << " x " << c.height;
     }
-    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 248));
-    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 247));
-    EXPECT_FALSE(zelvar::fitsToShow(46340, 46340, int64_t{1} << 38));
+    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 206));
+    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 205));
+    EXPECT_FALSE(zelvar::fitsToShow(46340, 46340, int64_t{1} << 34));
 }
 
 TEST(AvailableMemory, IsBoundedByWhatTheAddressSpaceLimitLeaves) {

@@ -25,7 +25,8 @@ namespace {
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr int64_t guardFloats = 36; // checked after the end of every output array
 
-// Grid points of a cell's six vertices, as offsets from the cell's corner (c, r).
+// Grid points of a cell's six vertices, as offsets from the cell's corner (c, r), as the
+// six-slot mesh of earlier versions laid them out: the indices must keep that order.
 constexpr int64_t cornerColumn[6] = {0, 1, 0, 0, 1, 1};
 constexpr int64_t cornerRow[6] = {0, 1, 1, 0, 0, 1};
 
@@ -40,47 +41,50 @@ resFile gridRecord(int32_t width, int32_t height, const std::vector<double>& hei
     return record;
 }
 
-// Output arrays sized for exactly `cells` cells plus a guard zone, all NaN before the build, so a
-// slot left unwritten or a write past the end shows.
+// The mesh of a record: a vertex and a colour per grid point, in arrays sized for exactly the
+// record's points plus a guard zone, all NaN before the build, so a slot left unwritten or a
+// write past the end shows; and the cells' indices into them. A vertex of the six-slot layout
+// (slot v of cell k at index 6 k + v) is read through the indices, so the tests say what every
+// drawn triangle's corners are.
 struct Mesh {
-    explicit Mesh(int64_t cells)
-        : cells(cells), vertices(floats(cells), nan), colours(floats(cells), nan),
-          normals(static_cast<std::size_t>(cells * 2 + guardFloats / 3), glm::vec3(nan)) {}
-
-    static std::size_t floats(int64_t cells) {
-        return static_cast<std::size_t>(cells * 18 + guardFloats);
+    void size(const resFile& record) {
+        points =
+            record.heights ? int64_t{std::max(record.width, 0)} * std::max(record.height, 0) : 0;
+        vertices.assign(static_cast<std::size_t>(points * 3 + guardFloats), nan);
+        colours = vertices;
+        const int64_t cells = zelvar::cellCount(record.width, record.height);
+        indices.assign(static_cast<std::size_t>(std::max<int64_t>(cells, 0) * 6), 0);
+        zelvar::writeCellIndices(indices.data(), record.width, record.height, 1);
     }
 
-    void build(SurfaceModel& model, const resFile& record, bool heatMap, bool normalsOn,
-               float scale = 1.0f) {
-        model.setModelValues(vertices.data(), colours.data(), normals.data(), record, scale, false,
-                             heatMap, normalsOn);
+    void build(SurfaceModel& model, const resFile& record, bool heatMap, float scale = 1.0f) {
+        size(record);
+        model.setModelValues(vertices.data(), colours.data(), record, scale, false, heatMap);
     }
 
     bool guardsIntact() const {
         const auto untouched = [](auto first, auto last) {
             return std::all_of(first, last, [](float v) { return std::isnan(v); });
         };
-        const auto tail = static_cast<std::ptrdiff_t>(cells * 18);
-        const auto normalTail = static_cast<std::ptrdiff_t>(cells * 2);
+        const auto tail = static_cast<std::ptrdiff_t>(points * 3);
         return untouched(vertices.begin() + tail, vertices.end()) &&
-               untouched(colours.begin() + tail, colours.end()) &&
-               std::all_of(normals.begin() + normalTail, normals.end(),
-                           [](glm::vec3 n) { return std::isnan(n.x); });
+               untouched(colours.begin() + tail, colours.end());
     }
 
-    glm::vec3 vertex(int64_t index) const { return at(vertices, index); }
-    glm::vec3 colour(int64_t index) const { return at(colours, index); }
+    // Slot `slot` of the six-slot layout.
+    glm::vec3 vertex(int64_t slot) const { return at(vertices, pointOf(slot)); }
+    glm::vec3 colour(int64_t slot) const { return at(colours, pointOf(slot)); }
+    int64_t pointOf(int64_t slot) const { return indices[static_cast<std::size_t>(slot)]; }
 
     static glm::vec3 at(const std::vector<float>& array, int64_t index) {
         const auto i = static_cast<std::size_t>(index * 3);
         return {array[i], array[i + 1], array[i + 2]};
     }
 
-    int64_t cells;
+    int64_t points = 0;
     std::vector<float> vertices;
     std::vector<float> colours;
-    std::vector<glm::vec3> normals;
+    std::vector<uint32_t> indices;
 };
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
@@ -141,11 +145,11 @@ TEST(SurfaceModelStatistics, UseTheRecordsGridAndKeepAHandSetScale) {
 
 TEST(SurfaceModelStatistics, AreComputedOncePerGrid) {
     SurfaceModel model;
-    Mesh mesh(1);
+    Mesh mesh;
     const resFile first = gridRecord(2, 2, {1, 2, 3, 4});
     const auto rebuild = [&](const resFile& record) {
         testing::internal::CaptureStdout();
-        mesh.build(model, record, true, false);
+        mesh.build(model, record, true);
         return testing::internal::GetCapturedStdout().find("Setting Mean...") != std::string::npos;
     };
     model.res = first;
@@ -182,8 +186,8 @@ TEST(SurfaceModelVertices, EveryBandWritesEachOfItsCellsAndNothingElse) {
         const resFile record = gridRecord(width, height, heights);
         const int64_t cells = int64_t{width - 1} * (height - 1);
         SurfaceModel model;
-        Mesh mesh(cells);
-        mesh.build(model, record, true, true);
+        Mesh mesh;
+        mesh.build(model, record, true);
 
         for (int64_t cell = 0; cell < cells; ++cell) {
             const int64_t c = cell % (width - 1);
@@ -197,9 +201,6 @@ TEST(SurfaceModelVertices, EveryBandWritesEachOfItsCellsAndNothingElse) {
                 ASSERT_EQ(mesh.vertex(cell * 6 + v), expected) << "cell " << cell;
                 ASSERT_FALSE(std::isnan(mesh.colour(cell * 6 + v).r)) << "cell " << cell;
             }
-            for (int t = 0; t < 2; ++t) {
-                ASSERT_NEAR(glm::length(mesh.normals[cell * 2 + t]), 1.0f, 1e-5f);
-            }
         }
         EXPECT_TRUE(mesh.guardsIntact());
         const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
@@ -211,15 +212,13 @@ TEST(SurfaceModelVertices, EveryBandWritesEachOfItsCellsAndNothingElse) {
         EXPECT_EQ(model.res.zMin, model.zMin);
 
         // One worker builds exactly what seven build.
-        Mesh single(cells);
+        Mesh single;
+        single.size(record);
         model.vertices = single.vertices.data();
         model.colours = single.colours.data();
-        model.faceNormals = single.normals.data();
-        model.buildGeometry(false, 1);
+        model.buildGeometry(false, {}, 1);
         EXPECT_EQ(0, std::memcmp(single.vertices.data(), mesh.vertices.data(),
                                  mesh.vertices.size() * sizeof(float)));
-        EXPECT_EQ(0, std::memcmp(single.normals.data(), mesh.normals.data(),
-                                 mesh.normals.size() * sizeof(glm::vec3)));
     }
 }
 
@@ -241,16 +240,16 @@ TEST(SurfaceModelVertices, GridsWithoutCellsWriteNothingAndCrashNothing) {
         for (const bool heatMap : {true, false}) {
             SurfaceModel model;
             model.bitmapColours = true; // a missing image: grey
-            Mesh mesh(0);
+            Mesh mesh;
             mesh.build(model, c.record, heatMap, true);
-            EXPECT_EQ(model.cellCount(), 0);
+            EXPECT_EQ(mesh.indices.size(), 0U);
             EXPECT_TRUE(mesh.guardsIntact());
             EXPECT_EQ(model.trueMin, c.trueMin);
             EXPECT_EQ(model.trueMax, c.trueMax);
         }
     }
     SurfaceModel withoutArrays;
-    withoutArrays.setModelValues(nullptr, nullptr, nullptr, resFile(), 1.0f, false, true, true);
+    withoutArrays.setModelValues(nullptr, nullptr, resFile(), 1.0f, false, true);
     EXPECT_EQ(withoutArrays.zMax, 0.0f);
     EXPECT_TRUE(std::isfinite(withoutArrays.autoScale));
 }
@@ -263,8 +262,8 @@ TEST(SurfaceModelVertices, CropClampsEveryHeightTheFirstIncluded) {
     model.crop = true;
     model.cropMin = -1.0f;
     model.cropMax = 1.0f;
-    Mesh mesh(4);
-    mesh.build(model, gridRecord(3, 3, heights), true, false);
+    Mesh mesh;
+    mesh.build(model, gridRecord(3, 3, heights), true);
     int found = 0;
     for (int64_t v = 0; v < 24; ++v) {
         const glm::vec3 p = mesh.vertex(v);
@@ -281,7 +280,7 @@ TEST(SurfaceModelVertices, CropClampsEveryHeightTheFirstIncluded) {
     std::vector<double> firstHigh(9, 0.0);
     firstHigh[0] = 5.0;
     firstHigh[8] = -3.0;
-    mesh.build(model, gridRecord(3, 3, firstHigh), true, false);
+    mesh.build(model, gridRecord(3, 3, firstHigh), true);
     EXPECT_EQ(mesh.vertex(0).z, 1.0f);
     EXPECT_EQ(model.trueMax, 5.0f);
     EXPECT_EQ(model.zMax, 1.0f);
@@ -292,45 +291,25 @@ TEST(SurfaceModelVertices, CropClampsEveryHeightTheFirstIncluded) {
 
 TEST(SurfaceModelVertices, ClampToCropClampsTheHeightOfEveryVertexOfTheCells) {
     SurfaceModel model;
-    Mesh mesh(2);
-    mesh.build(model, gridRecord(3, 2, {-5, 0.5, 5, 7, -0.25, -9}), true, false);
+    Mesh mesh;
+    mesh.build(model, gridRecord(3, 2, {-5, 0.5, 5, 7, -0.25, -9}), true);
     const std::vector<float> built = mesh.vertices;
     model.cropMin = -1.0f;
     model.cropMax = 1.0f;
     model.clampToCrop(mesh.vertices.data());
     for (int64_t v = 0; v < 12; ++v) {
-        const glm::vec3 before = Mesh::at(built, v);
+        const glm::vec3 before = Mesh::at(built, mesh.pointOf(v));
         EXPECT_EQ(mesh.vertex(v), glm::vec3(before.x, before.y, std::clamp(before.z, -1.f, 1.f)));
     }
     EXPECT_TRUE(mesh.guardsIntact());
 }
 
-TEST(SurfaceModelVertices, FaceNormals) {
-    SurfaceModel model;
-    Mesh flat(4);
-    flat.build(model, gridRecord(3, 3, std::vector<double>(9, 2.5)), true, true);
-    for (int64_t n = 0; n < 8; ++n) {
-        EXPECT_EQ(flat.normals[n], glm::vec3(0, 0, 1));
-    }
-
-    // The plane z = x: both triangles lean towards -x.
-    Mesh tilted(1);
-    tilted.build(model, gridRecord(2, 2, {0.0, 0.001, 0.0, 0.001}), true, true);
-    const float half = std::sqrt(0.5f);
-    expectNear(tilted.normals[0], {-half, 0.0f, half});
-    expectNear(tilted.normals[1], {-half, 0.0f, half});
-
-    Mesh without(1);
-    without.build(model, gridRecord(2, 2, {0, 1, 2, 3}), true, false);
-    EXPECT_TRUE(std::isnan(without.normals[0].x));
-    EXPECT_TRUE(std::isnan(without.normals[1].x));
-}
-
 TEST(SurfaceModelVertices, FilteredHeightsShapeTheMeshButNotTheStatistics) {
     const std::vector<double> filtered{10, 20, 30, 40};
-    Mesh mesh(1);
-    SurfaceModel model(mesh.vertices.data(), mesh.colours.data(), mesh.normals.data(),
-                       gridRecord(2, 2, {1, 2, 3, 4}), 1.0f, false, true, false);
+    Mesh mesh;
+    const resFile record = gridRecord(2, 2, {1, 2, 3, 4});
+    mesh.size(record);
+    SurfaceModel model(mesh.vertices.data(), mesh.colours.data(), record, 1.0f, false, true);
     EXPECT_EQ(mesh.vertex(0).z, 1.0f);
     EXPECT_EQ(model.zMax, 4.0f);
 
@@ -340,6 +319,93 @@ TEST(SurfaceModelVertices, FilteredHeightsShapeTheMeshButNotTheStatistics) {
     EXPECT_EQ(mesh.vertex(0).z, 10.0f);
     EXPECT_EQ(model.zMax, 40.0f);
     EXPECT_FLOAT_EQ(model.mean, 2.5f);
+}
+
+// --- the drawn subsample ----------------------------------------------------------------------
+
+TEST(MeshLayout, TheSmallestStepBringsTheDrawnPointsWithinTheBudgetKeepingTheLastRowAndColumn) {
+    constexpr int64_t budget = zelvar::drawnPointBudget;
+    struct Case {
+        int64_t width;
+        int64_t height;
+        int64_t step;
+    };
+    const Case cases[] = {
+        {2, 2, 1},          {3, (budget - 1) / 3, 1}, // budget - 1 points
+        {1, budget + 1, 2}, {2000, 2000, 1},          // the budget exactly
+        {2001, 2000, 2},    {8193, 3, 1},
+        {3, 8193, 1},       {2064, 1544, 1},
+        {4096, 4096, 3},    {8192, 8192, 5},
+        {46340, 46340, 24}, {2, budget * 1000, 2001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const int64_t step = zelvar::sampleStep(c.width, c.height);
+        EXPECT_EQ(step, c.step);
+        const int64_t columns = zelvar::sampledPoints(c.width, step);
+        const int64_t rows = zelvar::sampledPoints(c.height, step);
+        EXPECT_LE(columns * rows, budget);
+        EXPECT_EQ(zelvar::sampledIndex(columns - 1, c.width, step), c.width - 1);
+        EXPECT_EQ(zelvar::sampledIndex(rows - 1, c.height, step), c.height - 1);
+        EXPECT_LT(zelvar::sampledIndex(columns - 2, c.width, step), c.width - 1);
+        if (step > 1) {
+            EXPECT_GT(zelvar::sampledPoints(c.width, step - 1) *
+                          zelvar::sampledPoints(c.height, step - 1),
+                      budget);
+        }
+    }
+}
+
+TEST(MeshLayout, CellIndicesJoinTheDrawnPointsInTheSixSlotOrder) {
+    struct Case {
+        int64_t columns;
+        int64_t rows;
+        int64_t step;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {2, 2, 1, {0, 3, 2, 0, 1, 3}},
+        {3, 3, 2, {0, 8, 6, 0, 2, 8}},
+        // Columns 0, 2 and the last, 3; rows 0 and the last, 2.
+        {4, 3, 2, {0, 10, 8, 0, 2, 10, 2, 11, 10, 2, 3, 11}},
+        {3, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> indices(c.indices.size() + 1, 99);
+        zelvar::writeCellIndices(indices.data(), c.columns, c.rows, c.step);
+        EXPECT_EQ(indices.back(), 99U); // nothing past the cells
+        indices.pop_back();
+        EXPECT_EQ(indices, c.indices) << c.columns << " x " << c.rows << " at " << c.step;
+    }
+}
+
+TEST(SurfaceModelVertices, ASubsampleDrawsEveryStepthPointAndTakesTheExtremesOfAll) {
+    // 5 x 3 at step 2: columns 0, 2, 4 of rows 0 and 2. The extremes lie on undrawn points.
+    const std::vector<double> heights{1, 2, 3, 4, 5, 6, 90, 8, -70, 10, 11, 12, 13, 14, 15};
+    const resFile record = gridRecord(5, 3, heights);
+    SurfaceModel model;
+    model.step = 2;
+    std::vector<float> vertices(6 * 3 + guardFloats, nan);
+    std::vector<float> colours = vertices;
+    model.setModelValues(vertices.data(), colours.data(), record, 1.0f, false, true);
+    EXPECT_EQ(model.pointCount(), 6);
+    const int columns[] = {0, 2, 4};
+    const int rows[] = {0, 2};
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const glm::vec3 expected{static_cast<float>(columns[c]) / 1000.0f,
+                                     static_cast<float>(rows[r]) / 1000.0f,
+                                     static_cast<float>(heights[rows[r] * 5 + columns[c]])};
+            EXPECT_EQ(Mesh::at(vertices, r * 3 + c), expected);
+            EXPECT_FALSE(std::isnan(Mesh::at(colours, r * 3 + c).r));
+        }
+    }
+    EXPECT_TRUE(
+        std::all_of(vertices.begin() + 18, vertices.end(), [](float v) { return std::isnan(v); }));
+    EXPECT_TRUE(
+        std::all_of(colours.begin() + 18, colours.end(), [](float v) { return std::isnan(v); }));
+    EXPECT_EQ(model.trueMax, 90.0f);
+    EXPECT_EQ(model.trueMin, -70.0f);
 }
 
 // --- colours ----------------------------------------------------------------------------------
@@ -430,10 +496,10 @@ TEST(HeatMapScale, BandEdgesFallWhereThePercentageOfTheRangePutsThem) {
 
 TEST(SurfaceModelColours, HeatMapOverTheShownOrTheChosenRange) {
     SurfaceModel model;
-    Mesh mesh(1);
+    Mesh mesh;
     const float lo = -0x1.8fe894p+5f;
     const float hi = -0x1.29801cp+5f;
-    mesh.build(model, gridRecord(2, 2, {lo, hi, hi, lo}), true, false);
+    mesh.build(model, gridRecord(2, 2, {lo, hi, hi, lo}), true);
     // The first two vertices lie on (0, 0) and (1, 1), the lowest height; the third and fifth
     // on (0, 1) and (1, 0), the highest.
     expectNear(mesh.colour(0), zelvar::heatMapStops.front());
@@ -443,7 +509,7 @@ TEST(SurfaceModelColours, HeatMapOverTheShownOrTheChosenRange) {
 
     model.useGlobalRange = true;
     model.globalMin = model.globalMax = -40.0f;
-    mesh.build(model, gridRecord(2, 2, {-40, -40, -40, -40}), true, false);
+    mesh.build(model, gridRecord(2, 2, {-40, -40, -40, -40}), true);
     for (int64_t v = 0; v < 6; ++v) {
         EXPECT_EQ(mesh.colour(v), zelvar::greyColour);
     }
@@ -475,8 +541,8 @@ TEST(SurfaceModelColours, HugeAndMissingHeightsStayFiniteAndCorrect) {
         std::vector<double> heights = c.ramp;
         heights.insert(heights.end(), c.ramp.begin(), c.ramp.end());
         SurfaceModel model;
-        Mesh mesh(2);
-        mesh.build(model, gridRecord(3, 2, heights), true, true);
+        Mesh mesh;
+        mesh.build(model, gridRecord(3, 2, heights), true);
         for (const float value : {model.mean, model.variance, model.stdDev, model.autoScale}) {
             EXPECT_TRUE(std::isfinite(value)) << value;
         }
@@ -549,8 +615,8 @@ TEST(SurfaceModelColours, FolderImageColoursEachVertexFromItsPixel) {
         record.chosenBitmap = testsupport::writeBmpFile(folder.file("image.bmp"), testImage(bits));
         SurfaceModel model;
         model.bitmapColours = true;
-        Mesh mesh(2);
-        mesh.build(model, record, false, false);
+        Mesh mesh;
+        mesh.build(model, record, false);
         for (int64_t cell = 0; cell < 2; ++cell) {
             for (int v = 0; v < 6; ++v) {
                 expectNear(mesh.colour(cell * 6 + v),
@@ -570,8 +636,8 @@ TEST(SurfaceModelColours, WhitePixelsGiveOneOr255Over256) {
         record.chosenBitmap = testsupport::writeBmpFile(folder.file("white.bmp"), white);
         SurfaceModel model;
         model.bitmapColours = true;
-        Mesh mesh(1);
-        mesh.build(model, record, false, false);
+        Mesh mesh;
+        mesh.build(model, record, false);
         for (int64_t v = 0; v < 6; ++v) {
             EXPECT_EQ(mesh.colour(v), glm::vec3(level));
         }
@@ -605,8 +671,8 @@ TEST(SurfaceModelColours, ImagesThatDoNotFitTheGridGiveGrey) {
         record.chosenBitmap = testsupport::writeBmpFile(folder.file("image.bmp"), c.image);
         SurfaceModel model;
         model.bitmapColours = true;
-        Mesh mesh(2);
-        mesh.build(model, record, false, false);
+        Mesh mesh;
+        mesh.build(model, record, false);
         for (int64_t v = 0; v < 12; ++v) {
             EXPECT_EQ(mesh.colour(v), zelvar::greyColour);
         }
@@ -622,16 +688,16 @@ TEST(SurfaceModelColours, AnImageThatFailsToReadGivesGreyEvenWithOldPixelsLeft) 
     record.chosenBitmap = folder.file("missing.bmp").string();
     SurfaceModel model;
     model.bitmapColours = true;
-    Mesh mesh(2);
-    mesh.build(model, record, false, false);
+    Mesh mesh;
+    mesh.build(model, record, false);
     EXPECT_EQ(mesh.colour(0), zelvar::greyColour);
     EXPECT_EQ(mesh.colour(11), zelvar::greyColour);
 }
 
 TEST(SurfaceModelColours, GreyWithoutHeatMapOrImage) {
     SurfaceModel model;
-    Mesh mesh(2);
-    mesh.build(model, gridRecord(3, 2, {0, 1, 2, 3, 4, 5}), false, false);
+    Mesh mesh;
+    mesh.build(model, gridRecord(3, 2, {0, 1, 2, 3, 4, 5}), false);
     for (int64_t v = 0; v < 12; ++v) {
         EXPECT_EQ(mesh.colour(v), zelvar::greyColour);
     }

@@ -20,36 +20,26 @@
 namespace {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr int64_t guardFloats = 36; // checked after the end of the output
 
-// Grid points of a cell's six vertex slots, as offsets from the cell's corner (c, r).
-constexpr int64_t cornerColumn[6] = {0, 1, 0, 0, 1, 1};
-constexpr int64_t cornerRow[6] = {0, 1, 1, 0, 0, 1};
-
-// A grid of heights, its face normals as the surface model computes them (or as a test sets
-// them) and the vertex normals built from them, in an output array that starts all NaN and
-// carries a guard zone, so an unwritten slot or a write past the end shows.
+// A grid of heights, the positions the surface model builds from it, the triangle normals the
+// tests expect (each triangle's own, from its corners) and the point normals built from the
+// positions, in an output array that starts all NaN and carries a guard zone, so an unwritten
+// point or a write past the end shows.
 struct Grid {
-    Grid(int32_t width, int32_t height)
-        : width(width), height(height),
-          cells(width > 1 && height > 1 ? int64_t{width - 1} * (height - 1) : 0),
-          faceNormals(static_cast<std::size_t>(cells * 2), glm::vec3(nan)),
-          out(static_cast<std::size_t>(cells * 18 + guardFloats), nan) {}
-
-    // Face normals of the mesh the surface model builds over `heights` (row-major).
     static Grid fromHeights(int32_t width, int32_t height, const std::vector<double>& heights) {
-        Grid grid(width, height);
+        Grid grid;
+        grid.width = width;
+        grid.height = height;
         SurfaceModel model;
         model.res.width = width;
         model.res.height = height;
         model.res.heights = std::make_shared<double[]>(heights.size());
         std::copy(heights.begin(), heights.end(), model.res.heights.get());
-        std::vector<float> vertices(static_cast<std::size_t>(grid.cells * 18));
-        model.vertices = vertices.data();
-        model.faceNormals = grid.faceNormals.data();
-        model.computeNormals = true;
+        grid.positions.resize(heights.size() * 3);
+        model.vertices = grid.positions.data();
         model.buildVertices(false);
+        grid.out.assign(heights.size() * 3 + guardFloats, nan);
         return grid;
     }
 
@@ -65,14 +55,18 @@ struct Grid {
         return fromHeights(width, height, heights);
     }
 
-    void build() { VertexNormals(width, height, faceNormals.data(), out.data()); }
+    void build() { VertexNormals(width, height, positions.data(), out.data()); }
 
-    glm::vec3& triangleA(int64_t c, int64_t r) { return faceNormals[index(c, r)]; }
-    glm::vec3& triangleB(int64_t c, int64_t r) { return faceNormals[index(c, r) + 1]; }
+    glm::vec3 position(int64_t c, int64_t r) const { return at(positions, r * width + c); }
+    glm::vec3 normal(int64_t c, int64_t r) const { return at(out, r * width + c); }
 
-    glm::vec3 slot(int64_t c, int64_t r, int v) const {
-        const auto i = static_cast<std::size_t>(((r * (width - 1) + c) * 6 + v) * 3);
-        return {out[i], out[i + 1], out[i + 2]};
+    // Triangle A of cell (c, r): (c, r), (c + 1, r + 1), (c, r + 1); B: (c, r), (c + 1, r),
+    // (c + 1, r + 1); both counter-clockwise seen from above.
+    glm::vec3 triangleA(int64_t c, int64_t r) const {
+        return faceNormal(position(c, r), position(c + 1, r + 1), position(c, r + 1));
+    }
+    glm::vec3 triangleB(int64_t c, int64_t r) const {
+        return faceNormal(position(c, r), position(c + 1, r), position(c + 1, r + 1));
     }
 
     bool guardIntact() const {
@@ -80,27 +74,19 @@ struct Grid {
                            [](float v) { return std::isnan(v); });
     }
 
-    std::size_t index(int64_t c, int64_t r) const {
-        return static_cast<std::size_t>((r * (width - 1) + c) * 2);
+    static glm::vec3 faceNormal(glm::vec3 p, glm::vec3 q, glm::vec3 s) {
+        return glm::normalize(glm::cross(q - p, s - p));
+    }
+    static glm::vec3 at(const std::vector<float>& array, int64_t index) {
+        const auto i = static_cast<std::size_t>(index * 3);
+        return {array[i], array[i + 1], array[i + 2]};
     }
 
-    int32_t width;
-    int32_t height;
-    int64_t cells;
-    std::vector<glm::vec3> faceNormals;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<float> positions;
     std::vector<float> out;
 };
-
-// Unit vectors, distinct for every i, so a triangle counted twice or missed shows in a sum.
-glm::vec3 distinctNormal(int i) {
-    return glm::normalize(glm::vec3(std::sin(1.3f * i), std::cos(0.7f * i), 2.0f));
-}
-
-void fillDistinct(Grid& grid) {
-    for (std::size_t i = 0; i < grid.faceNormals.size(); ++i) {
-        grid.faceNormals[i] = distinctNormal(static_cast<int>(i));
-    }
-}
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -108,15 +94,12 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// Every slot of every cell holds the normal that `expected` gives for the slot's grid point.
-template <typename Expected> void expectEverySlot(const Grid& grid, Expected expected) {
-    for (int64_t r = 0; r + 1 < grid.height; ++r) {
-        for (int64_t c = 0; c + 1 < grid.width; ++c) {
-            for (int v = 0; v < 6; ++v) {
-                SCOPED_TRACE("cell (" + std::to_string(c) + ", " + std::to_string(r) + ") slot " +
-                             std::to_string(v + 1));
-                expectNear(grid.slot(c, r, v), expected(c + cornerColumn[v], r + cornerRow[v]));
-            }
+// Every point holds the normal that `expected` gives for it.
+template <typename Expected> void expectEveryPoint(const Grid& grid, Expected expected) {
+    for (int64_t r = 0; r < grid.height; ++r) {
+        for (int64_t c = 0; c < grid.width; ++c) {
+            SCOPED_TRACE("point (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+            expectNear(grid.normal(c, r), expected(c, r));
         }
     }
     EXPECT_TRUE(grid.guardIntact());
@@ -140,73 +123,21 @@ TEST(VertexNormals, PlanesGiveThePlanesNormalEverywhere) {
         grid.build();
         const glm::vec3 normal =
             glm::normalize(glm::vec3(static_cast<float>(-c.a), static_cast<float>(-c.b), 0.001f));
-        expectEverySlot(grid, [&](int64_t, int64_t) { return normal; });
+        expectEveryPoint(grid, [&](int64_t, int64_t) { return normal; });
     }
     // A flat grid is exactly up, with no rounding.
     Grid flat = Grid::plane(3, 3, 0.0, 0.0);
     flat.build();
-    for (int v = 0; v < 6; ++v) {
-        EXPECT_EQ(flat.slot(1, 1, v), VertexNormals::up);
-    }
-}
-
-TEST(VertexNormals, OneCellSharesTheSumAtItsDiagonalAndKeepsEachTriangleAtTheOtherCorners) {
-    Grid grid(2, 2);
-    const glm::vec3 a = distinctNormal(1);
-    const glm::vec3 b = distinctNormal(2);
-    grid.triangleA(0, 0) = a;
-    grid.triangleB(0, 0) = b;
-    grid.build();
-    const glm::vec3 both = glm::normalize(a + b);
-    const glm::vec3 expected[6] = {both, both, a, both, b, both};
-    for (int v = 0; v < 6; ++v) {
-        SCOPED_TRACE("slot " + std::to_string(v + 1));
-        expectNear(grid.slot(0, 0, v), expected[v]);
-    }
-    EXPECT_TRUE(grid.guardIntact());
-}
-
-TEST(VertexNormals, ThreeByThreeSumsTheTrianglesAtEachPoint) {
-    Grid grid(3, 3);
-    fillDistinct(grid);
-    grid.build();
-    const auto sumOf = [](std::initializer_list<glm::vec3> normals) {
-        glm::vec3 sum(0.0f);
-        for (const glm::vec3 n : normals) {
-            sum += n;
+    for (int64_t r = 0; r < 3; ++r) {
+        for (int64_t c = 0; c < 3; ++c) {
+            EXPECT_EQ(flat.normal(c, r), VertexNormals::up);
         }
-        return glm::normalize(sum);
-    };
-    const glm::vec3 centre =
-        sumOf({grid.triangleA(1, 1), grid.triangleB(1, 1), grid.triangleB(0, 1),
-               grid.triangleA(0, 0), grid.triangleB(0, 0), grid.triangleA(1, 0)});
-    // (1, 1) in the four cells around it: cell (0, 0) slots 2 and 6, cell (1, 0) slot 3,
-    // cell (0, 1) slot 5, cell (1, 1) slots 1 and 4. All the same vector.
-    const glm::vec3 atCentre[] = {grid.slot(0, 0, 1), grid.slot(0, 0, 5), grid.slot(1, 0, 2),
-                                  grid.slot(0, 1, 4), grid.slot(1, 1, 0), grid.slot(1, 1, 3)};
-    for (const glm::vec3 n : atCentre) {
-        EXPECT_EQ(n, atCentre[0]);
     }
-    expectNear(atCentre[0], centre);
-
-    // (0, 1), on the left edge, in cell (0, 0) slot 3 and cell (0, 1) slots 1 and 4.
-    const glm::vec3 leftEdge =
-        sumOf({grid.triangleA(0, 1), grid.triangleB(0, 1), grid.triangleA(0, 0)});
-    expectNear(grid.slot(0, 0, 2), leftEdge);
-    expectNear(grid.slot(0, 1, 0), leftEdge);
-    expectNear(grid.slot(0, 1, 3), leftEdge);
-
-    // Corners: two triangles at (0, 0) and (2, 2), one at (2, 0) and (0, 2).
-    expectNear(grid.slot(0, 0, 0), sumOf({grid.triangleA(0, 0), grid.triangleB(0, 0)}));
-    expectNear(grid.slot(1, 1, 1), sumOf({grid.triangleA(1, 1), grid.triangleB(1, 1)}));
-    expectNear(grid.slot(1, 0, 4), grid.triangleB(1, 0));
-    expectNear(grid.slot(0, 1, 2), grid.triangleA(0, 1));
-    EXPECT_TRUE(grid.guardIntact());
 }
 
 // The normal of point (c, r), straight from its list of triangles: A(c, r), B(c, r),
 // B(c - 1, r), A(c - 1, r - 1), B(c - 1, r - 1), A(c, r - 1), those that exist.
-glm::vec3 referenceNormal(Grid& grid, int64_t c, int64_t r) {
+glm::vec3 referenceNormal(const Grid& grid, int64_t c, int64_t r) {
     const int64_t lastCell = grid.width - 2;
     const int64_t lastRow = grid.height - 2;
     const auto exists = [&](int64_t cc, int64_t rr) {
@@ -244,6 +175,13 @@ TEST(VertexNormals, CurvedSurfacesMatchTheSumOverEachPointsTriangles) {
              return 0.003 * std::exp(-0.3 * ((c - 2.5) * (c - 2.5) + (r - 4) * (r - 4)));
          }},
         {"waves", 9, 4, [](int c, int r) { return 0.001 * std::sin(0.9 * c) * std::cos(1.7 * r); }},
+        // Every triangle of these leans its own way, so one counted twice or missed shows.
+        {"one cell", 2, 2,
+         [](int c, int r) { return 0.001 * c * c + 0.0027 * r + 0.0013 * c * r; }},
+        {"three by three", 3, 3,
+         [](int c, int r) {
+             return 0.001 * std::sin(2.1 * c + 0.4) + 0.0017 * std::cos(1.3 * r * r);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,68 +193,25 @@ TEST(VertexNormals, CurvedSurfacesMatchTheSumOverEachPointsTriangles) {
         }
         Grid grid = Grid::fromHeights(c.width, c.height, heights);
         grid.build();
-        expectEverySlot(grid,
-                        [&](int64_t col, int64_t r) { return referenceNormal(grid, col, r); });
+        expectEveryPoint(grid,
+                         [&](int64_t col, int64_t r) { return referenceNormal(grid, col, r); });
     }
 }
 
-TEST(VertexNormals, PointsWhoseTrianglesSumToNothingUsableFaceUp) {
-    // One cell: the diagonal's sum A + B, the other corners A or B alone.
-    struct Case {
-        const char* name;
-        glm::vec3 a;
-        glm::vec3 b;
-        glm::vec3 diagonal;
-        glm::vec3 cornerA;
-        glm::vec3 cornerB;
-    };
-    const glm::vec3 down{0.0f, 0.0f, -1.0f};
-    const glm::vec3 side{1.0f, 0.0f, 0.0f};
-    const glm::vec3 up = VertexNormals::up;
-    const Case cases[] = {
-        {"opposite triangles", up, down, up, up, down},
-        {"opposite, the other way round", down, up, up, down, up},
-        {"NaN triangle", glm::vec3(nan), side, up, up, side},
-        {"infinite triangle", glm::vec3(inf, 0.0f, 0.0f), side, up, up, side},
-        {"opposite infinities", glm::vec3(inf), glm::vec3(-inf), up, up, up},
-        {"zero triangles", glm::vec3(0.0f), glm::vec3(0.0f), up, up, up},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Grid grid(2, 2);
-        grid.triangleA(0, 0) = c.a;
-        grid.triangleB(0, 0) = c.b;
-        grid.build();
-        const glm::vec3 expected[6] = {c.diagonal, c.diagonal, c.cornerA,
-                                       c.diagonal, c.cornerB,  c.diagonal};
-        for (int v = 0; v < 6; ++v) {
-            EXPECT_EQ(grid.slot(0, 0, v), expected[v]) << "slot " << v + 1;
-        }
-    }
-}
-
-TEST(VertexNormals, TrianglesThatNearlyCancelStillGiveUnitNormals) {
-    // The faces of a steep cliff: two triangle normals that differ in their last bits, so their
-    // sum has a squared length below the normal floats.
-    const glm::vec3 a = glm::normalize(glm::vec3{1.0f, 1e-20f, 0.0f});
-    const glm::vec3 b{-1.0f, 3e-20f, 1e-21f};
-    Grid grid(2, 2);
-    grid.triangleA(0, 0) = a;
-    grid.triangleB(0, 0) = b;
-    grid.build();
-    for (int v = 0; v < 6; ++v) {
-        EXPECT_NEAR(glm::length(grid.slot(0, 0, v)), 1.0f, 1e-5f) << "slot " << v + 1;
-    }
-    // A cliff of the heights that showed it.
-    Grid cliff = Grid::fromHeights(3, 3, {0, 0, 0, 0, 1e19, 0, 0, 0, 0});
-    cliff.build();
-    for (int64_t r = 0; r < 2; ++r) {
-        for (int64_t c = 0; c < 2; ++c) {
-            for (int v = 0; v < 6; ++v) {
-                const glm::vec3 n = cliff.slot(c, r, v);
-                EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f) << c << ' ' << r << ' ' << v;
+TEST(VertexNormals, TrianglesThatNearlyCancelOrOverflowStillGiveUnitNormals) {
+    // A steep cliff: the triangle normals of its faces nearly cancel, and their sum's squared
+    // length falls below the normal floats. Heights near the float range overflow the cross
+    // products: those points face up.
+    for (const double peak : {1e19, 3e38, -3e38}) {
+        SCOPED_TRACE(peak);
+        Grid cliff = Grid::fromHeights(3, 3, {0, 0, 0, 0, peak, 0, 0, 0, 0});
+        cliff.build();
+        for (int64_t r = 0; r < 3; ++r) {
+            for (int64_t c = 0; c < 3; ++c) {
+                EXPECT_NEAR(glm::length(cliff.normal(c, r)), 1.0f, 1e-5f) << c << ' ' << r;
             }
         }
+        EXPECT_TRUE(cliff.guardIntact());
     }
 }
 
@@ -333,7 +228,7 @@ TEST(VertexNormals, AMissingHeightTurnsItsNeighboursUpAndLeavesTheRestOfThePlane
     Grid grid = Grid::fromHeights(6, 5, heights);
     grid.build();
     const glm::vec3 plane = glm::normalize(glm::vec3(-1.0f, 0.0f, 1.0f));
-    expectEverySlot(grid, [&](int64_t c, int64_t r) {
+    expectEveryPoint(grid, [&](int64_t c, int64_t r) {
         const int64_t dc = c - 2;
         const int64_t dr = r - 2;
         const bool sharesATriangle =
@@ -342,34 +237,12 @@ TEST(VertexNormals, AMissingHeightTurnsItsNeighboursUpAndLeavesTheRestOfThePlane
     });
 }
 
-// The view hands the triangle normals over at the start of the output array itself: the result
-// must be bit for bit what separate arrays give, on grids of one, two and many cell rows.
-TEST(VertexNormals, TriangleNormalsAtTheStartOfTheOutputGiveTheSameNormals) {
-    for (const auto& [width, height] : {std::pair{2, 2}, {3, 2}, {2, 3}, {5, 4}, {9, 7}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        Grid separate(width, height);
-        fillDistinct(separate);
-        separate.build();
-
-        std::vector<float> shared(separate.out.size(), nan);
-        std::memcpy(shared.data(), separate.faceNormals.data(),
-                    separate.faceNormals.size() * sizeof(glm::vec3));
-        VertexNormals(width, height, reinterpret_cast<const glm::vec3*>(shared.data()),
-                      shared.data());
-        for (std::size_t i = 0; i < shared.size(); ++i) {
-            const bool same =
-                std::isnan(shared[i]) ? std::isnan(separate.out[i]) : shared[i] == separate.out[i];
-            ASSERT_TRUE(same) << "float " << i;
-        }
-    }
-}
-
 TEST(VertexNormals, GridsWithoutCellsOrArraysWriteNothingAndCrashNothing) {
     struct Case {
         const char* name;
         int32_t width;
         int32_t height;
-        bool withFaceNormals;
+        bool withPositions;
     };
     const Case cases[] = {
         {"one row", 4, 1, true},
@@ -377,19 +250,18 @@ TEST(VertexNormals, GridsWithoutCellsOrArraysWriteNothingAndCrashNothing) {
         {"empty", 0, 0, true},
         {"negative width", -3, 4, true},
         {"negative height", 4, -2, true},
-        {"no face normals", 3, 3, false},
+        {"no positions", 3, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<glm::vec3> faceNormals(8, VertexNormals::up);
-        std::vector<float> out(static_cast<std::size_t>(guardFloats + 72), nan);
-        VertexNormals(c.width, c.height, c.withFaceNormals ? faceNormals.data() : nullptr,
-                      out.data());
+        const std::vector<float> positions(27, 0.0f);
+        std::vector<float> out(static_cast<std::size_t>(guardFloats + 27), nan);
+        VertexNormals(c.width, c.height, c.withPositions ? positions.data() : nullptr, out.data());
         EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isnan(v); }));
     }
     // Without an output array there is nowhere to write.
-    std::vector<glm::vec3> faceNormals(8, VertexNormals::up);
-    const VertexNormals withoutOutput(3, 3, faceNormals.data(), nullptr);
+    const std::vector<float> positions(27, 0.0f);
+    const VertexNormals withoutOutput(3, 3, positions.data(), nullptr);
     EXPECT_EQ(withoutOutput.outNormals, nullptr);
 }
 

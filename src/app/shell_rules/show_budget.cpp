@@ -8,8 +8,11 @@ namespace zelvar {
 
 namespace {
 
-constexpr int64_t meshBuffers = 3; // positions, colours, normals
-constexpr int64_t bytesPerCell = meshBuffers * meshBufferBytes(1);
+// Per drawn point: position, colour and normal; per drawn cell: its indices, and at most a
+// quarter of them again for the coarser cells drawn while the surface moves.
+constexpr int64_t meshBuffers = 3;
+constexpr int64_t bytesPerPoint = meshBuffers * meshBufferBytes(1);
+constexpr int64_t bytesPerCell = indexBytes(1) + indexBytes(1) / 4;
 constexpr int64_t bytesPerSample = sizeof(double);
 constexpr int64_t most = std::numeric_limits<int64_t>::max();
 
@@ -23,12 +26,12 @@ int64_t bytesToShow(int64_t width, int64_t height) {
     if (width > most / height || width * height > most / bytesPerSample) {
         return most;
     }
-    const int64_t gridBytes = width * height * bytesPerSample;
-    const int64_t cells = (width - 1) * (height - 1);
-    if (cells > (most - gridBytes) / bytesPerCell) {
-        return most;
-    }
-    return gridBytes + cells * bytesPerCell;
+    // The drawn grid stays within the point budget, whatever the grid's size.
+    const int64_t step = sampleStep(width, height);
+    const int64_t columns = sampledPoints(width, step);
+    const int64_t rows = sampledPoints(height, step);
+    return width * height * bytesPerSample + columns * rows * bytesPerPoint +
+           cellCount(columns, rows) * bytesPerCell;
 }
 
 bool fitsToShow(int64_t width, int64_t height, int64_t availableBytes) {

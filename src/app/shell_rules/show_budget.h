@@ -7,9 +7,10 @@
 
 namespace zelvar {
 
-// Bytes the viewer needs to show a grid of `width` x `height`: the heights as doubles, then per
-// mesh cell the positions, colours and normals (18 floats each). Saturates
-// at the largest int64 instead of overflowing; 0 for an empty or negative size.
+// Bytes the viewer needs to show a grid of `width` x `height`: the heights as doubles, then the
+// mesh of the grid it draws (a subsample of a grid above the point budget): per point its
+// position, colour and normal, per cell its indices and those of the coarser moving mesh.
+// Saturates at the largest int64 instead of overflowing; 0 for an empty or negative size.
 int64_t bytesToShow(int64_t width, int64_t height);
 
 bool fitsToShow(int64_t width, int64_t height, int64_t availableBytes);

@@ -18,6 +18,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 #include <limits>
@@ -28,8 +29,11 @@
 
 namespace {
 
-// glDrawArrays takes a 32-bit vertex count.
+// glDrawElements takes a 32-bit index count.
 constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
+
+// A moving frame aims at about this time: smooth enough to follow the mouse.
+constexpr double movingFrameTargetMs = 40.0;
 
 // Attribute locations of the model program.
 constexpr GLuint positionAttribute = 0;
@@ -66,13 +70,14 @@ bool ensureStore(const zelvar::GlBuffer& buffer, int64_t& storeBytes, int64_t by
 
 // The buffer's store for writing, or null. The model writes the mesh straight into it, so no
 // copy of the mesh is made in our own memory.
-float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes, GLbitfield alsoAccess = 0) {
+template <typename T = float>
+T* mapBuffer(const zelvar::GlBuffer& buffer, int64_t bytes, GLbitfield access) {
     if (bytes == 0) {
         return nullptr;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
-    return static_cast<float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
-                                                GL_MAP_WRITE_BIT | alsoAccess));
+    return static_cast<T*>(
+        glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), access));
 }
 
 bool unmap(const zelvar::GlBuffer& buffer) {
@@ -144,6 +149,7 @@ GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
       drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
+    Fl::remove_timeout(endMotion, this);
     releaseGlObjects();
     if (profiler->parent() == nullptr) {
         delete profiler;
@@ -164,13 +170,13 @@ void GLWindow::releaseGlObjects() {
     }
     make_current();
     profiler->releasePinGlObjects();
-    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelProgram,
-                     keyProgram, keyVAO, keyVertexVBO, keyColourVBO, axisVAO, axisVertexVBO,
-                     axisColourVBO, axisProgram);
+    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelIndexVBO,
+                     movingIndexVBO, modelProgram, keyProgram, keyVAO, keyVertexVBO, keyColourVBO,
+                     axisVAO, axisVertexVBO, axisColourVBO, axisProgram);
     textRenderer.release();
     keyBuffersPending = true;
     keyDirty = true;
-    vertexStore = colourStore = normalStore = {};
+    vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
     buffersPending = true;
     modelBound = false;
 }
@@ -223,6 +229,14 @@ void GLWindow::updateAutoscaling() {
 }
 
 void GLWindow::rebuildModel() {
+    rebuildParts({});
+}
+
+void GLWindow::rebuildParts(StaleParts parts) {
+    stale.positions = stale.positions || parts.positions;
+    stale.colours = stale.colours || parts.colours;
+    stale.normals = stale.normals || parts.normals;
+    partialRebuild = true;
     modelBound = false;
     redraw();
 }
@@ -235,13 +249,13 @@ void GLWindow::colourByImage(std::string imagePath, bool flatten) {
         zScale = flatScale;
     }
     fileLoaded = true;
-    rebuildModel();
+    rebuildParts({false, true, false});
 }
 
 void GLWindow::stopImageColouring() {
     surfaceModel.bitmapColours = false;
     manualScale = false;
-    rebuildModel();
+    rebuildParts({false, true, false});
 }
 
 void GLWindow::colourByHeight(bool on) {
@@ -251,7 +265,7 @@ void GLWindow::colourByHeight(bool on) {
     if (on) {
         manualScale = false;
     }
-    rebuildModel();
+    rebuildParts({false, true, false});
 }
 
 void GLWindow::setHeightScale(float scale) {
@@ -264,7 +278,7 @@ void GLWindow::resetCameraToTop() {
     zelvar::lookStraightDown(camera);
     manualScale = false;
     keyDirty = true;
-    rebuildModel();
+    rebuildParts({false, false, false});
 }
 
 void GLWindow::setCrop(bool on, float low, float high) {
@@ -280,7 +294,7 @@ void GLWindow::setColourRange(bool on, float low, float high) {
     surfaceModel.useGlobalRange = on;
     surfaceModel.globalMin = low;
     surfaceModel.globalMax = high;
-    rebuildModel();
+    rebuildParts({false, true, false});
 }
 
 void GLWindow::setShowAxes(bool on) {
@@ -302,7 +316,7 @@ void GLWindow::setDetailedRendering(bool on) {
     detailedRendering = on;
     if (fileLoaded) {
         keyDirty = true;
-        rebuildModel();
+        rebuildParts({false, false, true});
     }
 }
 
@@ -362,6 +376,11 @@ int GLWindow::handle(int event) {
             profiler->redraw();
         }
         if (outcome.redrawView) {
+            const bool cameraMoved =
+                *kind == zelvar::MouseEventKind::Drag || *kind == zelvar::MouseEventKind::Wheel;
+            if (cameraMoved && !outcome.pinDrag) {
+                startMotion();
+            }
             redraw();
         }
         if (outcome.consumed) {
@@ -377,6 +396,22 @@ int GLWindow::handle(int event) {
         reportKey();
     }
     return Fl_Gl_Window::handle(event);
+}
+
+void GLWindow::startMotion() {
+    if (lastFullFrameMs <= movingFrameThresholdMs && !moving) {
+        return;
+    }
+    moving = true;
+    Fl::remove_timeout(endMotion, this);
+    Fl::add_timeout(motionIdleSeconds, endMotion, this);
+}
+
+void GLWindow::endMotion(void* view) {
+    auto* window = static_cast<GLWindow*>(view);
+    window->moving = false;
+    logLine("Motion ended");
+    window->redraw();
 }
 
 void GLWindow::draw() {
@@ -406,6 +441,7 @@ void GLWindow::draw() {
         }
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
+    frameClock = {};
     drawModel();
     if (showAxes) {
         drawAxes();
@@ -460,6 +496,9 @@ void GLWindow::drawProfilePins() {
 void GLWindow::flush() {
     Fl_Gl_Window::flush();
     glFinish();
+    if (fileLoaded && lastDrawnStep == meshGrid.step) {
+        lastFullFrameMs = frameClock.milliseconds();
+    }
     zelvar::syncWithDisplay();
     logLine("Frame shown");
 }
@@ -471,7 +510,10 @@ void GLWindow::generateBuffers() {
     modelVertexVBO = zelvar::GlBuffer::create();
     modelColourVBO = zelvar::GlBuffer::create();
     modelNormalVBO = zelvar::GlBuffer::create();
-    vertexStore = colourStore = normalStore = {};
+    modelIndexVBO = zelvar::GlBuffer::create();
+    movingIndexVBO = zelvar::GlBuffer::create();
+    vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
+    stale = {};
     modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
         zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
     keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
@@ -479,8 +521,9 @@ void GLWindow::generateBuffers() {
     textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
 }
 
-int64_t GLWindow::meshVertexCount() const {
-    return zelvar::cellCount(meshColumns, meshRows) * zelvar::verticesPerCell;
+GLWindow::DrawnGrid GLWindow::drawnGridOf(int32_t columns, int32_t rows) const {
+    const int64_t step = zelvar::sampleStep(columns, rows, pointBudget);
+    return {step, zelvar::sampledPoints(columns, step), zelvar::sampledPoints(rows, step)};
 }
 
 void GLWindow::bindModelData() {
@@ -492,16 +535,22 @@ void GLWindow::bindModelData() {
     }
     meshColumns = 0;
     meshRows = 0;
-    meshHasNormals = false;
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
-    const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > drawableCells || !writeMesh(columns, rows)) {
+    // A rebuild asked for by clearing modelBound alone rewrites everything.
+    if (!partialRebuild) {
+        stale = {};
+    }
+    partialRebuild = false;
+    if (drawnGridOf(columns, rows).cells() > drawableCells || !writeMesh(columns, rows)) {
+        meshGrid = {};
+        meshHasNormals = false;
+        stale = {};
         failToDraw();
         modelBound = true;
         return;
     }
-    if (cells > 0) {
+    if (meshGrid.cells() > 0) {
         meshColumns = columns;
         meshRows = rows;
     }
@@ -525,15 +574,9 @@ void GLWindow::failToDraw() {
     Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
 }
 
-// The model writes positions and colours straight into the mapped buffers. The triangle normals
-// (a third of the normal buffer's size) go to the start of the normal buffer, and the vertex
-// normals are computed from them over them, so the mesh needs no memory of our own.
-static_assert(zelvar::normalsPerCell * 3 <= zelvar::floatsPerCell,
-              "the triangle normals fit into the start of the normal buffer");
-
 int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const {
-    const int64_t cells = zelvar::cellCount(columns, rows);
-    if (cells > drawableCells) {
+    const DrawnGrid grid = drawnGridOf(columns, rows);
+    if (grid.cells() > drawableCells) {
         return 0;
     }
     // Room for what the driver adds to each store it allocates.
@@ -541,11 +584,15 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
     // The driver's work memory for drawing a large mesh (binned triangles, vertex batches); the
     // heap keeps it after the first draw, and a small mesh needs no more than its stores.
     constexpr int64_t drawWorkBytes = 32 * 1024 * 1024;
-    const int64_t bytes = zelvar::meshBufferBytes(cells);
+    const int64_t bytes = zelvar::meshBufferBytes(grid.points());
+    const std::pair<const MeshStore*, int64_t> stores[] = {
+        {&vertexStore, bytes},
+        {&colourStore, bytes},
+        {&normalStore, withNormals ? bytes : 0},
+        {&indexStore, zelvar::indexBytes(grid.cells())}};
     int64_t wanted = 0;
     int64_t given = 0;
-    for (const MeshStore* store : {&vertexStore, &colourStore, &normalStore}) {
-        const int64_t want = store != &normalStore || withNormals ? bytes : 0;
+    for (const auto& [store, want] : stores) {
         if (store->bytes != want) {
             wanted += want > 0 ? want + storeOverhead : 0;
             given += std::max<int64_t>(store->bytes, 0);
@@ -572,9 +619,13 @@ void GLWindow::prepareStoreMemory(int64_t missing) {
     meshMemory.finish();
 }
 
+// The model writes positions and colours straight into the mapped buffers, and the vertex
+// normals are computed from the mapped positions, so the mesh needs no memory of our own. Only
+// the parts that changed are written; a store made anew is written whole.
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
-    const int64_t cells = zelvar::cellCount(columns, rows);
-    const int64_t bytes = zelvar::meshBufferBytes(cells);
+    const DrawnGrid grid = drawnGridOf(columns, rows);
+    const int64_t bytes = zelvar::meshBufferBytes(grid.points());
+    const int64_t indexBytes = zelvar::indexBytes(grid.cells());
     const bool withNormals = detailedRendering;
     const zelvar::Stopwatch storeStart;
     prepareStoreMemory(missingStoreBytes(columns, rows, withNormals));
@@ -582,19 +633,33 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
         ensureStore(modelNormalVBO, normalStore.bytes, 0);
     }
-    glBindVertexArray(modelVAO.id());
+    if (vertexStore.bytes != bytes || colourStore.bytes != bytes || meshGrid.step != grid.step ||
+        meshGrid.columns != grid.columns) {
+        stale = {};
+    }
+    stale.normals = stale.normals || stale.positions || normalStore.bytes != bytes;
+    const bool writeIndices = indexStore.bytes != indexBytes || indexedColumns != grid.columns ||
+                              indexedRows != grid.rows;
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
+        !ensureStore(modelIndexVBO, indexStore.bytes, indexBytes) ||
         (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {
-        glBindVertexArray(0);
         return false;
     }
-    float* vertices = mapForWriting(modelVertexVBO, bytes);
-    float* colours = mapForWriting(modelColourVBO, bytes);
-    // Read as well: the vertex normals are computed from the triangle normals written there.
-    float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes, GL_MAP_READ_BIT) : nullptr;
-    glm::vec3* faceNormals = reinterpret_cast<glm::vec3*>(normals);
-    const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
+    meshGrid = grid;
+    meshGridStep = grid.step;
+    movingStep = 0; // the coarse cells are made again when next needed
+    // The positions are read for the heat map and the normals.
+    float* vertices = mapBuffer(modelVertexVBO, bytes,
+                                GL_MAP_READ_BIT | (stale.positions ? GL_MAP_WRITE_BIT : 0));
+    float* colours = stale.colours ? mapBuffer(modelColourVBO, bytes, GL_MAP_WRITE_BIT) : nullptr;
+    float* normals =
+        withNormals && stale.normals ? mapBuffer(modelNormalVBO, bytes, GL_MAP_WRITE_BIT) : nullptr;
+    auto* indices =
+        writeIndices ? mapBuffer<uint32_t>(modelIndexVBO, indexBytes, GL_MAP_WRITE_BIT) : nullptr;
+    const bool mapped = grid.points() == 0 || (vertices && (colours || !stale.colours) &&
+                                               (normals || !withNormals || !stale.normals) &&
+                                               (indices || !writeIndices || indexBytes == 0));
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
@@ -603,40 +668,91 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
                                    filteredHeights.height == rows;
         surfaceModel.filteredHeights =
             surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
+        surfaceModel.step = grid.step;
         logLine("Setting Model Values...");
         const zelvar::Stopwatch start;
-        surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
-                                    heatMap, withNormals);
+        surfaceModel.setModelValues(vertices, colours, res, zScale, manualScale, heatMap,
+                                    {stale.positions, stale.colours});
         // The mappings end below, and the next Apply may free the filtered grid; the model must
         // not touch them later.
         surfaceModel.vertices = nullptr;
         surfaceModel.colours = nullptr;
-        surfaceModel.faceNormals = nullptr;
         surfaceModel.filteredHeights = nullptr;
         logLine("Finished setting Values...");
         logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
 
         logLine("Setting Vertex Normals...");
         const zelvar::Stopwatch normalStart;
-        if (withNormals && cells > 0) {
-            const VertexNormals vertexNormals(columns, rows, faceNormals, normals);
+        if (normals) {
+            const VertexNormals vertexNormals(static_cast<int32_t>(grid.columns),
+                                              static_cast<int32_t>(grid.rows), vertices, normals);
         }
         logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
+        if (indices) {
+            zelvar::writeCellIndices(indices, grid.columns, grid.rows, 1);
+        }
     }
     // Every buffer that was mapped is unmapped, whatever failed.
     bool unmapped = true;
-    if (vertices) {
-        unmapped = unmap(modelVertexVBO) && unmapped;
+    const std::pair<const void*, const zelvar::GlBuffer*> maps[] = {{vertices, &modelVertexVBO},
+                                                                    {colours, &modelColourVBO},
+                                                                    {normals, &modelNormalVBO},
+                                                                    {indices, &modelIndexVBO}};
+    for (const auto& [pointer, buffer] : maps) {
+        if (pointer) {
+            unmapped = unmap(*buffer) && unmapped;
+        }
     }
-    if (colours) {
-        unmapped = unmap(modelColourVBO) && unmapped;
+    const bool written = mapped && unmapped;
+    meshHasNormals = withNormals && written;
+    if (written) {
+        stale = {false, false, false};
+        indexedColumns = grid.columns;
+        indexedRows = grid.rows;
+    } else {
+        vertexStore = {}; // nothing in the buffers can be trusted: the next rebuild writes all
+        indexedColumns = indexedRows = 0;
     }
-    if (normals) {
-        unmapped = unmap(modelNormalVBO) && unmapped;
+    return written;
+}
+
+void GLWindow::writeMovingIndices(int64_t step) {
+    const int64_t cells = zelvar::cellCount(zelvar::sampledPoints(meshGrid.columns, step),
+                                            zelvar::sampledPoints(meshGrid.rows, step));
+    const int64_t bytes = zelvar::indexBytes(cells);
+    movingStep = 0;
+    if (!ensureStore(movingIndexVBO, movingIndexStore.bytes, bytes)) {
+        return;
     }
-    glBindVertexArray(0);
-    meshHasNormals = withNormals && mapped && unmapped;
-    return mapped && unmapped;
+    auto* indices = mapBuffer<uint32_t>(movingIndexVBO, bytes, GL_MAP_WRITE_BIT);
+    if (indices) {
+        zelvar::writeCellIndices(indices, meshGrid.columns, meshGrid.rows, step);
+        movingStep = unmap(movingIndexVBO) ? step : 0;
+    }
+}
+
+GLuint GLWindow::frameIndices(GLsizei& count) {
+    lastDrawnStep = meshGrid.step;
+    count = static_cast<GLsizei>(meshGrid.cells() * zelvar::verticesPerCell);
+    if (!moving || meshGrid.cells() == 0) {
+        return modelIndexVBO.id();
+    }
+    // Fewer cells by the square of the step: aim the frame at the target time.
+    const double slower = static_cast<double>(lastFullFrameMs) / movingFrameTargetMs;
+    const auto step = std::max<int64_t>(2, static_cast<int64_t>(std::ceil(std::sqrt(slower))));
+    if (movingStep != step) {
+        writeMovingIndices(step);
+    }
+    if (movingStep == 0) {
+        return modelIndexVBO.id();
+    }
+    lastDrawnStep = meshGrid.step * movingStep;
+    count =
+        static_cast<GLsizei>(zelvar::cellCount(zelvar::sampledPoints(meshGrid.columns, movingStep),
+                                               zelvar::sampledPoints(meshGrid.rows, movingStep)) *
+                             zelvar::verticesPerCell);
+    logLine("Moving frame at 1:", lastDrawnStep);
+    return movingIndexVBO.id();
 }
 
 void GLWindow::drawModel() {
@@ -666,6 +782,9 @@ void GLWindow::drawModel() {
     glUniform1f(glGetUniformLocation(program, "LightPower"), 0.5f);
     glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
 
+    // Made before the array is bound: writing the coarse cells binds buffers of its own.
+    GLsizei count = 0;
+    const GLuint indices = frameIndices(count);
     glBindVertexArray(modelVAO.id());
     pointAttribute(positionAttribute, modelVertexVBO.id());
     pointAttribute(colourAttribute, modelColourVBO.id());
@@ -677,8 +796,9 @@ void GLWindow::drawModel() {
         glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
     }
 
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     logLine("Drawing Triangles...");
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(meshVertexCount()));
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     // The pins and their picking bodies take the frame's camera and the grid's placement.
     profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,

@@ -10,6 +10,7 @@
 
 #include "data/filter/fft_filter.h"
 #include "data/records/res_file.h"
+#include "data/records/stopwatch.h"
 #include "platform/heap_prefault.h"
 #include "view/camera/camera_math.h"
 #include "view/gl/gl_objects.h"
@@ -117,6 +118,8 @@ class GLWindow : public Fl_Gl_Window {
     zelvar::GlBuffer modelVertexVBO;
     zelvar::GlBuffer modelColourVBO;
     zelvar::GlBuffer modelNormalVBO;
+    zelvar::GlBuffer modelIndexVBO;  // six indices per drawn cell
+    zelvar::GlBuffer movingIndexVBO; // the coarser cells drawn while the surface moves
     zelvar::GlProgram modelProgram;
     zelvar::GlProgram keyProgram;
     zelvar::GlVertexArray keyVAO;
@@ -147,8 +150,20 @@ class GLWindow : public Fl_Gl_Window {
     // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
     // shell shows the user the text; unset, only standard error hears of it.
     void (*reportDrawFailure)(const char* text) = nullptr;
-    // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
+    // The most cells a mesh may have: a draw call takes a 32-bit index count.
     int64_t drawableCells;
+    // The most grid points drawn: a larger grid is drawn at every k-th row and column.
+    int64_t pointBudget = zelvar::drawnPointBudget;
+    // While the user turns, pans or zooms and the last full frame took longer than this, the
+    // moving frames draw a coarser mesh; the full one comes back once the motion has stopped.
+    long long movingFrameThresholdMs = 100;
+    // The motion has stopped when no turn, pan or zoom came for this long.
+    double motionIdleSeconds = 0.15;
+
+    // The step of the grid the buffers hold (1: every point), and of the cells the last frame
+    // drew, a multiple of it while the surface moves.
+    int64_t meshStep() const { return meshGridStep; }
+    int64_t drawnStep() const { return lastDrawnStep; }
 
     // Called inside each draw that rebuilt the model, once the model's height extremes are those
     // of the surface drawn; the shell shows them in the crop fields.
@@ -175,6 +190,20 @@ class GLWindow : public Fl_Gl_Window {
     struct MeshStore {
         int64_t bytes = -1;
     };
+    // The parts of the mesh in the buffers that no longer match the view's settings.
+    struct StaleParts {
+        bool positions = true;
+        bool colours = true;
+        bool normals = true;
+    };
+    // The drawn grid of a width x height result.
+    struct DrawnGrid {
+        int64_t step = 1;
+        int64_t columns = 0;
+        int64_t rows = 0;
+        int64_t points() const { return columns * rows; }
+        int64_t cells() const { return zelvar::cellCount(columns, rows); }
+    };
 
     zelvar::Viewport viewport() const { return {w(), h()}; }
     // Grid extent of the mesh in the buffers; the draw count comes from it, not from the record,
@@ -183,9 +212,24 @@ class GLWindow : public Fl_Gl_Window {
     int32_t meshRows = 0;
     // modelNormalVBO holds the vertex normals of the mesh in the buffers.
     bool meshHasNormals = false;
+    DrawnGrid meshGrid;         // the drawn grid in the buffers
+    int64_t meshGridStep = 1;   // its step, kept after a failed rebuild for the label
+    int64_t indexedColumns = 0; // the drawn grid modelIndexVBO's cells are made for
+    int64_t indexedRows = 0;
+    int64_t movingStep = 0; // movingIndexVBO's cells join every movingStep-th drawn point
+    int64_t lastDrawnStep = 1;
+    StaleParts stale;
+    bool partialRebuild = false; // the next rebuild writes only the stale parts
     MeshStore vertexStore;
     MeshStore colourStore;
     MeshStore normalStore;
+    MeshStore indexStore;
+    MeshStore movingIndexStore;
+    // Motion: set by a turn, pan or zoom while full frames are slow, cleared a short idle after
+    // the last such event.
+    bool moving = false;
+    long long lastFullFrameMs = 0;
+    zelvar::Stopwatch frameClock; // from the start of the mesh's draw to the frame's end
     // Makes the memory of the stores a new mesh needs resident on all cores, from the load on,
     // while the window and its GL objects are made; the driver's clearing of a new store then
     // writes memory that is resident already.
@@ -196,8 +240,15 @@ class GLWindow : public Fl_Gl_Window {
 
     void releaseGlObjects();
     void drawProfilePins();
-    int64_t meshVertexCount() const;
+    DrawnGrid drawnGridOf(int32_t columns, int32_t rows) const;
+    // Marks the parts a change needs rewritten and redraws; the next draw rewrites them.
+    void rebuildParts(StaleParts parts);
     bool writeMesh(int32_t columns, int32_t rows);
+    void writeMovingIndices(int64_t step);
+    // The index buffer and count of this frame's cells: the coarse ones while moving.
+    GLuint frameIndices(GLsizei& count);
+    void startMotion();
+    static void endMotion(void* view);
     // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
     // driver's work memory for the first mesh's draw. The driver frees a replaced store at once
     // unless the mesh was the last thing it drew (the key and the axes are drawn after it), so

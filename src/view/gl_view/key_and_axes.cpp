@@ -10,6 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <string>
+
 namespace {
 
 // Attribute locations of the key program and of the flat-colour program.
@@ -66,7 +68,11 @@ void GLWindow::drawKeyLabels() {
         textRenderer.drawText(label.text, label.origin.x, label.origin.y, label.scale, black,
                               false);
     }
-    const zelvar::PlacedText name = zelvar::fileNameLabel(filePath);
+    zelvar::PlacedText name = zelvar::fileNameLabel(filePath);
+    if (meshStep() > 1) {
+        // The surface is drawn from every k-th row and column.
+        name.text += "   1:" + std::to_string(meshStep());
+    }
     textRenderer.drawText(name.text, name.origin.x, name.origin.y, name.scale, black, false);
 }
 

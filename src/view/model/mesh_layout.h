@@ -9,10 +9,10 @@
 namespace zelvar {
 
 // A grid of W columns and H rows has (W - 1) x (H - 1) cells in row-major order; each cell is
-// drawn as two triangles, six vertices of three floats, in the slots below.
+// drawn as two triangles, six vertices in the slots below. The mesh holds one vertex (position,
+// colour, normal: three floats each) per grid point, and each cell six indices of its points.
 inline constexpr int64_t verticesPerCell = 6;
 inline constexpr int64_t floatsPerVertex = 3;
-inline constexpr int64_t floatsPerCell = verticesPerCell * floatsPerVertex;
 inline constexpr int64_t normalsPerCell = 2; // one per triangle
 
 // Grid points of a cell's six vertices, as (column, row) offsets from the cell's corner (c, r):
@@ -25,14 +25,67 @@ inline constexpr int64_t cellCount(int64_t width, int64_t height) {
     return width > 0 && height > 0 ? (width - 1) * (height - 1) : 0;
 }
 
-// Bytes of one of the mesh's buffers (its positions, colours or normals) for `cells` cells.
-inline constexpr int64_t meshBufferBytes(int64_t cells) {
-    return cells * floatsPerCell * static_cast<int64_t>(sizeof(float));
+// Bytes of one of the mesh's vertex buffers (its positions, colours or normals) for `points`
+// grid points.
+inline constexpr int64_t meshBufferBytes(int64_t points) {
+    return points * floatsPerVertex * static_cast<int64_t>(sizeof(float));
+}
+
+// The index buffer holds 32-bit indices.
+inline constexpr int64_t indexBytes(int64_t cells) {
+    return cells * verticesPerCell * static_cast<int64_t>(sizeof(uint32_t));
 }
 
 // Index of cell (c, r) in a grid of `width` columns.
 inline constexpr int64_t cellIndex(int64_t c, int64_t r, int64_t width) {
     return r * (width - 1) + c;
+}
+
+// A side of `n` grid points drawn at every `step`-th point keeps points 0, step, 2 step, ...
+// and always the last one, so the drawn surface spans the whole grid.
+inline constexpr int64_t sampledPoints(int64_t n, int64_t step) {
+    return n <= 1 ? (n > 0 ? n : 0) : (n - 2) / step + 2;
+}
+inline constexpr int64_t sampledIndex(int64_t i, int64_t n, int64_t step) {
+    return i * step < n - 1 ? i * step : n - 1;
+}
+
+// Most grid points the view draws: above it a regular subsample is drawn. At this size a frame
+// of the software renderer takes about half a second and the mesh a few hundred megabytes.
+inline constexpr int64_t drawnPointBudget = 4'000'000;
+
+// The smallest step at which a width x height grid's drawn points stay within `budget`; a grid
+// no step brings under it (a budget below four points) gets the step that draws its corners.
+inline constexpr int64_t sampleStep(int64_t width, int64_t height,
+                                    int64_t budget = drawnPointBudget) {
+    // The drawn points only fall as the step grows: a binary search over [1, longest side].
+    int64_t low = 1;
+    int64_t high = width > height ? width : height;
+    while (low < high) {
+        const int64_t step = low + (high - low) / 2;
+        if (sampledPoints(width, step) * sampledPoints(height, step) > budget) {
+            low = step + 1;
+        } else {
+            high = step;
+        }
+    }
+    return low < 1 ? 1 : low;
+}
+
+// Writes the six indices of each cell of the grid drawn at every `step`-th point of a `columns`
+// x `rows` grid of vertices, in cell and slot order.
+inline void writeCellIndices(uint32_t* out, int64_t columns, int64_t rows, int64_t step) {
+    const int64_t drawnColumns = sampledPoints(columns, step);
+    const int64_t drawnRows = sampledPoints(rows, step);
+    for (int64_t r = 0; r + 1 < drawnRows; ++r) {
+        for (int64_t c = 0; c + 1 < drawnColumns; ++c) {
+            for (int64_t v = 0; v < verticesPerCell; ++v) {
+                const int64_t row = sampledIndex(r + cornerRow[v], rows, step);
+                const int64_t column = sampledIndex(c + cornerColumn[v], columns, step);
+                *out++ = static_cast<uint32_t>(row * columns + column);
+            }
+        }
+    }
 }
 
 // View (model) units: a vertex of column c and row r lies at (c / 1000, r / 1000), whatever

@@ -1,10 +1,8 @@
-// One vertex worker's share of the surface: the mesh cells of a band of grid rows, their triangle
-// normals and the height extremes of the band's rows.
+// One vertex worker's share of the surface: the mesh vertices of a band of grid rows and the
+// height extremes of the band's rows.
 #pragma once
 
 #include "view/model/mesh_layout.h"
-
-#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -44,16 +42,16 @@ struct HeightExtremes {
 struct SurfaceBand {
     const double* heights = nullptr; // the whole grid, row-major
     int64_t width = 0;
+    int64_t height = 0;
     int64_t firstRow = 0;
-    int64_t endRow = 0;               // cells are built for rows [firstRow, endRow)
-    int64_t endExaminedRow = 0;       // extremes are taken over rows [firstRow, endExaminedRow)
-    float* vertices = nullptr;        // the whole mesh array
-    glm::vec3* faceNormals = nullptr; // the whole normal array; null: no normals
+    int64_t endRow = 0;        // rows [firstRow, endRow) are examined, and written where drawn
+    int64_t step = 1;          // every step-th row and column is drawn, and the last ones
+    float* vertices = nullptr; // the positions of all drawn points; null: extremes only
     CropClamp crop;
 };
 
-// Writes the band's cells (and normals) into their slots of the shared arrays, touching no other
-// slot, and returns the band's extremes.
+// Writes the positions of the band's drawn points into their slots of the shared array,
+// touching no other slot, and returns the extremes of all heights of the band's rows.
 HeightExtremes buildBand(const SurfaceBand& band);
 
 } // namespace zelvar

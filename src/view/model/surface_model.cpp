@@ -13,8 +13,6 @@
 
 namespace {
 
-using zelvar::cornerColumn;
-using zelvar::cornerRow;
 using zelvar::verticesPerCell;
 
 // Which of a key quad's six vertices lie at its bottom edge (and take the lower stop).
@@ -40,11 +38,9 @@ glm::vec3 pixelColour(const uint8_t* pixels, int64_t index, int bits) {
 
 } // namespace
 
-SurfaceModel::SurfaceModel(float* vertexArray, float* colourArray, glm::vec3* faceNormalArray,
-                           resFile record, float scale, bool manual, bool colourByHeight,
-                           bool withNormals) {
-    setModelValues(vertexArray, colourArray, faceNormalArray, std::move(record), scale, manual,
-                   colourByHeight, withNormals);
+SurfaceModel::SurfaceModel(float* vertexArray, float* colourArray, resFile record, float scale,
+                           bool manual, bool colourByHeight) {
+    setModelValues(vertexArray, colourArray, std::move(record), scale, manual, colourByHeight);
 }
 
 int64_t SurfaceModel::columns() const {
@@ -55,29 +51,34 @@ int64_t SurfaceModel::rows() const {
     return res.heights ? std::max<int64_t>(res.height, 0) : 0;
 }
 
-int64_t SurfaceModel::cellCount() const {
-    return zelvar::cellCount(columns(), rows());
+int64_t SurfaceModel::drawnColumns() const {
+    return zelvar::sampledPoints(columns(), step);
+}
+
+int64_t SurfaceModel::drawnRows() const {
+    return zelvar::sampledPoints(rows(), step);
+}
+
+int64_t SurfaceModel::pointCount() const {
+    return drawnColumns() * drawnRows();
 }
 
 const double* SurfaceModel::sourceHeights(bool filtered) const {
     return filtered && filteredHeights ? filteredHeights : res.heights.get();
 }
 
-void SurfaceModel::setModelValues(float* vertexArray, float* colourArray,
-                                  glm::vec3* faceNormalArray, resFile record, float scale,
-                                  bool manual, bool colourByHeight, bool withNormals) {
+void SurfaceModel::setModelValues(float* vertexArray, float* colourArray, resFile record,
+                                  float scale, bool manual, bool colourByHeight, MeshParts parts) {
     vertices = vertexArray;
     colours = colourArray;
-    faceNormals = faceNormalArray;
     res = std::move(record);
     autoScale = scale;
     manualScale = manual;
     heatMap = colourByHeight;
-    computeNormals = withNormals;
-    updateModel();
+    updateModel(parts);
 }
 
-void SurfaceModel::updateModel() {
+void SurfaceModel::updateModel(MeshParts parts) {
     // The load computed them already; only a new grid needs them again.
     if (!statisticsHeld()) {
         logLine("Setting Mean...");
@@ -92,7 +93,7 @@ void SurfaceModel::updateModel() {
         logLine("Setting AS...");
         setAutoScale();
     }
-    buildGeometry(useFiltered);
+    buildGeometry(useFiltered, parts);
 }
 
 void SurfaceModel::computeStatistics() {
@@ -151,10 +152,15 @@ void SurfaceModel::setAutoScale() {
     defaultAutoScale = autoScale;
 }
 
-void SurfaceModel::buildGeometry(bool filtered, int workers) {
-    const zelvar::Stopwatch vertexStart;
-    buildVertices(filtered, workers);
-    logLine("Vertex Time: ", vertexStart.milliseconds(), " milliseconds");
+void SurfaceModel::buildGeometry(bool filtered, MeshParts parts, int workers) {
+    if (parts.positions) {
+        const zelvar::Stopwatch vertexStart;
+        buildVertices(filtered, workers);
+        logLine("Vertex Time: ", vertexStart.milliseconds(), " milliseconds");
+    }
+    if (!parts.colours) {
+        return;
+    }
     const zelvar::Stopwatch colourStart;
     if (heatMap) {
         setHeatMapColours(zelvar::heatMapStops);
@@ -177,16 +183,10 @@ void SurfaceModel::buildVertices(bool filtered, int workers) {
         std::vector<zelvar::HeightExtremes> found(static_cast<std::size_t>(workers));
         zelvar::runOnWorkers(workers, [&](int k) {
             const zelvar::WorkerShare share = zelvar::shareOf(height, workers, k);
-            // The last row has no cells of its own; its heights still count for the extremes.
-            const int64_t cellRowsEnd = std::min(share.end, std::max(height - 1, share.first));
-            const zelvar::SurfaceBand band{source,
-                                           width,
-                                           share.first,
-                                           cellRowsEnd,
-                                           share.end,
-                                           vertices,
-                                           computeNormals ? faceNormals : nullptr,
-                                           {crop, cropMin, cropMax}};
+            const zelvar::SurfaceBand band{source,    width,
+                                           height,    share.first,
+                                           share.end, std::max<int64_t>(step, 1),
+                                           vertices,  {crop, cropMin, cropMax}};
             found[static_cast<std::size_t>(k)] = zelvar::buildBand(band);
         });
         for (const zelvar::HeightExtremes& bandExtremes : found) {
@@ -215,29 +215,9 @@ void SurfaceModel::setHeatMapColours(std::span<const glm::vec3> stops) {
     }
     const zelvar::HeatMapScale scale(stops, useGlobalRange ? globalMin : zMin,
                                      useGlobalRange ? globalMax : zMax);
-    // A grid point has the same (clamped) height in every vertex that stands on it, so each
-    // point's colour is worked out once: a cell takes its left corners' colours from the cell
-    // before it in the row and computes only its right corners (slots 5 and 2).
-    const int64_t cellsPerRow = columns() - 1;
-    const int64_t cellRows = cellsPerRow > 0 ? cellCount() / cellsPerRow : 0;
-    for (int64_t r = 0; r < cellRows; ++r) {
-        const float* first = vertices + r * cellsPerRow * zelvar::floatsPerCell;
-        glm::vec3 top = scale.colourOf(first[2]);    // slot 1: (c, r)
-        glm::vec3 bottom = scale.colourOf(first[8]); // slot 3: (c, r + 1)
-        for (int64_t c = 0; c < cellsPerRow; ++c) {
-            const int64_t cell = (r * cellsPerRow + c) * zelvar::floatsPerCell;
-            const glm::vec3 topRight = scale.colourOf(vertices[cell + 14]);   // slot 5
-            const glm::vec3 bottomRight = scale.colourOf(vertices[cell + 5]); // slot 2
-            float* out = colours + cell;
-            putVec3(out, top);
-            putVec3(out + 3, bottomRight);
-            putVec3(out + 6, bottom);
-            putVec3(out + 9, top);
-            putVec3(out + 12, topRight);
-            putVec3(out + 15, bottomRight);
-            top = topRight;
-            bottom = bottomRight;
-        }
+    const int64_t points = pointCount();
+    for (int64_t i = 0; i < points; ++i) {
+        putVec3(colours + i * 3, scale.colourOf(vertices[i * 3 + 2]));
     }
 }
 
@@ -263,20 +243,19 @@ void SurfaceModel::setBitmapColours() {
     }
     const uint8_t* pixels = res.bitmapPixels.get();
     float* out = colours;
-    for (int64_t r = 0; r + 1 < height; ++r) {
-        for (int64_t c = 0; c + 1 < width; ++c) {
-            for (int64_t v = 0; v < verticesPerCell; ++v) {
-                const int64_t index = (r + cornerRow[v]) * width + c + cornerColumn[v];
-                putVec3(out, pixelColour(pixels, index, bits));
-                out += 3;
-            }
+    for (int64_t j = 0; j < drawnRows(); ++j) {
+        const int64_t r = zelvar::sampledIndex(j, height, step);
+        for (int64_t i = 0; i < drawnColumns(); ++i) {
+            const int64_t c = zelvar::sampledIndex(i, width, step);
+            putVec3(out, pixelColour(pixels, r * width + c, bits));
+            out += 3;
         }
     }
 }
 
 void SurfaceModel::setGreyColours() {
     if (colours) {
-        std::fill_n(colours, cellCount() * zelvar::floatsPerCell, 0.5f);
+        std::fill_n(colours, pointCount() * zelvar::floatsPerVertex, 0.5f);
     }
 }
 
@@ -311,7 +290,7 @@ void SurfaceModel::useFilteredHeights() {
 
 void SurfaceModel::clampToCrop(float* vertexArray) const {
     const zelvar::CropClamp clamp{true, cropMin, cropMax};
-    const int64_t floats = cellCount() * zelvar::floatsPerCell;
+    const int64_t floats = pointCount() * zelvar::floatsPerVertex;
     for (int64_t i = 2; i < floats; i += 3) {
         vertexArray[i] = clamp.apply(vertexArray[i]);
     }

@@ -13,26 +13,32 @@
 #include <memory>
 #include <span>
 
-// Mesh layout, for a grid of W columns and H rows: (W - 1) x (H - 1) cells in row-major order.
-// Cell (c, r) takes the 18 floats from (r * (W - 1) + c) * 18 of the vertex and colour arrays:
-// the triangles (c, r), (c + 1, r + 1), (c, r + 1) and (c, r), (c + 1, r), (c + 1, r + 1), each
-// vertex (column / 1000, row / 1000, height). Its triangle normals are the two vectors from
-// (r * (W - 1) + c) * 2 of the face-normal array. The model writes these slots and no other; the
-// arrays belong to the caller and must hold at least cellCount() cells.
+// Mesh layout, for a grid of W columns and H rows drawn at every step-th row and column (the last
+// ones always drawn): one vertex per drawn point, row-major, three floats from
+// (drawn row * drawn columns + drawn column) * 3 of the vertex and colour arrays, each vertex
+// (column / 1000, row / 1000, height) of its grid point. The cells' indices into them come from
+// writeCellIndices (mesh_layout.h). The model writes these slots and no other; the arrays belong
+// to the caller and must hold at least pointCount() points.
+// What a rebuild writes: a change of colouring leaves the positions as they are (the heat map
+// then reads the heights from them).
+struct MeshParts {
+    bool positions = true;
+    bool colours = true;
+};
+
 class SurfaceModel {
   public:
     static constexpr int vertexWorkers = 7;
 
-    glm::vec3* faceNormals = nullptr; // written only while computeNormals is set
-    bool manualScale = false;         // the user set the scale: autoScale is kept
-    bool heatMap = false;             // colour by height
-    resFile res;                      // shares the grid with the view's record
+    bool manualScale = false; // the user set the scale: autoScale is kept
+    bool heatMap = false;     // colour by height
+    resFile res;              // shares the grid with the view's record
     float* vertices = nullptr;
     float* colours = nullptr;
     const double* filteredHeights = nullptr; // used instead of res's grid while useFiltered
     bool crop = false;                       // clamp heights into [cropMin, cropMax]
     bool useFiltered = false;
-    bool computeNormals = false;
+    int64_t step = 1;            // every step-th row and column of the grid is drawn
     bool bitmapColours = false;  // with heatMap off: colour from the chosen folder image
     bool useGlobalRange = false; // heat map over [globalMin, globalMax] instead of [zMin, zMax]
     float mean = 0.0f;
@@ -51,27 +57,28 @@ class SurfaceModel {
 
     SurfaceModel() = default;
     // Constructs and runs setModelValues.
-    SurfaceModel(float* vertexArray, float* colourArray, glm::vec3* faceNormalArray, resFile record,
-                 float scale, bool manual, bool colourByHeight, bool withNormals);
+    SurfaceModel(float* vertexArray, float* colourArray, resFile record, float scale, bool manual,
+                 bool colourByHeight);
 
-    // Cells of the grid the model builds from: (W - 1) x (H - 1), 0 without a grid.
-    int64_t cellCount() const;
+    // Drawn points of the grid the model builds from, 0 without a grid.
+    int64_t pointCount() const;
+    int64_t drawnColumns() const;
+    int64_t drawnRows() const;
 
     // Stores the arrays, the record, the scale and the flags, then runs updateModel.
-    void setModelValues(float* vertexArray, float* colourArray, glm::vec3* faceNormalArray,
-                        resFile record, float scale, bool manual, bool colourByHeight,
-                        bool withNormals);
-    // The statistics, the automatic scale unless manualScale, then the geometry.
-    void updateModel();
+    void setModelValues(float* vertexArray, float* colourArray, resFile record, float scale,
+                        bool manual, bool colourByHeight, MeshParts parts = {});
+    // The statistics, the automatic scale unless manualScale, then the parts of the geometry.
+    void updateModel(MeshParts parts = {});
     // The statistics and the automatic scale unless manualScale; no geometry, no log lines.
     void computeStatistics();
     float getAutoScale() const { return autoScale; }
 
     // The vertices, then the colours: heat map, folder image or grey. The view always builds the
     // vertices with vertexWorkers threads; fewer are for comparing the cost.
-    void buildGeometry(bool filtered, int workers = vertexWorkers);
-    // Vertices, face normals (while computeNormals) and extremes, built by `workers` threads
-    // over bands of rows; stores the extremes and the displayed range in res.
+    void buildGeometry(bool filtered, MeshParts parts = {}, int workers = vertexWorkers);
+    // Vertices and extremes, built by `workers` threads over bands of rows; stores the extremes
+    // and the displayed range in res.
     void buildVertices(bool filtered, int workers = vertexWorkers);
     // One pass on the calling thread; only the vertex build is spread over workers.
     void setHeatMapColours(std::span<const glm::vec3> stops);
@@ -100,7 +107,7 @@ class SurfaceModel {
 
     // Builds from the filtered heights and keeps using them.
     void useFilteredHeights();
-    // Clamps the height of every vertex of the cells into [cropMin, cropMax].
+    // Clamps the height of every drawn vertex into [cropMin, cropMax].
     void clampToCrop(float* vertexArray) const;
     // Writes up to the first ten values as " BUFFER " index "   === " value lines.
     static void printBuffer(std::span<const double> values);

@@ -1,6 +1,6 @@
 #include "view/model/vertex_normals.h"
 
-#include "view/model/surface_band.h"
+#include "view/model/mesh_layout.h"
 
 #include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
@@ -12,8 +12,7 @@
 
 namespace {
 
-// Cell k of a row holds triangle A (k, r), (k + 1, r + 1), (k, r + 1) at normal 2k and triangle B
-// (k, r), (k + 1, r), (k + 1, r + 1) at normal 2k + 1.
+// Cell k of a row has triangle A's normal at 2k and triangle B's at 2k + 1.
 constexpr int64_t triangleA = 0;
 constexpr int64_t triangleB = 1;
 
@@ -36,15 +35,38 @@ glm::vec3 normalised(glm::vec3 sum) {
     return sum * glm::inversesqrt(lengthSquared);
 }
 
-// The normals of grid row r. Point (c, r) is a lower corner of cells c - 1 and c of the cell row
-// r above it (absent for the top row) and an upper corner of those of the cell row r - 1 below it
-// (absent for row 0). The sum is carried along the row in registers: what cell c gives point
-// c + 1 is added when that point is reached.
-void pointRow(const glm::vec3* faceNormals, int64_t r, int64_t rows, int64_t cellsPerRow,
-              glm::vec3* points) {
-    const int64_t normalsPerRow = cellsPerRow * zelvar::normalsPerCell;
-    const glm::vec3* above = r + 1 < rows ? faceNormals + r * normalsPerRow : nullptr;
-    const glm::vec3* below = r > 0 ? faceNormals + (r - 1) * normalsPerRow : nullptr;
+void put(float*& out, glm::vec3 n) {
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+    out += 3;
+}
+
+glm::vec3 pointAt(const float* positions, int64_t index) {
+    const float* p = positions + index * zelvar::floatsPerVertex;
+    return {p[0], p[1], p[2]};
+}
+
+// The triangle normals of cell row r, two per cell: A of (c, r), (c + 1, r + 1), (c, r + 1) and
+// B of (c, r), (c + 1, r), (c + 1, r + 1).
+void faceRow(const float* positions, int64_t r, int64_t columns, glm::vec3* faces) {
+    const int64_t lower = r * columns;
+    const int64_t upper = lower + columns;
+    for (int64_t c = 0; c + 1 < columns; ++c) {
+        const glm::vec3 a = pointAt(positions, lower + c);
+        const glm::vec3 b = pointAt(positions, upper + c + 1);
+        const glm::vec3 d = pointAt(positions, upper + c);
+        const glm::vec3 e = pointAt(positions, lower + c + 1);
+        faces[c * zelvar::normalsPerCell + triangleA] = glm::normalize(glm::cross(d - a, d - b));
+        faces[c * zelvar::normalsPerCell + triangleB] = glm::normalize(glm::cross(b - e, a - e));
+    }
+}
+
+// The normals of a grid row. Its point c is a lower corner of cells c - 1 and c of the cell row
+// above it (`above`, null for the top row) and an upper corner of those of the cell row below it
+// (`below`, null for row 0). The sum is carried along the row in registers: what cell c gives
+// point c + 1 is added when that point is reached.
+void pointRow(const glm::vec3* above, const glm::vec3* below, int64_t cellsPerRow, float* out) {
     glm::vec3 fromLeft(0.0f);
     for (int64_t c = 0; c < cellsPerRow; ++c) {
         glm::vec3 sum = fromLeft;
@@ -61,57 +83,38 @@ void pointRow(const glm::vec3* faceNormals, int64_t r, int64_t rows, int64_t cel
             sum += a;
             fromLeft += a + b;
         }
-        points[c] = normalised(sum);
+        put(out, normalised(sum));
     }
-    points[cellsPerRow] = normalised(fromLeft);
-}
-
-void put(float*& out, glm::vec3 n) {
-    out[0] = n.x;
-    out[1] = n.y;
-    out[2] = n.z;
-    out += 3;
-}
-
-// The cells of one row, between grid rows `lower` (r) and `upper` (r + 1), in vertex-slot order.
-void writeCellRow(const glm::vec3* lower, const glm::vec3* upper, int64_t cellsPerRow, float* out) {
-    for (int64_t c = 0; c < cellsPerRow; ++c) {
-        put(out, lower[c]);
-        put(out, upper[c + 1]);
-        put(out, upper[c]);
-        put(out, lower[c]);
-        put(out, lower[c + 1]);
-        put(out, upper[c + 1]);
-    }
+    put(out, normalised(fromLeft));
 }
 
 } // namespace
 
-VertexNormals::VertexNormals(int32_t columns, int32_t rowCount, const glm::vec3* faceNormalArray,
+VertexNormals::VertexNormals(int32_t columns, int32_t rowCount, const float* positionArray,
                              float* outputArray)
-    : faceNormals(faceNormalArray), outNormals(outputArray), cols(columns), rows(rowCount) {
+    : positions(positionArray), outNormals(outputArray), cols(columns), rows(rowCount) {
     compute();
 }
 
 void VertexNormals::compute() {
     const int64_t width = cols;
     const int64_t height = rows;
-    if (width < 2 || height < 2 || !faceNormals || !outNormals) {
+    if (width < 2 || height < 2 || !positions || !outNormals) {
         return;
     }
-    // One pass up the grid keeping two rows of point normals: each point's sum is built and
-    // normalised once, and the face normals are read while still in the cache. Going from the
-    // last cell row to the first, a cell row is written only after the point rows it needs are
-    // made, over floats past every face normal still to be read, so the face normals may lie at
-    // the start of the output array itself.
+    // One pass up the grid keeping the triangle normals of two cell rows: each triangle's normal
+    // is made once and each point's sum built and normalised once, with no memory per cell.
     const int64_t cellsPerRow = width - 1;
-    std::vector<glm::vec3> lower(static_cast<std::size_t>(width));
-    std::vector<glm::vec3> upper(static_cast<std::size_t>(width));
-    pointRow(faceNormals, height - 1, height, cellsPerRow, upper.data());
-    for (int64_t r = height - 2; r >= 0; --r) {
-        pointRow(faceNormals, r, height, cellsPerRow, lower.data());
-        writeCellRow(lower.data(), upper.data(), cellsPerRow,
-                     outNormals + r * cellsPerRow * zelvar::floatsPerCell);
-        std::swap(lower, upper);
+    const auto facesPerRow = static_cast<std::size_t>(cellsPerRow * zelvar::normalsPerCell);
+    std::vector<glm::vec3> below(facesPerRow);
+    std::vector<glm::vec3> above(facesPerRow);
+    for (int64_t r = 0; r < height; ++r) {
+        const bool top = r + 1 == height;
+        if (!top) {
+            faceRow(positions, r, width, above.data());
+        }
+        pointRow(top ? nullptr : above.data(), r > 0 ? below.data() : nullptr, cellsPerRow,
+                 outNormals + r * width * zelvar::floatsPerVertex);
+        std::swap(below, above);
     }
 }

@@ -12,18 +12,16 @@ class VertexNormals {
     // vector or to a non-finite one (a missing height makes its triangles' normals NaN).
     static constexpr glm::vec3 up{0.0f, 0.0f, 1.0f};
 
-    // Input: two per cell, as the surface model lays them. They may lie at the start of the output
-    // array (its first third holds them), which is then overwritten.
-    const glm::vec3* faceNormals = nullptr;
-    float* outNormals = nullptr; // output: 18 floats per cell, the vertex array's slots
+    // Input: the positions of a cols x rows grid of points, three floats each, row-major.
+    const float* positions = nullptr;
+    float* outNormals = nullptr; // output: three floats per point, in the same order
     int32_t cols = 0;
     int32_t rows = 0;
 
     // Stores the grid size and the arrays, which stay the caller's, then runs compute.
-    VertexNormals(int32_t columns, int32_t rowCount, const glm::vec3* faceNormalArray,
+    VertexNormals(int32_t columns, int32_t rowCount, const float* positionArray,
                   float* outputArray);
 
-    // Writes the normals of every cell's six vertices; a grid without cells, or missing arrays,
-    // writes nothing.
+    // Writes the normal of every point; a grid without cells, or missing arrays, writes nothing.
     void compute();
 };
