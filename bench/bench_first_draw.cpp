@@ -1,12 +1,15 @@
 // The 3D view on the instrument's full-size result (the large demo grid, 2064 x 1544), lit by its
 // vertex normals as the main window has it: the first draw after a load (its time and peak
 // memory), a warm frame of the same mesh (the camera turns, nothing is rebuilt), and a frame
-// after a rebuild as the heat-map switch asks for it. Reports "ratio rebuild_vs_frame" and the
+// after a rebuild as the heat-map switch asks for it; the mesh drawn through its indices against
+// the same mesh in the six-vertex layout of earlier versions; a frame while the surface is
+// dragged against a warm one. Reports "ratio rebuild_vs_frame" and the
 // peak memory of the warm frames and of the rebuilds next to the first draw's (the rebuild writes
 // the mesh into the buffers the first draw made, so it must stay below). Needs an X server
 // (bench.sh runs it under Xvfb).
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
+#include "bench/six_vertex_frame.h"
 #include "platform/allocation_tuning.h"
 #include "view/gl_view/gl_window.h"
 
@@ -113,6 +116,42 @@ void warmFrame(benchmark::State& state) {
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
 }
 
+// The mesh alone, drawn through its indices as every frame draws it, until the GL server is done.
+void indexedMesh(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    view->make_current();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        view->drawModel();
+        glFinish();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// The same mesh in the six-vertex layout, drawn by glDrawArrays: the baseline of the indexed one.
+void sixVertexMesh(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    view->make_current();
+    zelvar::SixVertexFrame sixVertices(*view);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        sixVertices.draw();
+        glFinish();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 void rebuildFrame(benchmark::State& state) {
     if (!view) {
         state.SkipWithError("the first draw did not happen");
@@ -128,13 +167,41 @@ void rebuildFrame(benchmark::State& state) {
     }
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
     state.counters["first_draw_peak_MB"] = firstDrawPeak;
+}
+
+// Frames while the left button drags the surface round, after slow full frames.
+void movingFrame(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    drawFrame(); // a full frame: its time decides the coarser mesh
+    Fl::e_x = 500;
+    Fl::e_y = 400;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = FL_BUTTON1;
+    view->handle(FL_PUSH);
+    for (auto _ : state) {
+        Fl::e_x += 2;
+        view->handle(FL_DRAG);
+        state.SetIterationTime(drawFrame());
+    }
+    Fl::e_state = 0;
+    view->handle(FL_RELEASE);
+    state.counters["drawn_step"] = static_cast<double>(view->drawnStep());
     view.reset();
 }
 
 BENCHMARK(firstDraw)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(warmFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(indexedMesh)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sixVertexMesh)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(movingFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bench::Ratio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "warmFrame"};
+const bench::Ratio indexedRatio{"warm_frame_indexed_vs_unindexed", "indexedMesh", "sixVertexMesh"};
+const bench::Ratio movingRatio{"moving_frame_vs_full", "movingFrame", "warmFrame"};
 
 } // namespace
