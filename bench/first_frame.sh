@@ -9,7 +9,8 @@
 # timing lines, and appends to SUMMARY_FILE:
 #   ratio first_frame_vs_floor: large first frame / (2 x 2 first frame + warm large frame)
 #   ratio peak_memory_vs_floor: peak resident memory at the large first frame / (bytes of its GL
-#     buffers + bytes of its height grid + resident memory of the viewer showing the 2 x 2 result)
+#     vertex and index buffers + bytes of its height grid + resident memory of the viewer showing
+#     the 2 x 2 result)
 #   ratio huge_pages_vs_none: large first frame / the same without transparent huge pages
 set -euo pipefail
 build=$1
@@ -104,7 +105,8 @@ awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_
 awk -v pf="$pf" 'BEGIN { printf "first_frame large without huge pages %.0f ms\n", pf / 1000 }' >&2
 
 cells=$(((width - 1) * (height - 1)))
-buffers=$((3 * cells * 18 * 4)) # positions, colours and normals, 18 floats per cell
+# Positions, colours and normals, three floats per grid point, and six 32-bit indices per cell.
+buffers=$((3 * width * height * 3 * 4 + cells * 6 * 4))
 grid=$((width * height * 8))
 lines=$(awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v buffers="$buffers" \
     -v grid="$grid" -v pf="$pf" 'BEGIN {
