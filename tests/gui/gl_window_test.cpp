@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class GLWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         view = std::make_unique<GLWindow>(0, 0, viewWidth, viewHeight, "view test");
+        // Frames of the sanitized build on a busy machine are slow: only the test of the moving
+        // frames asks for them.
+        view->movingFrameThresholdMs = std::numeric_limits<long long>::max();
         view->show();
         settle();
         ASSERT_TRUE(view->shown());
@@ -707,13 +711,11 @@ TEST_F(GLWindowTest, MovingFramesDrawACoarserMeshUntilTheMotionEnds) {
     mouse(FL_RELEASE, centre.x + 25, centre.y + 5, FL_LEFT_MOUSE, 0);
     // The signal: the frame that follows the end of the motion draws the full mesh.
     const testsupport::HangGuard guard(60);
-    testing::internal::CaptureStdout();
     while (view->drawnStep() != view->meshStep()) {
         Fl::wait();
         settle();
     }
-    const std::string ended = testing::internal::GetCapturedStdout();
-    EXPECT_NE(ended.find("Motion ended"), std::string::npos) << ended;
+    EXPECT_FALSE(GLWindow::anyMoving());
     // A frame that is not slow starts no motion.
     view->movingFrameThresholdMs = 1000000;
     mouse(FL_PUSH, centre.x, centre.y, FL_LEFT_MOUSE, FL_BUTTON1);

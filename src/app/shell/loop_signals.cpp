@@ -2,6 +2,7 @@
 
 #include "data/records/log_line.h"
 #include "view/gl_view/display_sync.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
@@ -35,7 +36,8 @@ void reportIdle(void*) {
         Fl::flush();
     }
     zelvar::syncWithDisplay();
-    if (Fl::ready()) {
+    // A view that moved draws its full frame once the motion has stopped: not idle before.
+    if (Fl::ready() || GLWindow::anyMoving()) {
         return; // the loop goes round again, and so does this check
     }
     handledSinceIdle = false;

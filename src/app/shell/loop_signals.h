@@ -4,7 +4,8 @@
 #pragma once
 
 // Writes "Idle after sync N" each time the event loop, after having handled events, has drawn
-// every damaged window, the X server has carried out every request, and nothing is pending. N is
+// every damaged window (the full frame after a motion of the view included), the X server has
+// carried out every request, and nothing is pending. N is
 // the number of the last sync request received, 0 before any. A sync request is a client message
 // of type "ZELVAR_SYNC" to any window of the program, the number in its first value.
 void startLoopSignals();

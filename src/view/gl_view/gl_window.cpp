@@ -148,8 +148,11 @@ GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
       profiler(new Profiler(150, 550, 1130, 250, "Profile Window")),
       drawableCells(maxDrawableCells) {}
 
+int GLWindow::movingViews = 0;
+
 GLWindow::~GLWindow() {
     Fl::remove_timeout(endMotion, this);
+    setMoving(false);
     releaseGlObjects();
     if (profiler->parent() == nullptr) {
         delete profiler;
@@ -193,6 +196,9 @@ void GLWindow::loadResFile(const char* path) {
 }
 
 void GLWindow::loadRecord(resFile record) {
+    // The new result's first frame is a full one.
+    Fl::remove_timeout(endMotion, this);
+    setMoving(false);
     fileLoaded = true;
     keyDirty = true;
     filePath = record.fileName;
@@ -402,14 +408,21 @@ void GLWindow::startMotion() {
     if (lastFullFrameMs <= movingFrameThresholdMs && !moving) {
         return;
     }
-    moving = true;
+    setMoving(true);
     Fl::remove_timeout(endMotion, this);
     Fl::add_timeout(motionIdleSeconds, endMotion, this);
 }
 
+void GLWindow::setMoving(bool on) {
+    if (on != moving) {
+        movingViews += on ? 1 : -1;
+        moving = on;
+    }
+}
+
 void GLWindow::endMotion(void* view) {
     auto* window = static_cast<GLWindow*>(view);
-    window->moving = false;
+    window->setMoving(false);
     logLine("Motion ended");
     window->redraw();
 }

@@ -163,6 +163,8 @@ class GLWindow : public Fl_Gl_Window {
     // The step of the grid the buffers hold (1: every point), and of the cells the last frame
     // drew, a multiple of it while the surface moves.
     int64_t meshStep() const { return meshGridStep; }
+    // Whether some view is between a motion and the full frame after it: the program is not idle.
+    static bool anyMoving() { return movingViews > 0; }
     int64_t drawnStep() const { return lastDrawnStep; }
 
     // Called inside each draw that rebuilt the model, once the model's height extremes are those
@@ -228,6 +230,8 @@ class GLWindow : public Fl_Gl_Window {
     // Motion: set by a turn, pan or zoom while full frames are slow, cleared a short idle after
     // the last such event.
     bool moving = false;
+    static int movingViews;
+    void setMoving(bool on);
     long long lastFullFrameMs = 0;
     zelvar::Stopwatch frameClock; // from the start of the mesh's draw to the frame's end
     // Makes the memory of the stores a new mesh needs resident on all cores, from the load on,
