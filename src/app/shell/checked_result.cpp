@@ -53,7 +53,7 @@ std::string tooLargeToShow(const std::string& name) {
 CheckedRead readChecked(const std::string& name) {
     // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!canOpenForReading(name)) {
-        return {std::nullopt, Refusal::missing};
+        return {std::nullopt, Refusal::missing, {}};
     }
     if (std::string detail = tooLargeToShow(name); !detail.empty()) {
         return {std::nullopt, Refusal::tooLarge, std::move(detail)};
@@ -63,12 +63,12 @@ CheckedRead readChecked(const std::string& name) {
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge};
+        return {std::nullopt, Refusal::tooLarge, {}};
     }
     if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid};
+        return {std::nullopt, Refusal::invalid, {}};
     }
-    return {std::move(candidate)};
+    return {std::move(candidate), Refusal::invalid, {}};
 }
 
 void tellRefusal(Refusal refusal, const std::string& detail) {
