@@ -136,7 +136,7 @@ void ChooseFile(Fl_Widget*, void* mode) {
         return;
     }
     if (!checked.record) {
-        zelvar::tellRefusal(checked.refusal, checked.detail);
+        zelvar::tellRefusal(checked.refusal);
         return;
     }
     showResult(std::move(*checked.record));
