@@ -60,15 +60,6 @@ std::string contentOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Noise compresses badly: its JPEG is far larger than the limit.
 zelvar::RgbImage noise(int width, int height) {
     std::mt19937 random(7);
@@ -148,7 +139,7 @@ TEST(FileSizeLimit, EveryWriterFailsWithTheFileAndTheReasonAndLeavesNothingBehin
         EXPECT_NE(told.find(destination.string() + ": File too large"), std::string::npos) << told;
         if (c.replaces) {
             EXPECT_EQ(contentOf(destination), oldContents);
-            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{c.name});
+            EXPECT_EQ(folder.names(), std::vector<std::string>{c.name});
             fs::remove(destination);
         } else {
             EXPECT_TRUE(fs::is_empty(folder.path()));

@@ -3,6 +3,7 @@
 // runs on any machine.
 #include "platform/replace_file.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -28,28 +29,6 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// How many bytes the injected write lets through before the disk is "full".
-std::size_t writeRoom = 0;
-
-ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
-    if (writeRoom == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t written = std::min(count, writeRoom);
-    writeRoom -= written;
-    return ::write(descriptor, bytes, written);
 }
 
 int failingFsync(int) {
@@ -89,7 +68,7 @@ TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
         std::errc error;
     };
     zelvar::WriteCalls full = zelvar::systemWriteCalls();
-    full.write = writeUntilFull;
+    full.write = testsupport::writeUntilFull;
     zelvar::WriteCalls unflushed = zelvar::systemWriteCalls();
     unflushed.fsync = failingFsync;
     zelvar::WriteCalls unrenamed = zelvar::systemWriteCalls();
@@ -119,10 +98,10 @@ TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
             for (const fs::path& destination : {old, folder.file("new.res")}) {
                 SCOPED_TRACE(std::string(writer) + ", " + c.what + ", " +
                              destination.filename().string());
-                writeRoom = c.room;
+                testsupport::writeRoom = c.room;
                 EXPECT_EQ(write(destination, c.calls), c.error);
                 EXPECT_EQ(bytesOf(old), oldBytes);
-                EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.res"});
+                EXPECT_EQ(folder.names(), std::vector<std::string>{"old.res"});
             }
         }
     }
@@ -162,14 +141,14 @@ TEST_F(ReplaceFile, RefusesAFifoADeviceOrAFolderWithoutOpeningIt) {
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(linkToFifo));
     EXPECT_EQ(zelvar::notARegularFile().message(), "Not a regular file");
-    EXPECT_EQ(namesIn(folder.path()),
+    EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"link.res", "old.res", "pipe.res", "sub.res"}));
 }
 
 TEST_F(ReplaceFile, BytesReplaceTheFileWhole) {
     ASSERT_FALSE(zelvar::replaceWithBytes("new", old.string()));
     EXPECT_EQ(bytesOf(old), (std::vector<uint8_t>{'n', 'e', 'w'}));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.res"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old.res"});
 }
 
 TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
@@ -185,7 +164,7 @@ TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_FALSE(zelvar::replaceWithCopy(source.string(), link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(bytesOf(old), bytesOf(source));
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"link.res", "old.res"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"link.res", "old.res"}));
 }
 
 } // namespace

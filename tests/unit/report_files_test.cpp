@@ -6,6 +6,7 @@
 #include "app/report_texts.h"
 #include "app/screenshot_file.h"
 #include "tests/support/calendar_time.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,15 +36,6 @@ std::string contentOf(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
@@ -267,7 +259,7 @@ TEST(Screenshots, WriteNothingAndSayWhyForAnEmptyPictureOrAFolderThatTakesNoFile
         EXPECT_EQ(saved.path, c.path);
         EXPECT_EQ(saved.error, c.error);
         EXPECT_EQ(zelvar::pictureProblem(saved, saved.path), c.problem);
-        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plain"});
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
     }
     EXPECT_EQ(zelvar::pictureProblem({}, ""), "the view could not be captured");
     EXPECT_EQ(zelvar::pictureProblem({"/s/1.jpg", {}}, "/s/1.jpg"),
@@ -316,19 +308,6 @@ TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissin
               std::errc::no_such_file_or_directory);
 }
 
-// How many bytes the injected write lets through before the disk is "full".
-std::size_t writeRoom = 0;
-
-ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
-    if (writeRoom == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t written = std::min(count, writeRoom);
-    writeRoom -= written;
-    return ::write(descriptor, bytes, written);
-}
-
 TEST(ReportDocument, OnAFullDiskKeepsTheReplacedReportAndLeavesNoPartOfANewOne) {
     testsupport::TempFolder shots;
     testsupport::TempFolder folder;
@@ -340,19 +319,19 @@ TEST(ReportDocument, OnAFullDiskKeepsTheReplacedReportAndLeavesNoPartOfANewOne) 
     const fs::path old = folder.file("old.pdf");
     std::ofstream(old, std::ios::binary) << "the old report";
     zelvar::WriteCalls full = zelvar::systemWriteCalls();
-    full.write = writeUntilFull;
+    full.write = testsupport::writeUntilFull;
     // The disk is full at once, or after a part of the report.
     for (const std::size_t room : {std::size_t{0}, std::size_t{1000}}) {
         for (const fs::path& destination : {old, folder.file("new.pdf")}) {
             SCOPED_TRACE(destination.filename().string() + ", room " + std::to_string(room));
-            writeRoom = room;
+            testsupport::writeRoom = room;
             const std::error_code error = document.save(destination.string(), full);
             EXPECT_EQ(error, std::errc::no_space_on_device);
             EXPECT_EQ(zelvar::reportFailureText(destination.string(), error),
                       "The report cannot be written to " + destination.string() +
                           ": No space left on device");
             EXPECT_EQ(contentOf(old), "the old report");
-            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.pdf"});
+            EXPECT_EQ(folder.names(), std::vector<std::string>{"old.pdf"});
         }
     }
 }
