@@ -2,11 +2,11 @@
 // the program does at start-up: the write fails like one on a full disk, the message names the
 // file and says "File too large", the file it would replace stays byte for byte, and nothing is
 // left behind.
-#include "app/report_document.h"
-#include "app/report_texts.h"
-#include "app/result_copy.h"
-#include "app/screenshot_file.h"
-#include "data/filter_output.h"
+#include "app/report_rules/report_document.h"
+#include "app/report_rules/report_texts.h"
+#include "app/report_rules/screenshot_file.h"
+#include "app/shell_rules/result_copy.h"
+#include "data/filter/filter_output.h"
 #include "tests/support/calendar_time.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/scoped_variable.h"

@@ -1,6 +1,6 @@
 // Names in messages: a long path is shortened in the middle so that the message box, which is as
 // wide as its longest line, stays on the screen; the file's own name at the end stays readable.
-#include "app/shown_name.h"
+#include "app/shell_rules/shown_name.h"
 
 #include <gtest/gtest.h>
 
