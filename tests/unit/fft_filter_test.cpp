@@ -314,7 +314,8 @@ TEST(FilterOutputFiles, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(FFTFilter::exportWeightsCsv(weights, 4, 2, 0.03f, 0.02f, 0.01f, 0.01f));
     EXPECT_FALSE(fftTest());
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "fg_export.csv").string()),
+    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "fg_export.csv").string() +
+                        ": Not a directory"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "data.txt").string()),

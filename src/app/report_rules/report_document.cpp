@@ -1,6 +1,7 @@
 #include "app/report_rules/report_document.h"
 
 #include <cstdio>
+#include <string>
 
 void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void*) {
     // HPDF_STATUS is an unsigned long.
@@ -96,12 +97,37 @@ bool ReportDocument::drawPicture(const std::string& jpegPath) {
            HPDF_OK;
 }
 
-bool ReportDocument::save(const std::string& path) {
-    if (document == nullptr) {
-        return false;
+void ReportDocument::notePictureMissing(const std::string& reason) {
+    if (page == nullptr || font == nullptr) {
+        return;
     }
     goOn();
-    return HPDF_SaveToFile(document, path.c_str()) == HPDF_OK;
+    HPDF_Page_BeginText(page);
+    textAt(detailSize, pictureX, HPDF_Page_GetHeight(page) - pictureY - pictureHeight / 2.0f,
+           "Picture missing: " + reason);
+    HPDF_Page_EndText(page);
+}
+
+std::error_code ReportDocument::save(const std::string& path, const WriteCalls& calls) {
+    // libharu fails to make the document in memory only when memory runs out.
+    const std::error_code noMemory = std::make_error_code(std::errc::not_enough_memory);
+    if (document == nullptr) {
+        return noMemory;
+    }
+    goOn();
+    // Made in memory first: libharu's own file writing empties the old file before it writes,
+    // and leaves a part of the report when the disk is full.
+    if (HPDF_SaveToStream(document) != HPDF_OK) {
+        return noMemory;
+    }
+    HPDF_ResetStream(document);
+    std::string bytes(HPDF_GetStreamSize(document), '\0');
+    auto read = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ReadFromStream(document, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &read);
+    if (read != bytes.size()) {
+        return noMemory;
+    }
+    return replaceWithBytes(bytes, path, calls);
 }
 
 } // namespace zelvar

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "app/report_rules/report_texts.h"
+#include "platform/replace_file.h"
 
 #include <hpdf.h>
 
 #include <string>
+#include <system_error>
 
 // libharu's error handler: prints the error and detail numbers on standard output and returns;
 // the call that raised the error then returns its error code.
@@ -32,8 +34,11 @@ class ReportDocument {
     // The JPEG file, 640 x 400 points with its lower left corner at (40, 70), whatever its
     // proportions. False when it cannot be read; the report then goes on without it.
     bool drawPicture(const std::string& jpegPath);
-    // Writes the document to the file, replacing it. False when nothing could be written.
-    bool save(const std::string& path);
+    // In the picture's place, a line that says the picture is missing and why.
+    void notePictureMissing(const std::string& reason);
+    // Writes the document to the file the way replaceWithBytes does: the file holds the whole
+    // report afterwards, or stays as it was (or absent). Nothing on success, else why it failed.
+    std::error_code save(const std::string& path, const WriteCalls& calls = systemWriteCalls());
 
   private:
     // A step after a failed one still counts: libharu refuses every call once an error is

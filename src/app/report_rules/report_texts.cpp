@@ -70,6 +70,14 @@ std::string reportFileName(std::string_view chosenName) {
     return withExtension(chosenName, ".pdf");
 }
 
+std::string reportFailureText(std::string_view name, const std::error_code& error) {
+    return "The report cannot be written to " + std::string(name) + ": " + error.message();
+}
+
+std::string reportWithoutPictureText(std::string_view name, std::string_view problem) {
+    return "The report " + std::string(name) + " has no picture: " + std::string(problem);
+}
+
 ReportTexts reportTexts(const std::tm& time, std::string_view filePath, float scale,
                         std::string_view cropMinField, std::string_view cropMaxField) {
     return {reportDateText(time),

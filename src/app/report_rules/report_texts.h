@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zelvar {
 
@@ -38,6 +39,12 @@ std::string reportCropText(std::string_view label, std::string_view cropField);
 // The file the report is saved to: the chosen name, with ".pdf" appended unless it already ends
 // in ".pdf" in any letter case.
 std::string reportFileName(std::string_view chosenName);
+
+// The message of a report that cannot be written to the file `name`, with the reason.
+std::string reportFailureText(std::string_view name, const std::error_code& error);
+
+// The message of a report saved to `name` without its picture, with the reason (pictureProblem).
+std::string reportWithoutPictureText(std::string_view name, std::string_view problem);
 
 // Every text of the report page, in the order they are written.
 struct ReportTexts {

@@ -9,12 +9,16 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv) {
     zelvar::tuneAllocations(argv);
+    // A write beyond the file-size limit then fails with EFBIG, like one on a full disk, and is
+    // told to the user; the signal's default would end the program and leave a partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Each line reaches a pipe or a file as it is written, as it does a terminal: whoever reads
     // the log (a test, the benchmark) sees it while the program runs.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -10,6 +10,7 @@
 #include "app/shell/profile_buttons.h"
 #include "app/shell/quit_dialog.h"
 #include "app/shell/view_controls.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outlined_box.h"
 #include "view/gl_view/gl_window.h"
@@ -173,7 +174,9 @@ void buildMainWindow() {
     view->end();
     view->setBaseDirectory(exeDirectory);
     view->modelRebuilt = showTrueExtremes;
-    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
+    view->reportDrawFailure = [](const std::string& filePath) {
+        fl_alert("%s", drawFailureText(zelvar::shownName(filePath)).c_str());
+    };
 
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);

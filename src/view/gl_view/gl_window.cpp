@@ -38,8 +38,8 @@ constexpr GLuint normalAttribute = 2;
 
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
-    void (*report)(const char*) = nullptr;
-    std::string text;
+    void (*report)(const std::string&) = nullptr;
+    std::string filePath;
 };
 PendingFailure pendingFailure;
 
@@ -513,16 +513,19 @@ void GLWindow::bindModelData() {
     modelBound = true;
 }
 
+std::string drawFailureText(std::string_view fileName) {
+    return "The surface of " + std::string(fileName) + " is too large to draw.";
+}
+
 void GLWindow::failToDraw() {
     // The view stays usable: it shows no mesh rather than fail on every redraw.
-    const std::string text = "The surface of " + filePath + " is too large to draw.";
-    std::cerr << text << std::endl;
+    std::cerr << drawFailureText(filePath) << std::endl;
     if (reportDrawFailure == nullptr) {
         return;
     }
     // Told once the draw is over: a message box inside a draw would run the event loop there.
-    pendingFailure = {reportDrawFailure, text};
-    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
+    pendingFailure = {reportDrawFailure, filePath};
+    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.filePath); });
 }
 
 // The model writes positions and colours straight into the mapped buffers. The triangle normals

@@ -19,8 +19,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Profiler;
+
+// What the user is told of a result whose mesh cannot be drawn, naming its file as `fileName`.
+std::string drawFailureText(std::string_view fileName);
 
 class GLWindow : public Fl_Gl_Window {
   public:
@@ -143,10 +147,10 @@ class GLWindow : public Fl_Gl_Window {
     FilteredHeights filteredHeights;
     bool filterOn = false;
 
-    // Called (from the event loop, after the draw that found it) when the open result's mesh
-    // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
-    // shell shows the user the text; unset, only standard error hears of it.
-    void (*reportDrawFailure)(const char* text) = nullptr;
+    // Called (from the event loop, after the draw that found it) with the open result's path
+    // when its mesh cannot be drawn: more cells than a draw call takes, or no memory for its
+    // buffers. The shell tells the user (drawFailureText); unset, only standard error hears of it.
+    void (*reportDrawFailure)(const std::string& filePath) = nullptr;
     // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
     int64_t drawableCells;
 
