@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,12 @@ class DatabasePanel {
     Fl_Text_Buffer* layoutErrorBuffer;
     // The New Project page's error line, for a name the store refuses.
     Fl_Text_Buffer* projectErrorBuffer;
+    // The error lines of the Field Assignment page, the Project page, the two list pages and the
+    // batch browser: why the store did not do what was asked.
+    Fl_Text_Buffer* fieldErrorBuffer;
+    Fl_Text_Buffer* projectPageErrorBuffer;
+    Fl_Text_Buffer* listErrorBuffer;
+    Fl_Text_Buffer* browserErrorBuffer;
 
     // The executable's folder; the icons are read from its resources.
     std::string exeDirectory;
@@ -213,6 +220,10 @@ class DatabasePanel {
     Fl_Text_Display* tagLabel = nullptr;
     Fl_Text_Display* layoutErrorDisplay = nullptr;
     Fl_Text_Display* projectErrorDisplay = nullptr;
+    Fl_Text_Display* fieldErrorDisplay = nullptr;
+    Fl_Text_Display* projectPageErrorDisplay = nullptr;
+    Fl_Text_Display* listErrorDisplay = nullptr;
+    Fl_Text_Display* browserErrorDisplay = nullptr;
     Fl_Input* projectNameInput = nullptr;
     Fl_Input* schemaNameInput = nullptr;
     Fl_Input* fieldNameInput = nullptr;
@@ -234,6 +245,11 @@ class DatabasePanel {
     std::string oldSchemaName;
     // The message of the input the page refused last, for its error line.
     std::string inputError;
+    // Why the store operation of the move running failed: the move stops on the page shown,
+    // which says why on its error line.
+    std::optional<std::string> storeFault;
+    // Why the list of the Saved Projects or Saved Schemas page could not be read.
+    std::optional<std::string> listFault;
 
   private:
     Fl_Text_Buffer* browserTitleBuffer() const { return batchCellBuffers[titleCell]; }
@@ -245,6 +261,10 @@ class DatabasePanel {
         return batchCellBuffers[first + row - 1];
     }
     void showBrowserTitle();
+    // The browser's error line shows the fault, or goes when there is none.
+    void showBrowserFault(const std::optional<std::string>& fault);
+    // The error line of the page shown; null when it has none.
+    Fl_Text_Display* shownErrorLine() const;
     void writeResultValues(int row, const std::array<std::string, resultValueCount>& values);
     void destroyResultCells(int row);
     // Shows the chosen result file in the view, after the checks of the open action.

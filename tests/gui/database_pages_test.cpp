@@ -294,7 +294,7 @@ TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
              press(p.listRowButtons[0]);
              press(p.deleteSchemaButton);
              press(p.confirmButton);
-             EXPECT_TRUE(measurementDb.listSchemaNames().empty());
+             EXPECT_TRUE(measurementDb.listSchemaNames().names.empty());
          },
          PAGE_SAVED_SCHEMAS, "Saved Schemas"},
         {"Back to the main menu", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
@@ -492,7 +492,7 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     deleteSchema_cb(nullptr, reinterpret_cast<void*>(indexOfA));
     pagetest::settleAll();
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    Texts names = measurementDb.listSchemaNames();
+    Texts names = measurementDb.listSchemaNames().names;
     std::ranges::sort(names);
     EXPECT_EQ(names, (Texts{"A", "B"}));
 
@@ -507,9 +507,9 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     press(p.deleteSchemaButton);
     press(p.confirmButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
-    EXPECT_EQ(measurementDb.listSchemaNames(), Texts{"A"});
+    EXPECT_EQ(measurementDb.listSchemaNames().names, Texts{"A"});
     EXPECT_EQ(shownRows(), Texts{"A"});
-    EXPECT_EQ(measurementDb.schemaFields("A"), Texts{"a"});
+    EXPECT_EQ(measurementDb.schemaFields("A").names, Texts{"a"});
 }
 
 TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
@@ -530,7 +530,7 @@ TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
     EXPECT_FALSE(p.schemaErrorDisplay->visible());
     press(p.saveSchemaButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
-    EXPECT_EQ(measurementDb.schemaFields("E"), Texts{"f"});
+    EXPECT_EQ(measurementDb.schemaFields("E").names, Texts{"f"});
     press(p.backButton);
 
     // A schema that loses its fields once attached leaves nothing to assign: the project is
@@ -629,7 +629,7 @@ TEST_F(PanelTest, TheTagListShowsSixRowsAndStaysWithinTheListAfterDeletes) {
 
     type(p.schemaNameInput, "Six");
     press(p.saveSchemaButton);
-    EXPECT_EQ(measurementDb.schemaFields("Six"), (Texts{"h", "g", "f", "e", "d", "c"}));
+    EXPECT_EQ(measurementDb.schemaFields("Six").names, (Texts{"h", "g", "f", "e", "d", "c"}));
     // The window returns to the top whenever the page is left.
     EXPECT_EQ(tagOffset, 0);
 }
