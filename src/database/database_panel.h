@@ -48,7 +48,8 @@ class DatabasePanel {
     void buildPanelWindow();
 
     // Runs the move of the page table for the event on the page shown. `argument` is the
-    // pressed widget's number: a row, a direction, or an index into the listed names.
+    // pressed widget's number: a row, a direction, or an index into the listed names. A step
+    // whose store operation fails ends the move on the page shown, which says why.
     void handle(PageEvent event, int argument = 0);
 
     void showMainMenu();
