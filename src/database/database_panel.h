@@ -240,6 +240,8 @@ class DatabasePanel {
     std::string projectName;
     bool schemaAttached = false;
     bool editMode = false;
+    // The Edit Schema page could not read the schema's fields: it saves nothing over them.
+    bool editedFieldsUnread = false;
     std::string attachedSchema;
     int32_t fieldIndex = 0;
     int32_t stepsBack = 0;

@@ -40,6 +40,7 @@ void DatabasePanel::showEditSchemaPage(int32_t index) {
 
 void DatabasePanel::loadSchemaForEdit(const std::string& name) {
     StoredNames fields = measurementDb.schemaFields(name);
+    editedFieldsUnread = fields.fault.has_value();
     if (fields.fault) {
         zelvar::showError(schemaErrorDisplay, *fields.fault);
     }
@@ -55,6 +56,7 @@ void DatabasePanel::hideSchemaPage() {
     discardTagPage(schemaPage("", 0));
     discard(deleteSchemaButton);
     editMode = false;
+    editedFieldsUnread = false;
     pageWindow->redraw();
 }
 

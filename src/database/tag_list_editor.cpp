@@ -37,6 +37,9 @@ std::optional<std::string> listSaveFault(const DatabasePanel& panel) {
     const Fl_Input* nameInput = onLayoutPage() ? panel.layoutNameInput : panel.schemaNameInput;
     const std::string name = nameInput->value();
     const auto kind = onLayoutPage() ? zelvar::ListKind::layout : zelvar::ListKind::schema;
+    if (panel.editMode && panel.editedFieldsUnread) {
+        return "Error, the schema's fields could not be read: nothing is saved over them.";
+    }
     StoredNames taken;
     // The store is asked only when the name and the list would otherwise do; an edited schema
     // may keep its own name or take any other.

@@ -1011,4 +1011,22 @@ TEST_F(PanelTest, ARefusedProjectKeepsItsValuesAndDeleteRemovesOnlyTheProjectSho
                 "Error, the project's file cannot be deleted: No such file or directory.");
 }
 
+TEST_F(PanelTest, AnEditedSchemaWhoseFieldsCannotBeReadIsNotSavedOver) {
+    DatabasePanel& p = panel();
+    ASSERT_EQ(measurementDb.insertSchema({"Part", "Colour"}, "Door"), std::nullopt);
+    press(p.modifySchemasButton);
+    auto held = std::make_unique<storetest::HeldLock>(masterPath());
+    press(p.listRowButtons[0]);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    expectError(p.schemaErrorDisplay, busy);
+    held.reset();
+    addTag(p.fieldNameInput, "Only");
+    press(p.saveSchemaButton);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    expectError(p.schemaErrorDisplay,
+                "Error, the schema's fields could not be read: nothing is saved over them.");
+    press(p.backButton);
+    EXPECT_EQ(measurementDb.schemaFields("Door").names, (Texts{"Part", "Colour"}));
+}
+
 } // namespace
