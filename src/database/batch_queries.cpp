@@ -83,7 +83,7 @@ StoreFault MeasurementDatabase::loadBatchSummary(std::string_view statement) {
     std::array<std::size_t, 17> sizes{};
     std::ranges::transform(columns, sizes.begin(),
                            [](const auto* column) { return column->size(); });
-    bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
+    const bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
         batches.push_back(row.text(0));
         batchCounts.push_back(row.text(1));
         batchAlgos.push_back(row.text(2));
@@ -108,7 +108,7 @@ StoreFault MeasurementDatabase::loadBatchSummary(std::string_view statement) {
     return takeFault();
 }
 
-void MeasurementDatabase::appendBandValues(std::size_t first) {
+void MeasurementDatabase::appendBandValues(std::size_t from) {
     struct Band {
         // Each value is weighted by the reciprocal of the batch's measurement count.
         float weight = 0.0F;
@@ -118,7 +118,7 @@ void MeasurementDatabase::appendBandValues(std::size_t first) {
     };
     // The "EC_RM_O_ROUGH" batches of the summary by their text, which the band rows carry too.
     std::unordered_map<std::string, Band> bands;
-    for (std::size_t i = first; i < batches.size(); ++i) {
+    for (std::size_t i = from; i < batches.size(); ++i) {
         if (batchAlgos[i] == "EC_RM_O_ROUGH") {
             bands[batches[i]].weight = 1.0F / numberOf(batchCounts[i]);
         }
@@ -145,7 +145,7 @@ void MeasurementDatabase::appendBandValues(std::size_t first) {
             band.sums[k] += band.weight * values[band.limits.size() + k];
         }
     });
-    for (std::size_t i = first; i < batches.size(); ++i) {
+    for (std::size_t i = from; i < batches.size(); ++i) {
         std::array<std::string, bandColumnCount> texts{};
         const auto found = bands.find(batches[i]);
         // A batch whose band rows cannot be read, or whose count is no positive number, still

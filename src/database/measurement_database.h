@@ -192,10 +192,10 @@ class MeasurementDatabase {
     StoreFault projectNameRefusal(std::string_view name);
     std::array<std::vector<std::string>*, 12> bandColumns();
     std::array<std::vector<std::string>*, 16> measurementColumns();
-    // Appends the twelve band texts of each batch of the summary rows from `first` on: for an
+    // Appends the twelve band texts of each batch of the summary rows from `from` on: for an
     // "EC_RM_O_ROUGH" batch the limits over its band rows and means weighted by the reciprocal
     // of its measurement count, read in one pass over the band rows; empty texts otherwise.
-    void appendBandValues(std::size_t first);
+    void appendBandValues(std::size_t from);
     // On the open connection: creates SCHEMAS unless it exists, and writes a schema's rows
     // (true when every row was written).
     bool createSchemasTable();
