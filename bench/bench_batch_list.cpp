@@ -3,8 +3,8 @@
 // the same number of batches per iteration, so a list that grows linearly gives a ratio near 1.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
-#include "database/batch_statements.h"
-#include "database/measurement_database.h"
+#include "database/store/batch_statements.h"
+#include "database/store/measurement_database.h"
 
 #include <benchmark/benchmark.h>
 
