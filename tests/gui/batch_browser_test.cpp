@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,32 @@ TEST_F(BatchBrowser, AFailedQueryShowsNoRowsOfTheBatchShownBefore) {
     EXPECT_EQ(title(), "B'1");
     EXPECT_EQ(shownNames(), Texts{});
     EXPECT_TRUE(measurementDb.measCounts.empty());
+}
+
+TEST_F(BatchBrowser, ALockedProjectFileIsSaidInsteadOfAnEmptyList) {
+    const std::string busy = "Error, the project's database is busy: another program is using it.";
+    auto held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
+    viewBatches();
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+    EXPECT_TRUE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
+    EXPECT_EQ(shownNames(), Texts{});
+
+    // Released, the list reads whole; a batch whose measurements are locked says so.
+    held.reset();
+    press(panel().levelUpButton);
+    press(panel().viewBatchesButton);
+    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames().size(), 5U);
+    held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
+    press(panel().batchRowButtons[0]);
+    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
+    EXPECT_TRUE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames(), Texts{});
+    held.reset();
+    press(panel().levelUpButton);
+    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames().size(), 5U);
 }
 
 } // namespace

@@ -70,13 +70,13 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
     case PAGE_SAVED_SCHEMAS:
         set = {page == PAGE_SAVED_PROJECTS ? static_cast<Fl_Widget*>(p.savedProjectsTitle)
                                            : p.savedSchemasTitle,
-               p.listUpButton, p.listDownButton};
+               p.listUpButton, p.listDownButton, p.listErrorDisplay};
         insertAll(set, p.listRowBoxes);
         insertAll(set, p.listRowButtons);
         break;
     case PAGE_FIELD_ASSIGNMENT:
-        set = {p.fieldAssignmentTitle, p.prevButton,      p.nextButton,
-               p.fieldPrompt,          p.fieldValueInput, p.fieldKeyButton};
+        set = {p.fieldAssignmentTitle, p.prevButton,     p.nextButton,       p.fieldPrompt,
+               p.fieldValueInput,      p.fieldKeyButton, p.fieldErrorDisplay};
         break;
     case PAGE_NEW_BATCH_LAYOUT:
         set = {p.layoutTitle, p.layoutNameLabel,    p.layoutNameInput,  p.tagLabel,
@@ -86,7 +86,7 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
         break;
     case PAGE_PROJECT:
         if (browser) {
-            set = {p.levelUpButton, p.navUpButton, p.navDownButton};
+            set = {p.levelUpButton, p.navUpButton, p.navDownButton, p.browserErrorDisplay};
             insertAll(set, p.batchRowBoxes);
             insertAll(set, p.batchRowButtons);
             insertAll(set, p.batchCellDisplays);
@@ -98,9 +98,9 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
                 }
             }
         } else {
-            set = {p.projectTitle,       p.newBatchButton,      p.viewBatchesButton,
-                   p.closeProjectButton, p.exportProjectButton, p.editTagsButton,
-                   p.deleteProjectButton};
+            set = {p.projectTitle,        p.newBatchButton,         p.viewBatchesButton,
+                   p.closeProjectButton,  p.exportProjectButton,    p.editTagsButton,
+                   p.deleteProjectButton, p.projectPageErrorDisplay};
         }
         break;
     }
@@ -161,6 +161,10 @@ std::vector<Fl_Widget*> everyPageField() {
                                       p.tagLabel,
                                       p.layoutErrorDisplay,
                                       p.projectErrorDisplay,
+                                      p.fieldErrorDisplay,
+                                      p.projectPageErrorDisplay,
+                                      p.listErrorDisplay,
+                                      p.browserErrorDisplay,
                                       p.projectNameInput,
                                       p.schemaNameInput,
                                       p.fieldNameInput,
