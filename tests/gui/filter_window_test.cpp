@@ -440,6 +440,8 @@ TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
         SCOPED_TRACE(c.what);
         const FilterState before = filterState();
         std::vector<std::string> messages;
+        // Nothing left to draw before the limit: only the message may be drawn under it.
+        settle();
         {
             const testsupport::AddressSpaceLimit limit(headroom);
             messages = messagesOf(c.action);
