@@ -3,9 +3,9 @@
 // the signal's size, and the weights within 1e-9 of their peak. Then the cases where the weights
 // degenerate, the grids the filter must refuse, missing heights, the filter under an
 // address-space limit, the weight export and the FFT test routine.
-#include "data/fft_filter.h"
-#include "data/fft_test_routine.h"
-#include "data/fftw_handles.h"
+#include "data/filter/fft_filter.h"
+#include "data/filter/fft_test_routine.h"
+#include "data/filter/fftw_handles.h"
 #include "tests/support/address_space_limit.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/scoped_variable.h"

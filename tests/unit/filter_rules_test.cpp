@@ -1,6 +1,6 @@
 // How the filter dialogs read their cut-off fields and pass buttons, which settings can switch the
 // filter on, and how a shortage of memory is put to the user.
-#include "app/filter_rules.h"
+#include "app/filter_rules/filter_rules.h"
 
 #include <gtest/gtest.h>
 

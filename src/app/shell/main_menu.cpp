@@ -1,0 +1,151 @@
+#include "app/shell/main_menu.h"
+
+#include "app/connection_window/configuration_manager.h"
+#include "app/filter_dialogs/filter_window.h"
+#include "app/shell/edit_heatmap_window.h"
+#include "app/shell/open_action.h"
+#include "app/shell/save_copy.h"
+#include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct FixedItem {
+    const char* path;
+    int shortcut;
+    int flags;
+};
+
+constexpr const char* axisKeyPath = "&Options/Axis Key";
+
+constexpr FixedItem fixedItems[] = {
+    {"&File/&Open", FL_CTRL + 'o', 0},
+    {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+    {"&File/&Quit", FL_CTRL + 'q', 0},
+    {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
+    {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
+    {"&Options/&Filter Settings", 0, 0},
+    {"&Options/&Filter", 0, FL_MENU_TOGGLE},
+    {"&Options/Heatmap/Scale", 0, 0},
+    {"&Help/About", 0, 0},
+};
+
+void toggleFullscreen() {
+    std::cout << "FULLSCREEN MODE" << std::endl;
+    if (fullscreenOn) {
+        mainUi.mainWindow->fullscreen_off();
+    } else {
+        mainUi.mainWindow->fullscreen();
+    }
+    fullscreenOn = !fullscreenOn;
+}
+
+// The toolkit flips the item's check mark when it is picked, and a rebuilt menu starts without
+// it: the mark follows the view.
+void markFilterItem(bool on) {
+    const int item = menuBar->find_index("&Options/&Filter");
+    if (item >= 0) {
+        const int mode = menuBar->mode(item);
+        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+    }
+}
+
+// Why the filter cannot go on for the open grid, or nothing when it has filtered it. Without a
+// grid there is nothing to filter yet: the next result opened is filtered.
+std::optional<std::string> filterOpenGrid(GLWindow& view) {
+    if (std::optional<std::string> refusal = settingsRefusal(filterControls)) {
+        return refusal;
+    }
+    if (!view.fileLoaded) {
+        return std::nullopt;
+    }
+    FilterOutcome outcome = runFilter(filterControls);
+    if (outcome.kind != FilterOutcome::Kind::filtered) {
+        return std::move(outcome.reason);
+    }
+    view.setFilteredHeights(filterControls.output);
+    return std::nullopt;
+}
+
+// Switches the view between the open grid and its filtered grid, filtering it anew when the
+// filter goes on. When it cannot, a message says why, and the view and the menu stay as they
+// were.
+void toggleFilter() {
+    GLWindow& view = *mainUi.glWindow;
+    filterControls.data = &view.res;
+    if (!view.filterOn) {
+        if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
+            logLine("Filter not switched on: ", *refusal);
+            markFilterItem(false);
+            fl_alert("%s", refusal->c_str());
+            return;
+        }
+    }
+    view.setFilterOn(!view.filterOn);
+    markFilterItem(view.filterOn);
+}
+
+} // namespace
+
+void addMenuItems() {
+    // Rebuilt at every open: the check mark follows the view, which keeps its axes setting. The
+    // menu is built before the view, whose axes start shown.
+    const bool axesShown = mainUi.glWindow == nullptr || mainUi.glWindow->showAxes;
+    for (const FixedItem& item : fixedItems) {
+        const bool unchecked = item.path == axisKeyPath && !axesShown;
+        const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
+        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
+    }
+    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
+}
+
+void menu_cb(Fl_Widget* widget, void*) {
+    const Fl_Menu_Item* item = static_cast<Fl_Menu_*>(widget)->mvalue();
+    if (item == nullptr || item->label() == nullptr) {
+        return;
+    }
+    // A copy: an action that rebuilds the menu frees the item and its label.
+    const std::string label = item->label();
+
+    if (label == "&Open") {
+        ChooseFile(widget, nullptr);
+    }
+    std::cerr << '\n';
+    if (label == "&Save Copy as...") {
+        saveCopy();
+    }
+    if (label == "About") {
+        aboutWindow->show();
+    }
+    if (label == "&Fullscreen") {
+        toggleFullscreen();
+    }
+    if (label == "&Filter") {
+        toggleFilter();
+    }
+    if (label == "&Connections") {
+        configurationManager.window->show();
+    }
+    if (label == "&Filter Settings") {
+        filterSettingsWindow->show();
+    }
+    if (label == "Scale") {
+        showEditHeatmapWindow();
+    }
+    if (label == "Axis Key") {
+        mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);
+    }
+    if (label == "&Quit") {
+        std::exit(0);
+    }
+}
