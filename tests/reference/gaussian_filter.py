@@ -5,7 +5,8 @@ Usage: gaussian_filter.py JOBS.json
 
 JOBS.json holds a list of jobs; each writes its result as little-endian float64 values:
   {"kind": "filter", "type": "lpf"|"hpf"|"bpf"|other, "grid": IN, "width": W, "height": H,
-   "l1": [x, y], "l2": [x, y], "pixel": [x, y], "out": OUT}    the filtered grid, row-major
+   "l1": [x, y], "l2": [x, y], "pixel": [x, y], "out": OUT}    the filtered grid, row-major,
+                                                               with the input's gaps
   {"kind": "weights", "type": "lpf"|"hpf"|"bpf"|"export", same sizes and cut-offs, "out": OUT}
                                                                the H x (W // 2 + 1) weights
   {"kind": "ffttest", "samples": OUT1, "magnitudes": OUT2}      the FFT test's two columns
@@ -98,10 +99,16 @@ def weights_of(job):
 
 
 def filtered(job):
+    """Missing heights (not finite as float32) are filled with the mean of the others for the
+    transform, and stay as they were in the result."""
     w, h = job["width"], job["height"]
     grid = np.fromfile(job["grid"], dtype="<f8").reshape(h, w)
-    spectrum = np.fft.rfft2(grid) * weights_of(job)
-    return np.fft.irfft2(spectrum, s=(h, w))
+    with np.errstate(over="ignore", invalid="ignore"):
+        missing = ~np.isfinite(grid.astype(np.float32))
+    present = grid[~missing]
+    filled = np.where(missing, present.mean() if present.size else 0.0, grid)
+    spectrum = np.fft.rfft2(filled) * weights_of(job)
+    return np.where(missing, grid, np.fft.irfft2(spectrum, s=(h, w)))
 
 
 def fft_test(job):

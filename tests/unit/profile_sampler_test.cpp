@@ -219,6 +219,46 @@ TEST(ProfileSampler, PointsWithoutAHeightLeaveGapsOnly) {
     }
 }
 
+// The text under the curve says when the line crosses no height at all, instead of showing a
+// range of zeros that the surface does not have.
+TEST(ProfileGraph, TheExtremesTextOfAProfileWithoutHeightsSaysSo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<double(int, int)> heightOf;
+        PinPair pins;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a grid without a height",
+         [&](int, int) { return nan; },
+         {pinAt(0, 0), pinAt(5, 9)},
+         "Local min | max:  no heights"},
+        {"heights beyond the float range",
+         [](int, int) { return 1e300; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  no heights"},
+        {"a lone pin on a gap",
+         [&](int c, int r) { return c == 3 && r == 3 ? nan : 1.0; },
+         {pinAt(3, 3), pinAt(3.2f, 3)},
+         "Local min | max:  no heights"},
+        {"a zero surface",
+         [](int, int) { return 0.0; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  0.000000 | 0.000000\xB5m"},
+        {"one height among gaps",
+         [&](int c, int r) { return c == 0 && r == 4 ? -2.5 : nan; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  -2.500000 | -2.500000\xB5m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid grid(6, 10, c.heightOf);
+        const ProfileSamples profile = sampleProfile(grid.view(), c.pins, {});
+        EXPECT_EQ(extremesText(profile.localMin, profile.localMax, profile.anyHeight), c.text);
+    }
+}
+
 TEST(ProfileGraph, SamplesLandBetweenTheEndBarsAndTheOuterLines) {
     const int32_t count = 200;
     const float range = 4.0f;
@@ -252,8 +292,8 @@ TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurveAndLabels) {
         }
     }
     EXPECT_FLOAT_EQ((curve * glm::vec4{0.01f, 0.0f, 0, 1}).y, 0.1f);
-    EXPECT_EQ(extremesText(0.0f, 0.0f), "Local min | max:  0.000000 | 0.000000\xB5m");
-    EXPECT_EQ(extremesText(-1.25f, 3.5f), "Local min | max:  -1.250000 | 3.500000\xB5m");
+    EXPECT_EQ(extremesText(0.0f, 0.0f, true), "Local min | max:  0.000000 | 0.000000\xB5m");
+    EXPECT_EQ(extremesText(-1.25f, 3.5f, true), "Local min | max:  -1.250000 | 3.500000\xB5m");
 }
 
 } // namespace

@@ -6,13 +6,16 @@
 #include "app/shell/open_action.h"
 #include "app/shell/save_copy.h"
 #include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,15 +50,49 @@ void toggleFullscreen() {
     fullscreenOn = !fullscreenOn;
 }
 
+// The toolkit flips the item's check mark when it is picked, and a rebuilt menu starts without
+// it: the mark follows the view.
+void markFilterItem(bool on) {
+    const int item = menuBar->find_index("&Options/&Filter");
+    if (item >= 0) {
+        const int mode = menuBar->mode(item);
+        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+    }
+}
+
+// Why the filter cannot go on for the open grid, or nothing when it has filtered it. Without a
+// grid there is nothing to filter yet: the next result opened is filtered.
+std::optional<std::string> filterOpenGrid(GLWindow& view) {
+    if (std::optional<std::string> refusal = settingsRefusal(filterControls)) {
+        return refusal;
+    }
+    if (!view.fileLoaded) {
+        return std::nullopt;
+    }
+    FilterOutcome outcome = runFilter(filterControls);
+    if (outcome.kind != FilterOutcome::Kind::filtered) {
+        return std::move(outcome.reason);
+    }
+    view.setFilteredHeights(filterControls.output);
+    return std::nullopt;
+}
+
 // Switches the view between the open grid and its filtered grid, filtering it anew when the
-// filter goes on.
+// filter goes on. When it cannot, a message says why, and the view and the menu stay as they
+// were.
 void toggleFilter() {
     GLWindow& view = *mainUi.glWindow;
-    view.setFilterOn(!view.filterOn);
     filterControls.data = &view.res;
-    if (view.filterOn) {
-        filterApply_cb(nullptr, &filterControls);
+    if (!view.filterOn) {
+        if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
+            logLine("Filter not switched on: ", *refusal);
+            markFilterItem(false);
+            fl_alert("%s", refusal->c_str());
+            return;
+        }
     }
+    view.setFilterOn(!view.filterOn);
+    markFilterItem(view.filterOn);
 }
 
 } // namespace
@@ -69,12 +106,7 @@ void addMenuItems() {
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
-    // The toolkit flips the check mark when the item is picked; a rebuilt menu takes it from the
-    // view.
-    if (mainUi.glWindow != nullptr && mainUi.glWindow->filterOn) {
-        const int filterItem = menuBar->find_index("&Options/&Filter");
-        menuBar->mode(filterItem, menuBar->mode(filterItem) | FL_MENU_VALUE);
-    }
+    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
 }
 
 void menu_cb(Fl_Widget* widget, void*) {

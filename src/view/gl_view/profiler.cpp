@@ -266,6 +266,7 @@ void Profiler::sampleProfile() {
     sampleCount = samples.count;
     localMin = samples.localMin;
     localMax = samples.localMax;
+    anyHeight = samples.anyHeight;
     pinDistance = samples.distance;
     curveRuns = zelvar::drawableRuns(samples.points);
     uploadProfile(samples.points);
@@ -364,6 +365,6 @@ void Profiler::drawLabels() {
     const float width = static_cast<float>(w());
     textRenderer.drawText(zelvar::distanceText(sampleCount, res.pixelSizeX), 0.8f * width, 10.0f,
                           textScale, textColour, false);
-    textRenderer.drawText(zelvar::extremesText(localMin, localMax), 0.15f * width, 10.0f, textScale,
-                          textColour, false);
+    textRenderer.drawText(zelvar::extremesText(localMin, localMax, anyHeight), 0.15f * width, 10.0f,
+                          textScale, textColour, false);
 }

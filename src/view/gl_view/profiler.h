@@ -84,6 +84,7 @@ class Profiler : public Fl_Gl_Window {
     int32_t sampleCount = 0;
     float localMax = 0.0f;
     float localMin = 0.0f;
+    bool anyHeight = false;   // whether any sample has a height for the extremes
     float pinDistance = 0.0f; // view units
 
     bool enabled = false;       // the view has built pins; until then the window stays blank

@@ -108,10 +108,14 @@ std::string distanceText(int32_t count, double pixelSizeX) {
     return text.str();
 }
 
-std::string extremesText(float localMin, float localMax) {
+std::string extremesText(float localMin, float localMax, bool anyHeight) {
     std::ostringstream text = classicStream();
-    text << std::fixed << std::setprecision(6) << "Local min | max:  " << localMin << " | "
-         << localMax << micrometres;
+    text << "Local min | max:  ";
+    if (!anyHeight) {
+        text << "no heights";
+        return text.str();
+    }
+    text << std::fixed << std::setprecision(6) << localMin << " | " << localMax << micrometres;
     return text.str();
 }
 

@@ -50,6 +50,7 @@ glm::vec2 graphLabelPosition(int j, float height);
 std::string heightLabel(float value);
 // The line's length shown to the user: count x the grid's column spacing.
 std::string distanceText(int32_t count, double pixelSizeX);
-std::string extremesText(float localMin, float localMax);
+// The curve's lowest and highest heights; without `anyHeight` the curve has none to show.
+std::string extremesText(float localMin, float localMax, bool anyHeight);
 
 } // namespace zelvar
