@@ -167,6 +167,14 @@ TEST(InstrumentLink, ResolvesAHostNameOnAWorkerAndRefusesWhatIsNoHostName) {
     EXPECT_EQ(named.link.send(bytes), SendOutcome::queued);
     EXPECT_EQ(listener.receive(bytes.size()), bytes);
 
+    // Given up while the worker still looks the name up: its answer is dropped.
+    ToldLink abandoned;
+    abandoned.link.open({"localhost", listener.port(), Transport::tcp});
+    abandoned.link.cancel();
+    EXPECT_EQ(abandoned.lines.back(),
+              "Gave up connecting to " + peerOf("localhost", listener) + ".");
+    EXPECT_EQ(abandoned.link.watch().handle, -1);
+
     for (const char* hostile : {"", "local host", "-localhost", "a..b", "localhost\n", "a;rm -rf",
                                 "1.2.3.4 ", "x/../y"}) {
         ToldLink refused;
