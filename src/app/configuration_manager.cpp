@@ -52,13 +52,14 @@ class SavedConfigsTable : public Fl_Table_Row {
     ConfigurationManager& manager;
 };
 
-// The row the user selected, if any.
-std::optional<std::size_t> selectedRow(ConfigurationManager& manager) {
+// The row the user selected; without one, says what to select a row for.
+std::optional<std::size_t> selectedRow(ConfigurationManager& manager, const char* purpose) {
     for (std::size_t row = 0; row < manager.saved.size(); ++row) {
         if (manager.savedConfigs->row_selected(static_cast<int>(row)) == 1) {
             return row;
         }
     }
+    sayConnectionStatus(std::string("Select a saved connection to ") + purpose + ".");
     return std::nullopt;
 }
 
@@ -81,9 +82,8 @@ void save_cb(Fl_Widget*, void* data) {
 
 void load_cb(Fl_Widget*, void* data) {
     auto& manager = *static_cast<ConfigurationManager*>(data);
-    const auto row = selectedRow(manager);
+    const auto row = selectedRow(manager, "load");
     if (!row) {
-        sayConnectionStatus("Select a saved connection to load.");
         return;
     }
     const zelvar::SavedConnection& connection = manager.saved[*row];
@@ -96,9 +96,8 @@ void load_cb(Fl_Widget*, void* data) {
 
 void delete_cb(Fl_Widget*, void* data) {
     auto& manager = *static_cast<ConfigurationManager*>(data);
-    const auto row = selectedRow(manager);
+    const auto row = selectedRow(manager, "delete");
     if (!row) {
-        sayConnectionStatus("Select a saved connection to delete.");
         return;
     }
     const std::string name = manager.saved[*row].name;

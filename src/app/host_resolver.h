@@ -17,7 +17,8 @@ struct ResolvedHost {
 
 class HostResolver {
   public:
-    // Starts the look-up of an IPv4 address for `host`.
+    // Starts the look-up of an IPv4 address for `host`. Throws when no signal or worker can be
+    // made.
     explicit HostResolver(const std::string& host);
     // Abandons the look-up without waiting for it: the worker finishes on its own and its
     // answer is dropped.

@@ -5,6 +5,8 @@
 
 #include <poll.h>
 
+#include <exception>
+
 namespace zelvar {
 
 namespace {
@@ -62,9 +64,14 @@ void InstrumentLink::open(const LinkTarget& target, Clock::time_point now) {
     connectDeadline = now + limits.connectTime;
     if (address) {
         startConnect(addressOctets(*address));
-    } else {
+        return;
+    }
+    try {
         resolver = std::make_unique<HostResolver>(target.host);
         current = LinkState::resolving;
+    } catch (const std::exception& error) {
+        // No worker or signal could be made: the attempt ends here, the program goes on.
+        fail(std::string("host look-up: ") + error.what());
     }
 }
 

@@ -216,12 +216,7 @@ TEST(ConfigurationManagerWindow, ShowsConnectingThenRefusalOrCancelWithoutHoldin
     // A listener whose queue of unaccepted connections is full lets the next connect hang: the
     // window says "Connecting..." and "Cancel" gives up.
     LoopbackListener full(Transport::tcp);
-    std::vector<zelvar::Socket> fillers;
-    for (int filler = 0; filler < 8; ++filler) {
-        std::string error;
-        fillers.push_back(zelvar::Socket::startConnect(testsupport::loopbackAddress, full.port(),
-                                                       Transport::tcp, error));
-    }
+    const auto fillers = testsupport::fillAcceptQueue(full);
     openConnection("127.0.0.1", std::to_string(full.port()), 0);
     settle();
     EXPECT_EQ(statusText(), "Connecting...");

@@ -102,4 +102,16 @@ void LoopbackListener::closeAll() {
     }
 }
 
+std::vector<zelvar::Socket> fillAcceptQueue(const LoopbackListener& listener) {
+    std::vector<zelvar::Socket> connections;
+    // The queue holds one more than the listener's backlog of 4.
+    for (int count = 0; count < 8; ++count) {
+        std::string error;
+        connections.push_back(zelvar::Socket::startConnect(loopbackAddress, listener.port(),
+                                                           zelvar::Transport::tcp, error));
+        require(connections.back().isOpen(), "connect");
+    }
+    return connections;
+}
+
 } // namespace testsupport

@@ -55,4 +55,8 @@ class LoopbackListener {
     int readable() const { return kind == zelvar::Transport::tcp ? connection : listening; }
 };
 
+// Connections to a TCP listener that accepts none of them, enough to fill its queue of
+// unaccepted connections: a further connect then hangs until they close.
+std::vector<zelvar::Socket> fillAcceptQueue(const LoopbackListener& listener);
+
 } // namespace testsupport

@@ -68,26 +68,34 @@ TEST(InstrumentLink, APeerThatNeverReadsNeitherHoldsTheSenderNorGrowsTheQueueBey
 
     const Bytes block(16 * 1024, 0xC0);
     const auto start = InstrumentLink::Clock::now();
-    SendOutcome outcome = SendOutcome::queued;
+    SendOutcome outcome = told.link.send(block, start);
     for (int sent = 0; sent < 100000 && outcome == SendOutcome::queued; ++sent) {
-        outcome = told.link.send(block, start);
         told.link.pump(start);
+        outcome = told.link.send(block, start);
     }
     EXPECT_EQ(outcome, SendOutcome::queueFull);
     EXPECT_LE(told.link.queuedBytes(), limits.queueBytes);
     EXPECT_GT(told.link.queuedBytes(), limits.queueBytes - block.size());
     const std::string peer = peerOf("127.0.0.1", listener);
-    const std::string waiting = " (" + std::to_string(told.link.queuedBytes()) + " bytes wait).";
-    EXPECT_EQ(told.lines.back(), peer + " is not reading: the message was not sent" + waiting);
+    EXPECT_EQ(told.lines.back(), peer + " is not reading: the message was not sent (" +
+                                     std::to_string(told.link.queuedBytes()) + " bytes wait).");
 
-    // Nothing taken for the stall time: the user is told once, and the link stays open.
-    ASSERT_EQ(told.link.deadline(), start + limits.stallTime);
-    told.link.pump(start + limits.stallTime);
-    told.link.pump(start + 2 * limits.stallTime);
-    EXPECT_EQ(told.lines.back(), peer + " is not reading what is sent" + waiting);
-    EXPECT_EQ(told.lines.end()[-2].find(" is not reading: "), peer.size());
-    EXPECT_EQ(told.link.state(), LinkState::connected);
+    // Once nothing has been taken for the stall time, the user is told, once, and the link
+    // stays open. The system may still take a last few bytes meanwhile, which restarts the wait.
+    const std::size_t toldBefore = told.lines.size();
+    auto now = start;
+    for (int wait = 0; wait < 1000 && told.lines.size() == toldBefore; ++wait) {
+        ASSERT_TRUE(told.link.deadline().has_value());
+        now = *told.link.deadline();
+        told.link.pump(now);
+    }
+    ASSERT_EQ(told.lines.size(), toldBefore + 1);
+    EXPECT_EQ(told.lines.back(), peer + " is not reading what is sent (" +
+                                     std::to_string(told.link.queuedBytes()) + " bytes wait).");
     EXPECT_FALSE(told.link.deadline().has_value());
+    told.link.pump(now + limits.stallTime);
+    EXPECT_EQ(told.lines.size(), toldBefore + 1);
+    EXPECT_EQ(told.link.state(), LinkState::connected);
 
     // Once the peer reads, the queue drains.
     listener.accept();
@@ -118,12 +126,7 @@ TEST(InstrumentLink, TellsRefusalTimeOutCancelAndALostConnection) {
 
     // A listener whose queue of unaccepted connections is full lets further connects hang.
     LoopbackListener full(Transport::tcp);
-    std::vector<zelvar::Socket> fillers;
-    for (int filler = 0; filler < 8; ++filler) {
-        std::string error;
-        fillers.push_back(zelvar::Socket::startConnect(testsupport::loopbackAddress, full.port(),
-                                                       Transport::tcp, error));
-    }
+    const auto fillers = testsupport::fillAcceptQueue(full);
     const std::string fullPeer = peerOf("127.0.0.1", full);
     for (const bool cancelled : {false, true}) {
         ToldLink hanging;
