@@ -7,7 +7,7 @@
 // here, a numpy result counted there.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
-#include "data/fft_filter.h"
+#include "data/filter/fft_filter.h"
 
 #include <benchmark/benchmark.h>
 

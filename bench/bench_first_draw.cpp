@@ -8,7 +8,7 @@
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
 #include "platform/allocation_tuning.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <benchmark/benchmark.h>

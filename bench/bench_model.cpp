@@ -5,8 +5,8 @@
 // rendering adds are compared with the memory pass.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
-#include "view/surface_model.h"
-#include "view/vertex_normals.h"
+#include "view/model/surface_model.h"
+#include "view/model/vertex_normals.h"
 
 #include <benchmark/benchmark.h>
 

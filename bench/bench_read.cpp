@@ -5,7 +5,7 @@
 // iteration the file comes from the page cache for both.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // the file appears), then unwraps the KISS frames that arrive and prints one line per frame:
 // "frame TYPE ID PAYLOAD_LENGTH HEX", HEX being the whole unwrapped frame, or "bad frame HEX"
 // when its length or CRC does not check. Ends when the connection ends.
-#include "app/kiss.h"
-#include "app/message_frame.h"
+#include "link/framing/kiss.h"
+#include "link/framing/message_frame.h"
 #include "tests/support/loopback_listener.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // model does: a grid of the image's own size (the colours come from the pixels) and one a column
 // wider (the image does not match: grey). Besides the sanitizers, it checks that the record
 // describes exactly the pixels it holds and that every colour is a colour.
-#include "data/res_file.h"
-#include "view/surface_model.h"
+#include "data/records/res_file.h"
+#include "view/model/surface_model.h"
 
 #include "tests/fuzz/fuzz_input.h"
 

@@ -3,8 +3,8 @@
 // checks that a split stream decodes as a whole one, that every decoded frame re-encodes to the
 // same bytes, and that every frame that passes the check is rebuilt byte for byte from its
 // header and payload.
-#include "app/kiss.h"
-#include "app/message_frame.h"
+#include "link/framing/kiss.h"
+#include "link/framing/message_frame.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // and the automatic scale, the mesh with heat-map colours and face normals, the vertex normals,
 // then the mesh again under a crop. Besides the sanitizers, it checks that every vertex stands on
 // its grid point, that every colour is a colour and that every normal has unit length.
-#include "data/res_file.h"
-#include "view/surface_band.h"
-#include "view/surface_model.h"
-#include "view/vertex_normals.h"
+#include "data/records/res_file.h"
+#include "view/model/surface_band.h"
+#include "view/model/surface_model.h"
+#include "view/model/vertex_normals.h"
 
 #include "tests/fuzz/fuzz_input.h"
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the `.res` reader and its size check. Besides the sanitizers, it
 // checks that a record never describes more grid than it holds.
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 
 #include "tests/fuzz/fuzz_input.h"
 

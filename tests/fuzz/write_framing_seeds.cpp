@@ -1,9 +1,9 @@
 // Prepares the framing fuzzer's folder: seeds/ with the measurement request's two messages as a
 // stream, split into reads of several sizes, and streams with bad escapes, runs of FENDs and a
 // damaged frame; empty corpus/ and artifacts/ folders.
-#include "app/kiss.h"
-#include "app/message_frame.h"
-#include "data/measurement_config.h"
+#include "data/records/measurement_config.h"
+#include "link/framing/kiss.h"
+#include "link/framing/message_frame.h"
 #include "tests/fuzz/fuzz_folder.h"
 
 #include <cstdint>

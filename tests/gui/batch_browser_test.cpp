@@ -4,9 +4,9 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/main_ui.h"
-#include "database/database_panel.h"
-#include "database/measurement_database.h"
+#include "app/shell_state/main_ui.h"
+#include "database/pages/database_panel.h"
+#include "database/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/view_picture.h"

@@ -1,18 +1,18 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/configuration_manager.h"
-#include "app/main_menu.h"
-#include "app/main_ui.h"
-#include "app/measurement_request.h"
-#include "app/message_frame.h"
-#include "app/network_session.h"
-#include "data/measurement_config.h"
+#include "app/connection_window/configuration_manager.h"
+#include "app/connection_window/measurement_request.h"
+#include "app/connection_window/network_session.h"
+#include "app/shell/main_menu.h"
+#include "app/shell_state/main_ui.h"
+#include "data/records/measurement_config.h"
+#include "link/framing/message_frame.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

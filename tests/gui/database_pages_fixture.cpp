@@ -3,8 +3,8 @@
 
 #include "tests/gui/database_pages_fixture.h"
 
-#include "app/main_ui.h"
-#include "database/virtual_keyboard.h"
+#include "app/shell_state/main_ui.h"
+#include "database/pages/virtual_keyboard.h"
 #include "tests/gui/shell_fixture.h"
 
 #include <FL/Fl.H>

@@ -4,10 +4,10 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/main_ui.h"
-#include "database/database_panel.h"
-#include "database/measurement_database.h"
-#include "database/virtual_keyboard.h"
+#include "app/shell_state/main_ui.h"
+#include "database/pages/database_panel.h"
+#include "database/pages/virtual_keyboard.h"
+#include "database/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/unit/store_fixture.h"

@@ -5,14 +5,14 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/details_panel.h"
-#include "app/details_rows.h"
-#include "app/main_ui.h"
-#include "app/open_action.h"
+#include "app/details/details_panel.h"
+#include "app/details_rows/details_rows.h"
+#include "app/shell/open_action.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Text_Buffer.H>

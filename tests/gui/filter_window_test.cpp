@@ -6,14 +6,14 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/fft_filter_dialog.h"
-#include "app/filter_window.h"
-#include "app/main_ui.h"
-#include "app/open_action.h"
+#include "app/filter_dialogs/fft_filter_dialog.h"
+#include "app/filter_dialogs/filter_window.h"
+#include "app/shell/open_action.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

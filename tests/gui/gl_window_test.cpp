@@ -8,7 +8,7 @@
 #include "tests/gui/view_picture.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

@@ -4,13 +4,13 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
-#include "app/main_ui.h"
+#include "app/shell/main_menu.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
-#include "view/overlay_layout.h"
+#include "view/gl_view/gl_window.h"
+#include "view/overlay/overlay_layout.h"
 
 #include <FL/Fl_Menu_Bar.H>
 

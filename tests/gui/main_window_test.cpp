@@ -1,12 +1,12 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
-#include "app/main_ui.h"
-#include "app/outlined_box.h"
-#include "app/quit_dialog.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/quit_dialog.h"
+#include "app/shell_state/main_ui.h"
+#include "app/shell_state/outlined_box.h"
 #include "tests/gui/shell_fixture.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

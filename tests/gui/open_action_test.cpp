@@ -6,9 +6,9 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/image_list.h"
-#include "app/main_ui.h"
-#include "app/open_action.h"
+#include "app/shell/open_action.h"
+#include "app/shell_rules/image_list.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/address_space_limit.h"
@@ -16,7 +16,7 @@
 #include "tests/support/hang_guard.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

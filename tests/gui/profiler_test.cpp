@@ -8,10 +8,10 @@
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_objects.h"
-#include "view/gl_window.h"
-#include "view/pin_geometry.h"
-#include "view/profiler.h"
+#include "view/gl/gl_objects.h"
+#include "view/gl_view/gl_window.h"
+#include "view/gl_view/profiler.h"
+#include "view/profile/pin_geometry.h"
 
 #include <FL/Fl.H>
 

@@ -3,13 +3,13 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/main_ui.h"
-#include "app/pdf_report.h"
+#include "app/report/pdf_report.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -3,12 +3,12 @@
 
 #include "tests/gui/result_fixture.h"
 
-#include "app/main_ui.h"
-#include "app/open_action.h"
+#include "app/shell/open_action.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/bmp_writer.h"
-#include "view/gl_window.h"
-#include "view/overlay_layout.h"
+#include "view/gl_view/gl_window.h"
+#include "view/overlay/overlay_layout.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

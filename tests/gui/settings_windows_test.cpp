@@ -4,17 +4,17 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/layout_toggles.h"
-#include "app/light_settings.h"
-#include "app/main_ui.h"
-#include "app/network_session.h"
-#include "app/open_action.h"
-#include "app/settings_window.h"
-#include "app/view_toggles.h"
+#include "app/connection_window/network_session.h"
+#include "app/settings/layout_toggles.h"
+#include "app/settings/light_settings.h"
+#include "app/settings/settings_window.h"
+#include "app/settings/view_toggles.h"
+#include "app/shell/open_action.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

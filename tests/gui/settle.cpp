@@ -1,6 +1,6 @@
 #include "tests/gui/settle.h"
 
-#include "view/display_sync.h"
+#include "view/gl_view/display_sync.h"
 
 #include <FL/Fl.H>
 

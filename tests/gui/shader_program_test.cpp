@@ -1,8 +1,8 @@
 // Builds every program of the view in a real GL context (Xvfb, Mesa) and checks the interfaces
 // the drawing code relies on, the failure path of a broken source and the two-sided lighting.
 #include "tests/gui/bare_gl_window.h"
-#include "view/shader_program.h"
-#include "view/shader_sources.h"
+#include "view/gl/shader_program.h"
+#include "view/gl/shader_sources.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "tests/gui/shell_fixture.h"
 
-#include "app/main_ui.h"
-#include "app/main_window.h"
-#include "view/gl_window.h"
+#include "app/shell/main_window.h"
+#include "app/shell_state/main_ui.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

@@ -1,8 +1,8 @@
 // The text renderer in a real GL context (Xvfb, Mesa): the objects it makes and keeps across a
 // second init, the pixels its texts cover, and a renderer without its font.
 #include "tests/gui/bare_gl_window.h"
-#include "view/gl_objects.h"
-#include "view/text_renderer.h"
+#include "view/gl/gl_objects.h"
+#include "view/gl/text_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/edit_heatmap_window.h"
-#include "app/main_ui.h"
-#include "app/view_control_rules.h"
-#include "app/view_controls.h"
+#include "app/shell/edit_heatmap_window.h"
+#include "app/shell/view_controls.h"
+#include "app/shell_rules/view_control_rules.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

@@ -8,7 +8,7 @@
 // GLEW before the toolkit's GL header, which the view's header brings.
 #include <GL/glew.h>
 
-#include "view/gl_window.h"
+#include "view/gl_view/gl_window.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 // The vertex workers under ThreadSanitizer: seven threads write their bands of the shared arrays
 // and their own extremes; any overlap or shared write is a reported race.
-#include "view/surface_model.h"
+#include "view/model/surface_model.h"
 
 #include <gtest/gtest.h>
 

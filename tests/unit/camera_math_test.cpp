@@ -1,5 +1,5 @@
-#include "view/camera_math.h"
-#include "view/mouse_control.h"
+#include "view/camera/camera_math.h"
+#include "view/camera/mouse_control.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // check with the header values and evaluation it was written with, its heights come back within
 // the sample resolution (no 16-bit clipping, rows in order), and the camera images have the
 // grid's size, which the viewer requires before it colours the surface with them.
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/demo_folder.h"
 

@@ -1,6 +1,6 @@
-#include "app/details_rows.h"
+#include "app/details_rows/details_rows.h"
 
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 

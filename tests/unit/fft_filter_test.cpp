@@ -2,8 +2,8 @@
 // the same grids and cut-offs through FFTW here and numpy's FFT there must agree within 1e-9 of
 // the signal's size, and the weights within 1e-9 of their peak. Then the cases where the weights
 // degenerate, the grids the filter must refuse, the weight export and the FFT test routine.
-#include "data/fft_filter.h"
-#include "data/fft_test_routine.h"
+#include "data/filter/fft_filter.h"
+#include "data/filter/fft_test_routine.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 #include "tests/unit/numpy_reference.h"

@@ -1,5 +1,5 @@
 // How the filter dialogs read their cut-off fields and pass buttons.
-#include "app/filter_rules.h"
+#include "app/filter_rules/filter_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/hang_guard.h"

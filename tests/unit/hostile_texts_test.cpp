@@ -1,10 +1,10 @@
 // Texts that would break statements pasted together from pieces go through every writer and
 // operation of the store and come back byte for byte, read by the store, by SQLite directly and
 // by the sqlite3 command-line shell; no table is lost on the way.
-#include "data/result_fields.h"
-#include "database/batch_statements.h"
-#include "database/measurement_formats.h"
-#include "database/store_folders.h"
+#include "data/records/result_fields.h"
+#include "database/store/batch_statements.h"
+#include "database/store/measurement_formats.h"
+#include "database/store/store_folders.h"
 #include "tests/unit/store_fixture.h"
 
 #include <algorithm>

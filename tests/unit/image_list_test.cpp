@@ -1,6 +1,6 @@
 // The image menu's texts and lookups: a file name must show as it is and pick exactly its own
 // file, whatever characters it holds.
-#include "app/image_list.h"
+#include "app/shell_rules/image_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/image_number_bits.h"
+#include "app/shell_rules/image_number_bits.h"
 
 #include <gtest/gtest.h>
 

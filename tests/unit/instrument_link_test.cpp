@@ -1,5 +1,5 @@
-#include "app/connection_settings.h"
-#include "app/instrument_link.h"
+#include "link/connection/connection_settings.h"
+#include "link/connection/instrument_link.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/scoped_variable.h"

@@ -1,5 +1,5 @@
-#include "app/kiss.h"
-#include "app/message_frame.h"
+#include "link/framing/kiss.h"
+#include "link/framing/message_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/link_address.h"
+#include "link/framing/link_address.h"
 
 #include <gtest/gtest.h>
 

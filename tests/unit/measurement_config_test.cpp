@@ -1,4 +1,4 @@
-#include "data/measurement_config.h"
+#include "data/records/measurement_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/checksums.h"
-#include "app/kiss.h"
-#include "app/link_address.h"
-#include "app/message_frame.h"
-#include "data/measurement_config.h"
+#include "data/records/measurement_config.h"
+#include "link/framing/checksums.h"
+#include "link/framing/kiss.h"
+#include "link/framing/link_address.h"
+#include "link/framing/message_frame.h"
 
 #include <gtest/gtest.h>
 

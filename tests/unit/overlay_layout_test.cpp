@@ -1,4 +1,4 @@
-#include "view/overlay_layout.h"
+#include "view/overlay/overlay_layout.h"
 
 #include <gtest/gtest.h>
 

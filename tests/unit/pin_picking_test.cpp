@@ -1,5 +1,5 @@
-#include "view/pin_geometry.h"
-#include "view/pin_picking.h"
+#include "view/profile/pin_geometry.h"
+#include "view/profile/pin_picking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "view/pin_geometry.h"
-#include "view/pin_rules.h"
+#include "view/profile/pin_geometry.h"
+#include "view/profile/pin_rules.h"
 
 #include <gtest/gtest.h>
 

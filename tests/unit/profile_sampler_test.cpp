@@ -1,6 +1,6 @@
-#include "view/pin_geometry.h"
-#include "view/profile_graph.h"
-#include "view/profile_sampler.h"
+#include "view/profile/pin_geometry.h"
+#include "view/profile/profile_graph.h"
+#include "view/profile/profile_sampler.h"
 
 #include <gtest/gtest.h>
 

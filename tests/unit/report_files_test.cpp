@@ -1,10 +1,10 @@
 // The report's texts and the files it writes: the date, time and screenshot names, the report's
 // name, the screenshot JPEG and its folder, the trace file and the PDF document.
-#include "app/debug_log.h"
-#include "app/output_folders.h"
-#include "app/report_document.h"
-#include "app/report_texts.h"
-#include "app/screenshot_file.h"
+#include "app/report_rules/debug_log.h"
+#include "app/report_rules/report_document.h"
+#include "app/report_rules/report_texts.h"
+#include "app/report_rules/screenshot_file.h"
+#include "app/shell_rules/output_folders.h"
 #include "tests/support/calendar_time.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 
 #include "tests/support/address_space_limit.h"
 #include "tests/support/res_writer.h"

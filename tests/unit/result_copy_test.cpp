@@ -1,6 +1,6 @@
 // Saving a copy of the open result: the name that is written, a byte-identical copy, and the
 // cases in which nothing may be written at all.
-#include "app/result_copy.h"
+#include "app/shell_rules/result_copy.h"
 
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"

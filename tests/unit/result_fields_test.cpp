@@ -1,6 +1,6 @@
-#include "data/result_fields.h"
+#include "data/records/result_fields.h"
 
-#include "data/res_file.h"
+#include "data/records/res_file.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // Roughness figures of grids and profiles, and the raw height readers that feed them. Grids are
 // not square, so that a mix-up of rows and columns shows.
-#include "data/fft_filter.h"
+#include "data/filter/fft_filter.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // The memory check before a result is loaded: what showing a grid costs, and how much memory the
 // process can still get.
-#include "app/show_budget.h"
+#include "app/shell_rules/show_budget.h"
 #include "platform/memory.h"
 
 #include "tests/support/address_space_limit.h"

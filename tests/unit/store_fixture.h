@@ -2,7 +2,7 @@
 // into the files it writes: SQLite's C API directly and the sqlite3 command-line shell.
 #pragma once
 
-#include "database/measurement_database.h"
+#include "database/store/measurement_database.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 

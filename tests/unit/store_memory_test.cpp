@@ -1,5 +1,5 @@
 // Which GL drivers take buffer stores from the process's heap, so a prefault of it pays.
-#include "view/store_memory.h"
+#include "view/gl_view/store_memory.h"
 
 #include <gtest/gtest.h>
 

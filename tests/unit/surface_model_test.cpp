@@ -1,5 +1,5 @@
-#include "view/heat_map.h"
-#include "view/surface_model.h"
+#include "view/model/heat_map.h"
+#include "view/model/surface_model.h"
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_folder.h"

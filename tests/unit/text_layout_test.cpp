@@ -1,5 +1,5 @@
-#include "view/glyph_raster.h"
-#include "view/text_layout.h"
+#include "view/text/glyph_raster.h"
+#include "view/text/text_layout.h"
 
 #include <gtest/gtest.h>
 

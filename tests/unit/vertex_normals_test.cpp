@@ -1,6 +1,6 @@
-#include "view/vertex_normals.h"
+#include "view/model/vertex_normals.h"
 
-#include "view/surface_model.h"
+#include "view/model/surface_model.h"
 
 #include <gtest/gtest.h>
 

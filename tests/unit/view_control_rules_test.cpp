@@ -1,6 +1,6 @@
 // The scale and crop controls' rules: the steps of the scale buttons, the scale typed into its
 // field, how a field's text reads as a number and the crop fields' unit.
-#include "app/view_control_rules.h"
+#include "app/shell_rules/view_control_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,43 @@
+// The controls of a filter dialog and the part of its Apply action that the shell's Filter Window
+// and the filter's own dialog share: reading the fields and filtering the record's grid.
+#pragma once
+
+#include "data/filter/fft_filter.h"
+
+#include <FL/Fl_Window.H>
+
+#include <array>
+#include <memory>
+
+class Fl_Check_Button;
+class Fl_Float_Input;
+class Fl_Text_Buffer;
+
+struct FilterControls {
+    Fl_Float_Input* l1Input = nullptr; // cut-off of the high or low pass, low pass of the band
+    Fl_Float_Input* l2Input = nullptr; // high-pass cut-off of the band pass
+    // "High Pass", "Low Pass", "Band Pass"
+    std::array<Fl_Check_Button*, 3> passButtons{};
+    resFile* data = nullptr; // the record whose grid is filtered; not owned
+    FilteredHeights output;  // the last filtered grid; each Apply replaces it
+};
+
+// The "Filter Window": 400 x 400 at (0, 0) with the two cut-off inputs, the three pass buttons,
+// "Apply" and "Cancel". It owns the buffer of its title display.
+class FilterDialogWindow : public Fl_Window {
+  public:
+    // Builds the widgets into `controls`; "Apply" calls `apply` with the controls, "Cancel"
+    // calls `cancel` (none: no action) with the window. The window is ended, not shown.
+    FilterDialogWindow(FilterControls& controls, Fl_Callback* apply, Fl_Callback* cancel);
+    ~FilterDialogWindow() override;
+    FilterDialogWindow(const FilterDialogWindow&) = delete;
+    FilterDialogWindow& operator=(const FilterDialogWindow&) = delete;
+
+  private:
+    std::unique_ptr<Fl_Text_Buffer> titleBuffer;
+};
+
+// Reads the fields and filters `data`'s grid into a new `output`, writing the progress lines of
+// the Apply action. Does nothing but say why, and returns false, when no pass button is set, no
+// grid is open, memory runs short or the filter cannot run; `output` then stays as it was.
+bool runFilter(FilterControls& controls);

@@ -1,0 +1,106 @@
+#include "app/report/pdf_report.h"
+
+#include "app/report/screenshot.h"
+#include "app/report_rules/debug_log.h"
+#include "app/report_rules/report_document.h"
+#include "app/report_rules/report_texts.h"
+#include "app/shell_state/main_ui.h"
+#include "app/shell_state/overwrite_question.h"
+#include "data/records/log_line.h"
+#include "view/gl_view/gl_window.h"
+#include "view/gl_view/profiler.h"
+
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The view lies at x 150 in the main window; the capture leaves out its five leftmost columns.
+constexpr int captureLeft = 155;
+constexpr int captureTop = 25;
+constexpr int dividerLength = 73;
+
+// The view's area on the screen, with the profile window below it while that is shown.
+struct CaptureArea {
+    int left, top, right, bottom;
+};
+
+CaptureArea captureArea() {
+    const Fl_Window& main = *mainUi.mainWindow;
+    const GLWindow& view = *mainUi.glWindow;
+    const int left = main.x_root() + captureLeft;
+    const int top = main.y_root() + captureTop;
+    const int profile = view.profilerShown ? view.profiler->h() : 0;
+    return {left, top, left + view.w() - 5, top + view.h() + profile};
+}
+
+// The name the user chose in a save chooser of PDF files; empty when cancelled.
+std::string chosenReportName() {
+    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+    writeDebugLog("Creating File Chooser");
+    writeDebugLog("Adding File Filter");
+    chooser.filter("*.pdf");
+    writeDebugLog("Displaying File Chooser");
+    const bool chosen = chooser.show() == 0 && chooser.filename() != nullptr;
+    writeDebugLog("Copying Filename to Char*");
+    const std::string name = chosen ? chooser.filename() : "";
+    writeDebugLog("Filename is : ");
+    writeDebugLog(name);
+    return name;
+}
+
+void saveReport(zelvar::ReportDocument& document, const std::string& name) {
+    if (!mayReplace(name)) {
+        logLine("Report not saved: ", name, " kept");
+        return;
+    }
+    if (document.save(name)) {
+        logLine("Report saved: ", name);
+        return;
+    }
+    logLine("The report cannot be written: ", name);
+    fl_alert("The report cannot be written to %s", name.c_str());
+}
+
+} // namespace
+
+void pdfReport_cb(Fl_Widget*, void*) {
+    writeDebugLog("\n####PDF ROUTINE CALLED ####");
+    std::optional<zelvar::ReportDocument> document(std::in_place);
+    if (!document->created()) {
+        writeDebugLog("## - Error cannot create new PDF");
+    }
+    const std::tm now = zelvar::localTimeNow();
+    writeDebugLog("Creating page_1");
+    document->addPage();
+    writeDebugLog("Beginning text on Page_1");
+    const GLWindow& view = *mainUi.glWindow;
+    logLine("cropMaxFormat:", cropMaxInput->value());
+    document->writeTexts(zelvar::reportTexts(now, view.filePath, view.zScale, cropMinInput->value(),
+                                             cropMaxInput->value()));
+    writeDebugLog("Finished writing to Page_1");
+
+    // Taken before any dialog opens, so it shows the view as the user sees it.
+    const CaptureArea area = captureArea();
+    writeDebugLog("Taking Screenshot");
+    const std::string screenshot = takeScreenshot(area.left, area.top, area.right, area.bottom);
+    writeDebugLog("Loading screenshot from JPEG...");
+    document->drawPicture(screenshot);
+    writeDebugLog("Screenshot loaded");
+
+    const std::string chosen = chosenReportName();
+    if (chosen.empty()) {
+        writeDebugLog("No Filename given, cancelling operation");
+    } else {
+        saveReport(*document, zelvar::reportFileName(chosen));
+    }
+    writeDebugLog("Freeing HPDF memory");
+    document.reset();
+    writeDebugLog("Memory Free Successfull\nDeconstructing File Chooser");
+    writeDebugLog(std::string(dividerLength, '=') + "\n");
+}

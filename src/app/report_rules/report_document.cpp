@@ -1,0 +1,107 @@
+#include "app/report_rules/report_document.h"
+
+#include <cstdio>
+
+void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void*) {
+    // HPDF_STATUS is an unsigned long.
+    std::printf("ERROR: error_no=%04lX, detail_no=%lu\n", error_no, detail_no);
+    std::fflush(stdout);
+}
+
+namespace zelvar {
+
+namespace {
+
+constexpr const char* reportTitle = "Zelvar Reader Report:";
+constexpr float titleSize = 24.0f;
+constexpr float titleBelowTop = 50.0f;
+constexpr float dateSize = 16.0f;
+constexpr float detailSize = 12.0f;
+constexpr float leftMargin = 40.0f;
+constexpr float timeX = 200.0f;
+constexpr float settingsX = 700.0f;
+constexpr float pictureX = 40.0f;
+constexpr float pictureY = 70.0f;
+constexpr float pictureWidth = 640.0f;
+constexpr float pictureHeight = 400.0f;
+
+} // namespace
+
+ReportDocument::ReportDocument() : document(HPDF_New(pdfErrorHandler, nullptr)) {
+    if (document == nullptr) {
+        return;
+    }
+    // A libharu without compression returns an error code here and writes the report
+    // uncompressed; either report is valid.
+    HPDF_SetCompressionMode(document, HPDF_COMP_ALL);
+    HPDF_SetPageMode(document, HPDF_PAGE_MODE_USE_OUTLINE);
+}
+
+ReportDocument::~ReportDocument() {
+    if (document != nullptr) {
+        HPDF_Free(document);
+    }
+}
+
+void ReportDocument::goOn() {
+    HPDF_ResetError(document);
+}
+
+void ReportDocument::addPage() {
+    if (document == nullptr) {
+        return;
+    }
+    goOn();
+    page = HPDF_AddPage(document);
+    font = HPDF_GetFont(document, "Helvetica", nullptr);
+    if (page != nullptr) {
+        HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
+    }
+}
+
+void ReportDocument::textAt(float size, float x, float belowTop, const std::string& text) {
+    HPDF_Page_SetFontAndSize(page, font, size);
+    HPDF_Page_TextOut(page, x, HPDF_Page_GetHeight(page) - belowTop, text.c_str());
+}
+
+void ReportDocument::writeTexts(const ReportTexts& texts) {
+    if (page == nullptr || font == nullptr) {
+        return;
+    }
+    goOn();
+    HPDF_Page_SetFontAndSize(page, font, titleSize);
+    const float titleWidth = HPDF_Page_TextWidth(page, reportTitle);
+    HPDF_Page_BeginText(page);
+    textAt(titleSize, (HPDF_Page_GetWidth(page) - titleWidth) / 2.0f, titleBelowTop, reportTitle);
+    textAt(dateSize, leftMargin, 90.0f, texts.date);
+    textAt(dateSize, timeX, 90.0f, texts.time);
+    textAt(detailSize, leftMargin, 105.0f, texts.fileName);
+    textAt(detailSize, settingsX, 130.0f, texts.scale);
+    textAt(detailSize, settingsX, 150.0f, texts.cropMin);
+    textAt(detailSize, settingsX, 170.0f, texts.cropMax);
+    HPDF_Page_EndText(page);
+}
+
+bool ReportDocument::drawPicture(const std::string& jpegPath) {
+    if (page == nullptr) {
+        return false;
+    }
+    goOn();
+    const HPDF_Image picture =
+        jpegPath.empty() ? nullptr : HPDF_LoadJpegImageFromFile(document, jpegPath.c_str());
+    if (picture == nullptr) {
+        return false;
+    }
+    return HPDF_Page_DrawImage(page, picture, pictureX, pictureY, pictureWidth, pictureHeight) ==
+           HPDF_OK;
+}
+
+bool ReportDocument::save(const std::string& path) {
+    if (document == nullptr) {
+        return false;
+    }
+    goOn();
+    return HPDF_SaveToFile(document, path.c_str()) == HPDF_OK;
+}
+
+} // namespace zelvar

@@ -1,0 +1,62 @@
+#include "app/settings/layout_toggles.h"
+
+#include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_Valuator.H>
+#include <FL/Fl_Window.H>
+
+// The panels the compact layout would show and the widget the info/profile switch would move
+// are never built, so both switches leave them out. The shell has no profile window yet: the
+// wide layout with the details shown, and the info/profile switch, open or close no profile.
+
+void layoutToggle_cb(Fl_Widget*, void* code) {
+    GLWindow* view = mainUi.glWindow;
+    Fl_Window* mainWindow = mainUi.mainWindow;
+    Fl_Window* details = mainUi.detailsPanel.window;
+    const long layout = reinterpret_cast<long>(code);
+    if (layout != 0 && layout != 1) {
+        logLine("Toggle Error...");
+        return;
+    }
+    if (view == nullptr || mainWindow == nullptr) {
+        return;
+    }
+    if (layout == 0) {
+        view->resize(0, 0, 1130, static_cast<int>(mainWindow->h() / 1.5));
+        view->redraw();
+        if (controlsWindow != nullptr) {
+            controlsWindow->show();
+        }
+        if (detailsHidden && details != nullptr) {
+            details->show();
+        }
+        return;
+    }
+    if (details != nullptr) {
+        details->hide();
+    }
+    const int left = mainUi.zoomSlider != nullptr ? mainUi.zoomSlider->w() : 0;
+    view->resize(left, 0, mainWindow->w() - 250, mainWindow->h() - 85);
+    view->redraw();
+    if (controlsWindow != nullptr) {
+        controlsWindow->hide();
+    }
+}
+
+void infoProfile_cb(Fl_Widget* button, void*) {
+    detailsHidden = !detailsHidden;
+    if (detailsHidden) {
+        logLine("SETTING TO PROF");
+        button->image(iconImage("ProfIco50.png"));
+    } else {
+        logLine("SETTING TO INFO");
+        button->image(iconImage("info.png"));
+    }
+    button->redraw();
+    if (mainUi.mainWindow != nullptr) {
+        mainUi.mainWindow->redraw();
+    }
+}

@@ -1,0 +1,36 @@
+// What every way of showing a result file in the view shares: the checks a file passes before
+// the view takes it, the message of a refusal, and the scale controls set for the new result.
+#pragma once
+
+#include "data/records/res_file.h"
+
+#include <optional>
+#include <string>
+
+class GLWindow;
+
+namespace zelvar {
+
+enum class Refusal { missing, invalid, tooLarge };
+
+// The record of a file that passed the checks, or why it was refused.
+struct CheckedRead {
+    std::optional<resFile> record;
+    Refusal refusal = Refusal::invalid;
+};
+
+// Checks that the file can be opened (without waiting on a FIFO), that the grid its header
+// states can be shown in the memory left, and that its size agrees with its header. The file
+// is read once, into a record of its own: a refused file leaves the open result, and the grid
+// the view shares with its model, untouched, and the record that passes is the one the view
+// takes.
+CheckedRead readChecked(const std::string& name);
+
+// A beep, then the modal message of the refusal: "File too large to show", else "Invalid file".
+void tellRefusal(Refusal refusal);
+
+// The scale slider from 1e-10 to the view's largest scale, at its default scale, and the scale
+// field showing the view's scale with one decimal and "x".
+void showScaleOf(const GLWindow& view);
+
+} // namespace zelvar

@@ -1,0 +1,39 @@
+#include "app/shell/loop_signals.h"
+#include "app/shell/main_window.h"
+#include "app/shell/open_action.h"
+#include "app/shell_state/main_ui.h"
+#include "platform/allocation_tuning.h"
+#include "platform/program_folder.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    zelvar::tuneAllocations(argv);
+    // Each line reaches a pipe or a file as it is written, as it does a terminal: whoever reads
+    // the log (a test, the benchmark) sees it while the program runs.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
+    std::cout << "EXE DIRECTORY: " << programPath << std::endl;
+    exeDirectory = zelvar::programFolder(programPath);
+
+    std::cout << "Set-up display variables" << std::endl;
+    buildMainWindow();
+    Fl::lock();
+    startLoopSignals();
+
+    if (argc > 1) {
+        // Only the first argument names a file; the rest are ignored.
+        std::cout << "ARGV0:" << programPath << "\nARGV: " << argv[1] << std::endl;
+        commandLineFile = argv[1];
+        ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    }
+
+    mainUi.mainWindow->show();
+    return Fl::run();
+}

@@ -1,0 +1,195 @@
+#include "app/shell/main_window.h"
+
+#include "app/filter_dialogs/filter_window.h"
+#include "app/report/pdf_report.h"
+#include "app/shell/about_window.h"
+#include "app/shell/details_toggle.h"
+#include "app/shell/edit_heatmap_window.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/open_action.h"
+#include "app/shell/profile_buttons.h"
+#include "app/shell/quit_dialog.h"
+#include "app/shell/view_controls.h"
+#include "app/shell_state/main_ui.h"
+#include "app/shell_state/outlined_box.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Toggle_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+
+namespace {
+
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 800;
+constexpr int menuHeight = 25;
+constexpr int viewWidth = 1130;
+constexpr int viewHeight = windowHeight - menuHeight;
+
+const char* const logoFile = "\\resources\\Logos\\KQ-Logo-white.png";
+constexpr int logoWidth = 1000;
+constexpr int logoHeight = 120;
+
+void setWindowIcon(Fl_Window* window) {
+    Fl_PNG_Image image(resourceFile("\\resources\\Icons\\ZLVQico.png").c_str());
+    if (image.fail() == 0) {
+        window->icon(&image);
+    }
+}
+
+// Fills the shared-image cache with everything the tool column and its callbacks show. The
+// references are kept, so the images stay cached until exit.
+void preloadImages() {
+    sharedImage(logoFile, logoWidth, logoHeight);
+    for (const char* name :
+         {"hmOn.png", "auto.png", "open.png", "reset.png", "3D.png", "points.png", "plus.png",
+          "minus.png", "crop.png", "pdf.png", "profiler.png", "noProfile.png", "swapPins.png",
+          "info.png", "ico2d.png", "ico3d.png"}) {
+        iconImage(name);
+    }
+}
+
+void* userData(long code) {
+    return reinterpret_cast<void*>(code);
+}
+
+template <class Button>
+Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) {
+    auto* button = new Button(x, y, w, h);
+    button->color(FL_BLACK);
+    button->box(FL_FREE_BOXTYPE);
+    button->down_box(FL_FREE_BOXTYPE);
+    button->selection_color(FL_BLACK);
+    button->image(iconImage(iconName));
+    button->user_data(userData(code));
+    return button;
+}
+
+Fl_Float_Input* darkInput(int x, int y, int w, int h, const char* text, Fl_When when) {
+    auto* input = new Fl_Float_Input(x, y, w, h);
+    input->value(text);
+    input->color(FL_BLACK);
+    input->textcolor(FL_WHITE);
+    input->cursor_color(FL_WHITE);
+    input->when(when);
+    return input;
+}
+
+void logoStrip(int y, const char* relative) {
+    auto* box = new Fl_Box(0, y, 150, 40);
+    box->image(sharedImage(relative, 150, 40));
+}
+
+void buildToolColumn() {
+    controlsWindow = new Fl_Window(2, menuHeight, 150, viewHeight, "controls");
+    controlsWindow->color(FL_BLACK);
+    registerOutlinedBox();
+
+    logoStrip(5, "\\resources\\Logos\\Zelvar-RS-150x40px_REVERSED.png");
+    logoStrip(45, "\\resources\\Logos\\KQ-Logo-white150-40.png");
+    openButton = toolButton<Fl_Button>(0, 85, 150, 60, "open.png", 4);
+    openButton->callback(ChooseFile);
+    toolButton<Fl_Toggle_Button>(0, 147, 150, 60, "hmOn.png", 1)->callback(heatmapToggle_cb);
+    toolButton<Fl_Button>(0, 209, 150, 60, "reset.png", 4)->callback(resetView_cb);
+
+    mainUi.scaleSlider = new Fl_Hor_Nice_Slider(0, 271, 150, 30);
+    mainUi.scaleSlider->bounds(1e-10, 0.4);
+    mainUi.scaleSlider->color(FL_BLACK);
+    mainUi.scaleSlider->selection_color(FL_BLACK);
+    mainUi.scaleSlider->callback(scale_cb, userData(0));
+
+    toolButton<Fl_Button>(0, 303, 30, 40, "minus.png", -1)->callback(scale_cb);
+    mainUi.scaleInput = darkInput(30, 303, 90, 40, "---", FL_WHEN_ENTER_KEY);
+    mainUi.scaleInput->callback(scaleInput_cb);
+    toolButton<Fl_Button>(120, 303, 30, 40, "plus.png", 1)->callback(scale_cb);
+
+    cropMaxInput = darkInput(0, 345, 80, 40, "Maximum", FL_WHEN_CHANGED);
+    cropMinInput = darkInput(0, 387, 80, 40, "Minimum", FL_WHEN_CHANGED);
+    for (Fl_Float_Input* input : {cropMaxInput, cropMinInput}) {
+        input->callback(crop_cb, userData(1));
+        input->deactivate();
+    }
+    cropButton = toolButton<Fl_Button>(80, 345, 70, 82, "crop.png", 4);
+    cropButton->callback(crop_cb);
+    toolButton<Fl_Button>(0, 429, 150, 60, "pdf.png", 4)->callback(pdfReport_cb);
+
+    profilerButton = toolButton<Fl_Button>(0, 491, 150, 60, "profiler.png", 1);
+    swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
+    noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
+    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
+        button->callback(profiler_cb);
+    }
+    infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
+    infoButton->callback(details_cb);
+    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
+        button->hide();
+    }
+    controlsWindow->end();
+}
+
+void buildConsoleWindow() {
+    consoleWindow = new Fl_Window(135, 650, 1160, 150, "Console");
+    consoleWindow->resizable(mainUi.mainWindow);
+    auto* display = new Fl_Text_Display(0, 0, 1160, 120);
+    display->buffer(consoleBuffer);
+    new Fl_Input(0, 120, 1160, 30);
+    consoleWindow->end();
+    consoleWindow->hide();
+}
+
+} // namespace
+
+void buildMainWindow() {
+    fl_register_images();
+
+    auto* window = new Fl_Window(windowWidth, windowHeight, "Zelvar Reader Software");
+    mainUi.mainWindow = window;
+    window->color(FL_BLACK);
+    window->callback(quit_cb);
+    setWindowIcon(window);
+
+    menuBar = new Fl_Menu_Bar(0, 0, windowWidth, menuHeight);
+    menuBar->color(FL_BLACK);
+    menuBar->textcolor(FL_WHITE);
+    addMenuItems();
+
+    preloadImages();
+
+    // Hidden until a result is opened.
+    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL");
+    mainUi.glWindow = view;
+    view->hide();
+    view->resizable(window);
+    view->end();
+    view->setBaseDirectory(exeDirectory);
+    view->modelRebuilt = showTrueExtremes;
+    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
+
+    // Until a result is open the logo covers the view area.
+    mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);
+    mainUi.logoBox->image(sharedImage(logoFile, logoWidth, logoHeight));
+
+    buildToolColumn();
+    buildConsoleWindow();
+    window->resizable(view);
+    mainUi.detailsPanel.buildWindow();
+
+    window->end();
+    window->hide();
+
+    buildAboutWindow();
+    buildFilterSettingsWindow();
+    detailedRenderingState = true;
+    view->detailedRendering = true;
+    buildEditHeatmapWindow();
+}

@@ -1,0 +1,150 @@
+#include "app/shell/view_controls.h"
+
+#include "app/shell_rules/image_list.h"
+#include "app/shell_rules/view_control_rules.h"
+#include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Shared_Image.H>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr long sliderCode = 0;
+constexpr long fieldChangeCode = 1;
+constexpr int toggledIconWidth = 40;
+constexpr int toggledIconHeight = 36;
+
+long codeOf(void* userData) {
+    return reinterpret_cast<long>(userData);
+}
+
+void showIcon(Fl_Widget* widget, const char* name) {
+    widget->image(iconImage(name, toggledIconWidth, toggledIconHeight));
+    widget->redraw();
+}
+
+void showScale(float scale) {
+    mainUi.scaleInput->value(zelvar::scaleFieldText(scale).c_str());
+}
+
+// The crop fields' texts without their unit.
+struct CropTexts {
+    std::string max;
+    std::string min;
+};
+
+CropTexts cropTexts() {
+    return {zelvar::withoutHeightUnit(cropMaxInput->value()),
+            zelvar::withoutHeightUnit(cropMinInput->value())};
+}
+
+// Puts the unit back behind the text; the cursor stays where it was within the number, so
+// typing and deleting go on as in a plain field.
+void putUnitBack(Fl_Float_Input* field, const std::string& number) {
+    const int cursor = std::min(field->position(), static_cast<int>(number.size()));
+    field->value(zelvar::withHeightUnit(number).c_str());
+    field->position(cursor);
+}
+
+void applyManualCrop(GLWindow& view, bool on) {
+    view.setCrop(on, zelvar::leadingNumber(cropMinInput->value()),
+                 zelvar::leadingNumber(cropMaxInput->value()));
+}
+
+void switchToAutomaticCrop(Fl_Widget* button, GLWindow& view) {
+    showIcon(button, "crop.png");
+    cropMaxInput->deactivate();
+    cropMinInput->deactivate();
+    view.setCrop(false, view.surfaceModel.cropMin, view.surfaceModel.cropMax);
+    showTrueExtremes();
+}
+
+void switchToManualCrop(Fl_Widget* button, GLWindow& view) {
+    showIcon(button, "auto.png");
+    cropMaxInput->activate();
+    cropMinInput->activate();
+    applyManualCrop(view, true);
+}
+
+} // namespace
+
+void resetView_cb(Fl_Widget*, void*) {
+    GLWindow& view = *mainUi.glWindow;
+    view.resetCameraToTop();
+    mainUi.scaleSlider->value(view.defaultZScale);
+    showScale(view.defaultZScale);
+}
+
+void scale_cb(Fl_Widget*, void* direction) {
+    GLWindow& view = *mainUi.glWindow;
+    const long code = codeOf(direction);
+    const float scale = code == sliderCode ? static_cast<float>(mainUi.scaleSlider->value())
+                                           : zelvar::steppedScale(view.zScale, view.defaultZScale,
+                                                                  view.maxZScale, code > 0);
+    view.setHeightScale(scale);
+    showScale(scale);
+    mainUi.scaleSlider->value(scale);
+}
+
+void scaleInput_cb(Fl_Widget*, void*) {
+    const zelvar::TypedScale typed =
+        zelvar::typedScale(mainUi.scaleInput->value(), mainUi.glWindow->maxZScale);
+    if (typed.fieldText) {
+        mainUi.scaleInput->value(typed.fieldText->c_str());
+    }
+    mainUi.scaleSlider->value(typed.sliderValue);
+    mainUi.glWindow->setHeightScale(typed.scale);
+}
+
+void heatmapToggle_cb(Fl_Widget* widget, void*) {
+    GLWindow& view = *mainUi.glWindow;
+    heatmapShown = !heatmapShown;
+    if (heatmapShown) {
+        showIcon(widget, "hmOn.png");
+    } else {
+        showIcon(widget, "hmOff.png");
+        // The camera image when the folder has it, else an image picked from the menu; without
+        // either the surface turns grey.
+        if (view.hasCapturedBitmap) {
+            view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
+        } else if (view.surfaceModel.bitmapColours) {
+            view.colourByImage(view.res.chosenBitmap, true);
+        }
+    }
+    view.colourByHeight(heatmapShown);
+}
+
+void crop_cb(Fl_Widget* widget, void* mode) {
+    GLWindow& view = *mainUi.glWindow;
+    const CropTexts stripped = cropTexts();
+    logLine("cropMaxFormat:", stripped.max);
+    logLine("CROP MAX: ", stripped.max);
+    if (codeOf(mode) == fieldChangeCode) {
+        putUnitBack(cropMaxInput, stripped.max);
+        putUnitBack(cropMinInput, stripped.min);
+        applyManualCrop(view, view.surfaceModel.crop);
+        return;
+    }
+    cropManual = !cropManual;
+    if (cropManual) {
+        switchToManualCrop(widget, view);
+    } else {
+        switchToAutomaticCrop(widget, view);
+    }
+}
+
+void showTrueExtremes() {
+    if (cropManual) {
+        return;
+    }
+    const SurfaceModel& model = mainUi.glWindow->surfaceModel;
+    cropMaxInput->value(zelvar::withHeightUnit(zelvar::oneDecimal(model.trueMax)).c_str());
+    cropMinInput->value(zelvar::withHeightUnit(zelvar::oneDecimal(model.trueMin)).c_str());
+}

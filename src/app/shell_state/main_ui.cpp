@@ -1,0 +1,60 @@
+#include "app/shell_state/main_ui.h"
+
+#include "platform/program_folder.h"
+
+#include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Widget.H>
+
+MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
+
+MainUi mainUi;
+
+std::string exeDirectory;
+std::string commandLineFile;
+Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
+Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
+
+Fl_Menu_Bar* menuBar = nullptr;
+Fl_Window* controlsWindow = nullptr;
+Fl_Window* consoleWindow = nullptr;
+Fl_Window* aboutWindow = nullptr;
+Fl_Window* filterSettingsWindow = nullptr;
+Fl_Window* editHeatmapWindow = nullptr;
+
+Fl_Button* openButton = nullptr;
+Fl_Button* cropButton = nullptr;
+Fl_Button* profilerButton = nullptr;
+Fl_Button* swapPinsButton = nullptr;
+Fl_Button* noProfileButton = nullptr;
+Fl_Button* infoButton = nullptr;
+Fl_Float_Input* cropMaxInput = nullptr;
+Fl_Float_Input* cropMinInput = nullptr;
+
+bool heatmapShown = true;
+bool detailsHidden = true;
+bool cropManual = false;
+bool fullscreenOn = false;
+bool detailedRenderingState = false;
+
+std::string resourceFile(const char* relative) {
+    return zelvar::resourcePath(exeDirectory, relative);
+}
+
+Fl_Shared_Image* sharedImage(const char* relative, int w, int h) {
+    const std::string path = resourceFile(relative);
+    return w > 0 ? Fl_Shared_Image::get(path.c_str(), w, h) : Fl_Shared_Image::get(path.c_str());
+}
+
+Fl_Shared_Image* iconImage(const char* name, int w, int h) {
+    return sharedImage(("\\resources\\Icons\\" + std::string(name)).c_str(), w, h);
+}
+
+void printConsole(const char* text) {
+    consoleBuffer->append(text);
+    consoleBuffer->append("\n");
+}
+
+void hide_cb(Fl_Widget*, void* target) {
+    static_cast<Fl_Widget*>(target)->hide();
+}

@@ -1,0 +1,13 @@
+#include "app/shell_state/overwrite_question.h"
+
+#include <FL/fl_ask.H>
+
+#include <filesystem>
+#include <system_error>
+
+bool mayReplace(const std::string& destination) {
+    std::error_code error;
+    return !std::filesystem::exists(destination, error) ||
+           fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
+                     destination.c_str()) == 1;
+}

@@ -1,0 +1,25 @@
+// The New Batch Layout page: a layout name and a tag list for the open project's batches, saved
+// in the project's own file.
+#include "database/pages/database_panel.h"
+
+#include "database/store/measurement_database.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+
+void DatabasePanel::showBatchLayoutPage() {
+    pageState = PAGE_NEW_BATCH_LAYOUT;
+    editedFields.clear();
+    buildTagPage(layoutPage());
+}
+
+void DatabasePanel::hideBatchLayoutPage() {
+    discardTagPage(layoutPage());
+    backButton->hide();
+    pageWindow->redraw();
+}
+
+void DatabasePanel::storeLayout() {
+    measurementDb.insertBatchLayout(projectName, editedFields, layoutNameInput->value());
+}

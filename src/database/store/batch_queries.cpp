@@ -1,0 +1,174 @@
+// The batch summary and a batch's measurements, read from the current project's file into the
+// store's text columns for the batch browser.
+#include "database/store/measurement_database.h"
+
+#include "data/records/log_line.h"
+#include "database/store/measurement_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+using zelvar::SqlStatement;
+using zelvar::SqlValue;
+
+namespace {
+
+constexpr const char* bandStatement =
+    "Select EC_RM_O_ROUGH_Results.B1_Low_Limit, EC_RM_O_ROUGH_Results.B1_High_Limit, "
+    "EC_RM_O_ROUGH_Results.B2_Low_Limit, EC_RM_O_ROUGH_Results.B2_High_Limit, "
+    "EC_RM_O_ROUGH_Results.B1_Sa, EC_RM_O_ROUGH_Results.B1_Rax, EC_RM_O_ROUGH_Results.B1_Ray, "
+    "EC_RM_O_ROUGH_Results.B1_Rsm, EC_RM_O_ROUGH_Results.B2_Sa, EC_RM_O_ROUGH_Results.B2_Rax, "
+    "EC_RM_O_ROUGH_Results.B2_Ray, EC_RM_O_ROUGH_Results.B2_Rsm from Measurements Inner Join "
+    "EC_RM_O_ROUGH_Results ON Measurements.Meas_ID = EC_RM_O_ROUGH_Results.Meas_ID Where "
+    "Measurements.Batch = ?;";
+
+constexpr std::size_t bandColumnCount = 12;
+constexpr std::size_t measurementColumnCount = 16;
+
+// The console labels of a measurement row, in the order of its columns.
+constexpr std::array<const char*, measurementColumnCount> measurementLabels{
+    "Count: ",        "Date: ",          "Time: ",         "Algo: ",
+    "B1 Low Limit: ", "B1 High Limit: ", "B2 Low Limit: ", "B2 High Limit: ",
+    "B1 Sa: ",        "B1 Rax: ",        "B1 Ray: ",       "B1 Rsm: ",
+    "B2 Sa: ",        "B2 Rax: ",        "B2 Ray: ",       "B2 Rsm: "};
+
+// The leading decimal number of a text; 0 when it starts with none.
+float numberOf(const std::string& text) {
+    float number = 0.0F;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+template <std::size_t N>
+void appendTo(const std::array<std::vector<std::string>*, N>& columns,
+              const std::array<std::string, N>& entries) {
+    for (std::size_t i = 0; i < N; ++i) {
+        columns[i]->push_back(entries[i]);
+    }
+}
+
+} // namespace
+
+// The band columns in the order of the band statement's columns.
+std::array<std::vector<std::string>*, 12> MeasurementDatabase::bandColumns() {
+    return {&batchB1Low, &batchB1High, &batchB2Low, &batchB2High, &batchB1Sa,  &batchB1Rax,
+            &batchB1Ray, &batchB1Rsm,  &batchB2Sa,  &batchB2Rax,  &batchB2Ray, &batchB2Rsm};
+}
+
+// The measurement columns in the order of the measurement statement's columns.
+std::array<std::vector<std::string>*, 16> MeasurementDatabase::measurementColumns() {
+    return {&measCounts, &measDates,  &measTimes, &measAlgos, &measB1Low, &measB1High,
+            &measB2Low,  &measB2High, &measB1Sa,  &measB1Rax, &measB1Ray, &measB1Rsm,
+            &measB2Sa,   &measB2Rax,  &measB2Ray, &measB2Rsm};
+}
+
+std::array<std::vector<std::string>*, 17> MeasurementDatabase::batchColumns() {
+    const auto band = bandColumns();
+    std::array<std::vector<std::string>*, 17> columns{&batches, &batchAlgos, &batchCounts,
+                                                      &batchDates, &batchTimes};
+    std::copy(band.begin(), band.end(), columns.begin() + 5);
+    return columns;
+}
+
+void MeasurementDatabase::loadBatchSummary(std::string_view statement) {
+    if (!openProject(currentProject)) {
+        return;
+    }
+    const auto columns = batchColumns();
+    std::array<std::size_t, 17> sizes{};
+    std::ranges::transform(columns, sizes.begin(),
+                           [](const auto* column) { return column->size(); });
+    const bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
+        const std::string batch = row.text(0);
+        const std::string count = row.text(1);
+        const std::string algo = row.text(2);
+        batches.push_back(batch);
+        batchAlgos.push_back(algo);
+        batchCounts.push_back(count);
+        batchDates.push_back(row.text(3));
+        batchTimes.push_back(row.text(4));
+        logLine("\nBatch: ", batch);
+        logLine("Algo: ", algo);
+        logLine("Count: ", count);
+        logLine("Date: ", batchDates.back());
+        logLine("Time: ", batchTimes.back());
+        appendTo(bandColumns(), algo == "EC_RM_O_ROUGH" ? bandValues(batch, count)
+                                                        : std::array<std::string, 12>{});
+    });
+    close();
+    // A summary that failed part-way appends nothing: its rows may not be all the batches.
+    if (!read) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            columns[i]->resize(sizes[i]);
+        }
+    }
+}
+
+std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& batch,
+                                                            const std::string& count) {
+    std::array<float, 4> limits{};
+    std::array<float, 8> sums{};
+    // Each value is weighted by the reciprocal of the batch's measurement count.
+    const float weight = 1.0F / numberOf(count);
+    bool first = true;
+    const bool read = forEachRow(bandStatement, {batch}, [&](const SqlStatement& row) {
+        std::array<float, bandColumnCount> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = numberOf(row.text(static_cast<int>(i)));
+        }
+        if (first) {
+            std::copy_n(values.begin(), limits.size(), limits.begin());
+            first = false;
+        }
+        limits[0] = std::min(limits[0], values[0]);
+        limits[1] = std::max(limits[1], values[1]);
+        limits[2] = std::min(limits[2], values[2]);
+        limits[3] = std::max(limits[3], values[3]);
+        for (std::size_t k = 0; k < sums.size(); ++k) {
+            sums[k] += weight * values[limits.size() + k];
+        }
+    });
+    std::array<std::string, bandColumnCount> texts{};
+    // A batch whose band rows cannot be read, or whose count is no positive number, still gets
+    // one (empty) entry per column, so the columns stay parallel and no mean is inf or NaN.
+    if (!read) {
+        return texts;
+    }
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        texts[i] = zelvar::sixDecimals(limits[i]);
+    }
+    if (std::isfinite(weight)) {
+        for (std::size_t k = 0; k < sums.size(); ++k) {
+            texts[limits.size() + k] = zelvar::sixDecimals(sums[k]);
+        }
+    }
+    return texts;
+}
+
+void MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
+                                                std::vector<SqlValue> values) {
+    const auto columns = measurementColumns();
+    for (std::vector<std::string>* column : columns) {
+        column->clear();
+    }
+    if (!openProject(currentProject)) {
+        return;
+    }
+    std::vector<std::array<std::string, measurementColumnCount>> rows;
+    const bool read = forEachRow(statement, std::move(values), [&rows](const SqlStatement& row) {
+        auto& entries = rows.emplace_back();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i] = row.text(static_cast<int>(i));
+            logLine(measurementLabels[i], entries[i]);
+        }
+    });
+    close();
+    // A query that failed part-way fills nothing: its rows may not be all of the batch.
+    if (read) {
+        for (const auto& entries : rows) {
+            appendTo(columns, entries);
+        }
+    }
+}

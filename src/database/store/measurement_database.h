@@ -1,0 +1,167 @@
+// The layer between the database pages and SQLite: the master database "master.db" and one
+// database file per project in the projects folder. Every operation opens one file, runs its
+// statements and closes the file again; outcomes are reported on standard output only. Values
+// from users, files and the database reach SQL as bound parameters.
+#pragma once
+
+#include "data/records/measurement_config.h"
+#include "data/records/measurement_result.h"
+#include "database/store/sql_statement.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The header values of a result file that `insertResInfo` writes, in the order of the RES_INFO
+// columns.
+struct ResInfo {
+    int32_t numericType = 0;
+    int32_t columns = 0;
+    int32_t lines = 0;
+    int32_t headerVersion = 0;
+    int32_t pixelSizeX = 0;
+    int32_t pixelSizeY = 0;
+    int32_t min = 0;
+    int32_t max = 0;
+    double conversionFactor = 0.0;
+    std::string surfaceDataType;
+    std::string surfaceName;
+    int32_t measurementType = 0;
+};
+
+class MeasurementDatabase {
+  public:
+    MeasurementDatabase() = default;
+    ~MeasurementDatabase();
+    MeasurementDatabase(const MeasurementDatabase&) = delete;
+    MeasurementDatabase& operator=(const MeasurementDatabase&) = delete;
+
+    // Connection. Each operation below opens, runs and closes; these are its building blocks.
+    void openMaster();
+    // False, with a message and no file touched, when the name cannot be a project file name.
+    bool openProject(std::string_view name);
+    // Runs a statement without values through sqlite3_exec; true when it succeeded.
+    bool execute(const char* statement);
+    // Runs one statement with its values bound to its parameters; true when it succeeded.
+    bool execute(std::string_view statement, std::vector<zelvar::SqlValue> values);
+    void close();
+    void executeOnMaster(const char* statement);
+
+    // The measurement tables in the master database, each statement on a connection of its own.
+    void createMeasurementTables();
+
+    // Writers into the master database.
+    void insertMeasurementConfig(const MeasurementConfig& config);
+    void insertMeasurementResult(const MeasurementResult& result, std::string_view path);
+    void insertResInfo(const ResInfo& info);
+
+    // Projects and schemas.
+    void createProject(std::string_view name);
+    void createProjectWithMetadata(std::string_view name, std::string_view schemaName,
+                                   const std::vector<std::string>& fields,
+                                   const std::vector<std::string>& values);
+    // Removes the project's file; the master database can never be named. True when removed.
+    bool deleteProject(std::string_view name);
+    void deleteSchema(std::string_view name);
+    void insertSchema(const std::vector<std::string>& fields, std::string_view name);
+    // The old schema is replaced in one transaction: on any failure it stays as it was.
+    void replaceSchema(const std::vector<std::string>& fields, std::string_view newName,
+                       std::string_view oldName);
+    std::vector<std::string> listSchemaNames();
+    std::vector<std::string> schemaFields(std::string_view name);
+
+    // Batch layouts: named tag lists in a project's own file, table BATCH_LAYOUTS, one row per
+    // tag. A layout is written whole or not at all.
+    void insertBatchLayout(std::string_view project, const std::vector<std::string>& tags,
+                           std::string_view name);
+    std::vector<std::string> batchLayoutNames(std::string_view project);
+
+    // Batch queries on the current project's file. The summary appends to the 17 batch
+    // columns, nothing when it fails; the measurement load replaces the 16 measurement columns,
+    // and empties them when it fails, so they never hold another batch's measurements as this
+    // one's. `values` are bound to the statement's parameters in order.
+    void loadBatchSummary(std::string_view statement);
+    void loadBatchMeasurements(std::string_view statement,
+                               std::vector<zelvar::SqlValue> values = {});
+    // The 17 batch columns, the five of the summary first, then the twelve band columns.
+    std::array<std::vector<std::string>*, 17> batchColumns();
+
+    // The batch columns: one entry per batch of the last summaries, parallel.
+    std::vector<std::string> batches;
+    std::vector<std::string> batchAlgos;
+    std::vector<std::string> batchCounts;
+    std::vector<std::string> batchDates;
+    std::vector<std::string> batchTimes;
+    std::vector<std::string> batchB1Low;
+    std::vector<std::string> batchB1High;
+    std::vector<std::string> batchB2Low;
+    std::vector<std::string> batchB2High;
+    std::vector<std::string> batchB1Sa;
+    std::vector<std::string> batchB1Rax;
+    std::vector<std::string> batchB1Ray;
+    std::vector<std::string> batchB1Rsm;
+    std::vector<std::string> batchB2Sa;
+    std::vector<std::string> batchB2Rax;
+    std::vector<std::string> batchB2Ray;
+    std::vector<std::string> batchB2Rsm;
+
+    // The measurement columns: one entry per measurement of the loaded batch, parallel.
+    std::vector<std::string> measCounts;
+    std::vector<std::string> measAlgos;
+    std::vector<std::string> measDates;
+    std::vector<std::string> measTimes;
+    std::vector<std::string> measB1Low;
+    std::vector<std::string> measB1High;
+    std::vector<std::string> measB2Low;
+    std::vector<std::string> measB2High;
+    std::vector<std::string> measB1Sa;
+    std::vector<std::string> measB1Rax;
+    std::vector<std::string> measB1Ray;
+    std::vector<std::string> measB1Rsm;
+    std::vector<std::string> measB2Sa;
+    std::vector<std::string> measB2Rax;
+    std::vector<std::string> measB2Ray;
+    std::vector<std::string> measB2Rsm;
+
+    // The connection of the running operation; none is open between operations.
+    sqlite3* db = nullptr;
+    // The error text of the last failed sqlite3_exec, until printed and released.
+    char* errMsg = nullptr;
+    std::string masterDbName = "master.db";
+    // The project the batch queries read, without ".db".
+    std::string currentProject;
+
+  private:
+    // Compiles a select, binds `values` and hands each row to `onRow`; false, with
+    // "Error preparing statement.", when it does not compile, and false when a step fails
+    // (the rows handed over are then not all there are).
+    bool forEachRow(std::string_view statement, std::vector<zelvar::SqlValue> values,
+                    const std::function<void(const zelvar::SqlStatement&)>& onRow);
+    void open(const std::string& path);
+    // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
+    bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
+    // False, with a message, when the name cannot be a project file name.
+    bool acceptsProjectName(std::string_view name);
+    std::array<std::vector<std::string>*, 12> bandColumns();
+    std::array<std::vector<std::string>*, 16> measurementColumns();
+    // The twelve band texts of an "EC_RM_O_ROUGH" batch: limits over its band rows and means
+    // weighted by the reciprocal of its measurement count.
+    std::array<std::string, 12> bandValues(const std::string& batch, const std::string& count);
+    // On the open connection: creates SCHEMAS unless it exists, and writes a schema's rows
+    // (true when every row was written).
+    void createSchemasTable();
+    bool insertSchemaRows(const std::vector<std::string>& fields, std::string_view name);
+    // Writes one row of the name and each entry through `insert`, a statement with those two
+    // parameters; true when every row was written.
+    bool insertNamedRows(std::string_view insert, const std::vector<std::string>& entries,
+                         std::string_view name);
+    // On the open connection: runs `write` between BEGIN and COMMIT, rolled back when it fails.
+    void inTransaction(const std::function<bool()>& write);
+};
+
+// The store of the whole run.
+extern MeasurementDatabase measurementDb;

@@ -1,0 +1,687 @@
+#include "view/gl_view/gl_window.h"
+
+#include "data/records/log_line.h"
+#include "data/records/stopwatch.h"
+#include "view/camera/mouse_control.h"
+#include "view/gl/shader_program.h"
+#include "view/gl/shader_sources.h"
+#include "view/gl_view/display_sync.h"
+#include "view/gl_view/gl_draw.h"
+#include "view/gl_view/gl_entry_points.h"
+#include "view/gl_view/profiler.h"
+#include "view/gl_view/store_memory.h"
+#include "view/model/surface_band.h"
+#include "view/model/vertex_normals.h"
+#include "view/overlay/overlay_layout.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// glDrawArrays takes a 32-bit vertex count.
+constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
+
+// Attribute locations of the model program.
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint colourAttribute = 1;
+constexpr GLuint normalAttribute = 2;
+
+// The draw failure waiting to be told, and to whom.
+struct PendingFailure {
+    void (*report)(const char*) = nullptr;
+    std::string text;
+};
+PendingFailure pendingFailure;
+
+void clearToBlack() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Gives the buffer a store of `bytes` unless it has one of that size already: a rebuild of the
+// same grid writes the memory the last one wrote, which is mapped already. False when the
+// driver has no memory for it.
+bool ensureStore(const zelvar::GlBuffer& buffer, int64_t& storeBytes, int64_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    if (storeBytes == bytes) {
+        return true;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    const bool made = glGetError() == GL_NO_ERROR;
+    storeBytes = made ? bytes : -1;
+    return made;
+}
+
+// The buffer's store for writing, or null. The model writes the mesh straight into it, so no
+// copy of the mesh is made in our own memory.
+float* mapForWriting(const zelvar::GlBuffer& buffer, int64_t bytes, GLbitfield alsoAccess = 0) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    return static_cast<float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                                GL_MAP_WRITE_BIT | alsoAccess));
+}
+
+bool unmap(const zelvar::GlBuffer& buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+}
+
+zelvar::MouseButton buttonOf(int fltkButton) {
+    switch (fltkButton) {
+    case FL_LEFT_MOUSE:
+        return zelvar::MouseButton::Left;
+    case FL_MIDDLE_MOUSE:
+        return zelvar::MouseButton::Middle;
+    case FL_RIGHT_MOUSE:
+        return zelvar::MouseButton::Right;
+    default:
+        return zelvar::MouseButton::None;
+    }
+}
+
+std::optional<zelvar::MouseEventKind> mouseKindOf(int event) {
+    switch (event) {
+    case FL_PUSH:
+        return zelvar::MouseEventKind::Push;
+    case FL_RELEASE:
+        return zelvar::MouseEventKind::Release;
+    case FL_DRAG:
+        return zelvar::MouseEventKind::Drag;
+    case FL_MOVE:
+        return zelvar::MouseEventKind::Move;
+    case FL_MOUSEWHEEL:
+        return zelvar::MouseEventKind::Wheel;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The toolkit's state of the current mouse event.
+zelvar::MouseEvent currentMouseEvent(zelvar::MouseEventKind kind) {
+    zelvar::MouseEvent event;
+    event.kind = kind;
+    event.position = {static_cast<float>(Fl::event_x()), static_cast<float>(Fl::event_y())};
+    event.button = buttonOf(Fl::event_button());
+    event.leftHeld = (Fl::event_state() & FL_BUTTON1) != 0;
+    event.rightHeld = (Fl::event_state() & FL_BUTTON3) != 0;
+    event.wheelDy = static_cast<float>(Fl::event_dy());
+    return event;
+}
+
+void reportKey() {
+    logLine("Key Down");
+    if (Fl::event_key() == FL_Up) {
+        logLine("UP KEY PRESSED");
+    } else if (Fl::event_key() == FL_Down) {
+        logLine("DOWN KEY PRESSED");
+    }
+}
+
+} // namespace
+
+using zelvar::pointAttribute;
+using zelvar::setMatrix;
+using zelvar::setVector;
+
+GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
+    : Fl_Gl_Window(x, y, w, h, label),
+      // The base closed the view's own child list, so this joins the group that was open.
+      profiler(new Profiler(150, 550, 1130, 250, "Profile Window")),
+      drawableCells(maxDrawableCells) {}
+
+GLWindow::~GLWindow() {
+    releaseGlObjects();
+    if (profiler->parent() == nullptr) {
+        delete profiler;
+    }
+}
+
+void GLWindow::hide() {
+    releaseGlObjects();
+    // A hidden view draws nothing that would take the block.
+    meshMemory.finish();
+    Fl_Gl_Window::hide();
+}
+
+void GLWindow::releaseGlObjects() {
+    // The objects belong to this window's context; a hidden window has none left to delete in.
+    if (context() == nullptr || !shown()) {
+        return;
+    }
+    make_current();
+    profiler->releasePinGlObjects();
+    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelProgram,
+                     keyProgram, keyVAO, keyVertexVBO, keyColourVBO, axisVAO, axisVertexVBO,
+                     axisColourVBO, axisProgram);
+    textRenderer.release();
+    keyBuffersPending = true;
+    keyDirty = true;
+    vertexStore = colourStore = normalStore = {};
+    buffersPending = true;
+    modelBound = false;
+}
+
+void GLWindow::setBaseDirectory(std::string folder) {
+    baseDir = std::move(folder);
+}
+
+void GLWindow::loadResFile(const char* path) {
+    logLine("Updating Res File...");
+    resFile record;
+    record.updateFile(path);
+    loadRecord(std::move(record));
+}
+
+void GLWindow::loadRecord(resFile record) {
+    fileLoaded = true;
+    keyDirty = true;
+    filePath = record.fileName;
+    manualScale = false;
+    resetView = true;
+    res = std::move(record);
+    filteredHeights = {};
+    // Finished first, so that the last load's block is back in the heap before this one's is
+    // taken.
+    meshMemory.finish();
+    if (storesInHeap && res.heights) {
+        meshMemory =
+            zelvar::HeapPrefault(missingStoreBytes(res.width, res.height, detailedRendering));
+    }
+
+    logLine("Updating Profile Res File...");
+    profiler->loadRecord(res);
+    pinsLoaded = false;
+
+    logLine("Updating Autoscaling...");
+    const zelvar::Stopwatch statistics;
+    updateAutoscaling();
+    logLine("Statistics Time: ", statistics.milliseconds(), " milliseconds");
+    zScale = surfaceModel.autoScale;
+    defaultZScale = surfaceModel.defaultAutoScale;
+    maxZScale = 2.0f * defaultZScale;
+}
+
+void GLWindow::updateAutoscaling() {
+    surfaceModel.res = res;
+    // The new file's automatic scale is always computed, whatever the last file's setting.
+    surfaceModel.manualScale = false;
+    surfaceModel.computeStatistics();
+}
+
+void GLWindow::rebuildModel() {
+    modelBound = false;
+    redraw();
+}
+
+void GLWindow::colourByImage(std::string imagePath, bool flatten) {
+    res.chosenBitmap = std::move(imagePath);
+    surfaceModel.bitmapColours = true;
+    if (flatten) {
+        manualScale = true;
+        zScale = flatScale;
+    }
+    fileLoaded = true;
+    rebuildModel();
+}
+
+void GLWindow::stopImageColouring() {
+    surfaceModel.bitmapColours = false;
+    manualScale = false;
+    rebuildModel();
+}
+
+void GLWindow::colourByHeight(bool on) {
+    heatMap = on;
+    showKey = on;
+    keyDirty = true;
+    if (on) {
+        manualScale = false;
+    }
+    rebuildModel();
+}
+
+void GLWindow::setHeightScale(float scale) {
+    manualScale = true;
+    zScale = scale;
+    redraw();
+}
+
+void GLWindow::resetCameraToTop() {
+    zelvar::lookStraightDown(camera);
+    manualScale = false;
+    keyDirty = true;
+    rebuildModel();
+}
+
+void GLWindow::setCrop(bool on, float low, float high) {
+    surfaceModel.crop = on;
+    surfaceModel.cropMin = low;
+    surfaceModel.cropMax = high;
+    // The key's labels follow the cropped range.
+    keyDirty = keyDirty || heatMap;
+    rebuildModel();
+}
+
+void GLWindow::setColourRange(bool on, float low, float high) {
+    surfaceModel.useGlobalRange = on;
+    surfaceModel.globalMin = low;
+    surfaceModel.globalMax = high;
+    rebuildModel();
+}
+
+void GLWindow::setShowAxes(bool on) {
+    showAxes = on;
+    redraw();
+}
+
+void GLWindow::setShowKey(bool on) {
+    showKey = on;
+    redraw();
+}
+
+void GLWindow::setFillMode(bool filled) {
+    fillMode = filled;
+    redraw();
+}
+
+void GLWindow::setDetailedRendering(bool on) {
+    detailedRendering = on;
+    if (fileLoaded) {
+        keyDirty = true;
+        rebuildModel();
+    }
+}
+
+void GLWindow::openProfile() {
+    profilerShown = true;
+    pinsLoaded = false;
+    logLine("PROFILER ENABLED");
+    profiler->show();
+    redraw();
+}
+
+void GLWindow::closeProfile() {
+    profilerShown = false;
+    profiler->hide();
+    redraw();
+}
+
+void GLWindow::swapPins() {
+    profiler->swapPins();
+    redraw();
+}
+
+void GLWindow::setMoveBothPins(bool both) {
+    moveBothPins = both;
+}
+
+void GLWindow::setFilteredHeights(FilteredHeights grid) {
+    filteredHeights = std::move(grid);
+    rebuildModel();
+}
+
+void GLWindow::setFilterOn(bool on) {
+    filterOn = on;
+    rebuildModel();
+}
+
+int GLWindow::handle(int event) {
+    if (event == FL_SHOW && shown()) {
+        zelvar::loadGlEntryPoints(*this);
+    }
+    if (const auto kind = mouseKindOf(event)) {
+        if (*kind == zelvar::MouseEventKind::Wheel) {
+            logLine("SCALE: ", camera.zoom);
+        }
+        zelvar::MouseEvent mouseEvent = currentMouseEvent(*kind);
+        // The bodies stand where the pins were drawn by the last frame.
+        if (*kind == zelvar::MouseEventKind::Push && profilerShown && pinsLoaded) {
+            const zelvar::MouseRay ray = zelvar::pressRay(camera, mouseEvent.position, viewport());
+            mouseEvent.pinHit = profiler->pickPin(glm::vec3{ray.start}, ray.dir);
+        }
+        const zelvar::MouseOutcome outcome =
+            zelvar::handleMouse(camera, mouseEvent, viewport(), {profilerShown, moveBothPins});
+        if (outcome.pinDrag) {
+            profiler->dragPins(outcome.pinDrag->delta, outcome.pinDrag->bothPins);
+        }
+        if (outcome.redrawProfile) {
+            profiler->redraw();
+        }
+        if (outcome.redrawView) {
+            redraw();
+        }
+        if (outcome.consumed) {
+            return 1;
+        }
+        if (*kind == zelvar::MouseEventKind::Wheel) {
+            // Reported as handled, or the toolkit offers the same event to the view again and
+            // one wheel notch makes two zoom steps.
+            Fl_Gl_Window::handle(event);
+            return 1;
+        }
+    } else if (event == FL_KEYDOWN) {
+        reportKey();
+    }
+    return Fl_Gl_Window::handle(event);
+}
+
+void GLWindow::draw() {
+    // Without the GL entry points only the core calls of the library itself are safe.
+    if (!fileLoaded || !zelvar::glEntryPointsReady()) {
+        clearToBlack();
+        return;
+    }
+    const zelvar::Stopwatch start;
+    // The toolkit makes the context anew only after hide(), which released every object and set
+    // buffersPending, so the objects below always belong to the current context.
+    if (buffersPending) {
+        logLine("GENERATING BUFFERS......");
+        generateBuffers();
+        logLine("Buffer Generation Time: ", start.milliseconds(), " milliseconds");
+        buffersPending = false;
+        modelBound = false;
+        initAxisShader();
+        uploadAxisCube();
+    }
+    if (!modelBound) {
+        logLine("Binding Model Data...");
+        bindModelData();
+        logLine("Model Binding Time: ", start.milliseconds(), " milliseconds");
+        if (modelRebuilt != nullptr) {
+            modelRebuilt();
+        }
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
+    drawModel();
+    if (showAxes) {
+        drawAxes();
+    }
+    logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+    const zelvar::Stopwatch keyStart;
+    if (keyBuffersPending) {
+        generateKeyBuffers();
+        keyBuffersPending = false;
+    }
+    if (showKey) {
+        if (keyDirty) {
+            buildKey();
+            keyDirty = false;
+        }
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        drawKey();
+        drawKeyLabels();
+    }
+    logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
+    if (profilerShown) {
+        drawProfilePins();
+    }
+}
+
+// The pins and the line between them over the surface, and their picking bodies under them.
+void GLWindow::drawProfilePins() {
+    if (!pinsLoaded) {
+        logLine("Do pins exist: ", profiler->hasPins() ? 1 : 0);
+        if (profiler->hasPins()) {
+            logLine("Clearing Profiler");
+            profiler->clearPins();
+        }
+        logLine("Loading new Pins");
+        profiler->loadPins();
+        profiler->setBaseDirectory(baseDir);
+        profiler->enabled = true;
+        profiler->redraw();
+        pinsLoaded = true;
+    }
+    // The graph shows the drawn (cropped) range while cropping, else the grid's own.
+    const SurfaceModel& model = surfaceModel;
+    if (model.crop) {
+        profiler->setCropRange(true, model.zMin, model.zMax);
+    } else {
+        profiler->setCropRange(false, model.trueMin, model.trueMax);
+    }
+    profiler->drawPins();
+    profiler->syncBodies();
+}
+
+void GLWindow::flush() {
+    Fl_Gl_Window::flush();
+    glFinish();
+    zelvar::syncWithDisplay();
+    logLine("Frame shown");
+}
+
+void GLWindow::generateBuffers() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    storesInHeap = renderer != nullptr && zelvar::storesInProcessHeap(renderer);
+    modelVAO = zelvar::GlVertexArray::create();
+    modelVertexVBO = zelvar::GlBuffer::create();
+    modelColourVBO = zelvar::GlBuffer::create();
+    modelNormalVBO = zelvar::GlBuffer::create();
+    vertexStore = colourStore = normalStore = {};
+    modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
+        zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
+    keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
+        zelvar::keyVertexSource, zelvar::keyFragmentSource, "KeyVS", "KeyFS"));
+    textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
+}
+
+int64_t GLWindow::meshVertexCount() const {
+    return zelvar::cellCount(meshColumns, meshRows) * zelvar::verticesPerCell;
+}
+
+void GLWindow::bindModelData() {
+    // The reset a load asks for is carried out once, by the first rebuild after it; later
+    // rebuilds (a picked image, a crop, a colouring change) keep the user's camera.
+    if (resetView && resetViewEnabled) {
+        zelvar::resetCamera(camera, res.width);
+        resetView = false;
+    }
+    meshColumns = 0;
+    meshRows = 0;
+    meshHasNormals = false;
+    const int32_t columns = res.heights ? res.width : 0;
+    const int32_t rows = res.heights ? res.height : 0;
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    if (cells > drawableCells || !writeMesh(columns, rows)) {
+        failToDraw();
+        modelBound = true;
+        return;
+    }
+    if (cells > 0) {
+        meshColumns = columns;
+        meshRows = rows;
+    }
+    zScale = surfaceModel.autoScale;
+    defaultZScale = surfaceModel.defaultAutoScale;
+    maxZScale = 2.0f * defaultZScale;
+    zMax = surfaceModel.zMax;
+    zMin = surfaceModel.zMin;
+    modelBound = true;
+}
+
+void GLWindow::failToDraw() {
+    // The view stays usable: it shows no mesh rather than fail on every redraw.
+    const std::string text = "The surface of " + filePath + " is too large to draw.";
+    std::cerr << text << std::endl;
+    if (reportDrawFailure == nullptr) {
+        return;
+    }
+    // Told once the draw is over: a message box inside a draw would run the event loop there.
+    pendingFailure = {reportDrawFailure, text};
+    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
+}
+
+// The model writes positions and colours straight into the mapped buffers. The triangle normals
+// (a third of the normal buffer's size) go to the start of the normal buffer, and the vertex
+// normals are computed from them over them, so the mesh needs no memory of our own.
+static_assert(zelvar::normalsPerCell * 3 <= zelvar::floatsPerCell,
+              "the triangle normals fit into the start of the normal buffer");
+
+int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const {
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    if (cells > drawableCells) {
+        return 0;
+    }
+    // Room for what the driver adds to each store it allocates.
+    constexpr int64_t storeOverhead = 64 * 1024;
+    // The driver's work memory for drawing a large mesh (binned triangles, vertex batches); the
+    // heap keeps it after the first draw, and a small mesh needs no more than its stores.
+    constexpr int64_t drawWorkBytes = 32 * 1024 * 1024;
+    const int64_t bytes = zelvar::meshBufferBytes(cells);
+    int64_t wanted = 0;
+    int64_t given = 0;
+    for (const MeshStore* store : {&vertexStore, &colourStore, &normalStore}) {
+        const int64_t want = store != &normalStore || withNormals ? bytes : 0;
+        if (store->bytes != want) {
+            wanted += want > 0 ? want + storeOverhead : 0;
+            given += std::max<int64_t>(store->bytes, 0);
+        }
+    }
+    const bool firstMesh = vertexStore.bytes <= 0;
+    if (firstMesh) {
+        wanted += std::min(drawWorkBytes, wanted);
+    }
+    return std::max<int64_t>(wanted - given, 0);
+}
+
+void GLWindow::prepareStoreMemory(int64_t missing) {
+    if (!storesInHeap) {
+        // A block prefaulted before the driver was known is of no use to it.
+        meshMemory.giveBack();
+        return;
+    }
+    // A rebuild that needs more store memory (the normals switched on) prefaults here.
+    if (meshMemory.bytes() < missing) {
+        meshMemory.finish();
+        meshMemory = zelvar::HeapPrefault(missing);
+    }
+    meshMemory.finish();
+}
+
+bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
+    const int64_t cells = zelvar::cellCount(columns, rows);
+    const int64_t bytes = zelvar::meshBufferBytes(cells);
+    const bool withNormals = detailedRendering;
+    const zelvar::Stopwatch storeStart;
+    prepareStoreMemory(missingStoreBytes(columns, rows, withNormals));
+    if (!withNormals) {
+        // The normals of an earlier detailed mesh are not drawn; their memory goes back.
+        ensureStore(modelNormalVBO, normalStore.bytes, 0);
+    }
+    glBindVertexArray(modelVAO.id());
+    if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
+        !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
+        (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {
+        glBindVertexArray(0);
+        return false;
+    }
+    float* vertices = mapForWriting(modelVertexVBO, bytes);
+    float* colours = mapForWriting(modelColourVBO, bytes);
+    // Read as well: the vertex normals are computed from the triangle normals written there.
+    float* normals = withNormals ? mapForWriting(modelNormalVBO, bytes, GL_MAP_READ_BIT) : nullptr;
+    glm::vec3* faceNormals = reinterpret_cast<glm::vec3*>(normals);
+    const bool mapped = cells == 0 || (vertices && colours && (!withNormals || normals));
+    logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
+
+    if (mapped) {
+        surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
+                                   filteredHeights.width == columns &&
+                                   filteredHeights.height == rows;
+        surfaceModel.filteredHeights =
+            surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
+        logLine("Setting Model Values...");
+        const zelvar::Stopwatch start;
+        surfaceModel.setModelValues(vertices, colours, faceNormals, res, zScale, manualScale,
+                                    heatMap, withNormals);
+        // The mappings end below, and the next Apply may free the filtered grid; the model must
+        // not touch them later.
+        surfaceModel.vertices = nullptr;
+        surfaceModel.colours = nullptr;
+        surfaceModel.faceNormals = nullptr;
+        surfaceModel.filteredHeights = nullptr;
+        logLine("Finished setting Values...");
+        logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
+
+        logLine("Setting Vertex Normals...");
+        const zelvar::Stopwatch normalStart;
+        if (withNormals && cells > 0) {
+            const VertexNormals vertexNormals(columns, rows, faceNormals, normals);
+        }
+        logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
+    }
+    // Every buffer that was mapped is unmapped, whatever failed.
+    bool unmapped = true;
+    if (vertices) {
+        unmapped = unmap(modelVertexVBO) && unmapped;
+    }
+    if (colours) {
+        unmapped = unmap(modelColourVBO) && unmapped;
+    }
+    if (normals) {
+        unmapped = unmap(modelNormalVBO) && unmapped;
+    }
+    glBindVertexArray(0);
+    meshHasNormals = withNormals && mapped && unmapped;
+    return mapped && unmapped;
+}
+
+void GLWindow::drawModel() {
+    glClearColor(0.65f, 0.86f, 1.0f, 0.0f); // light sky blue
+    glPointSize(2.0f);
+    glViewport(0, 0, pixel_w(), pixel_h());
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const GLuint program = modelProgram.id();
+    glUseProgram(program);
+    const zelvar::FrameTransforms frame =
+        zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
+    setMatrix(program, "M", camera.modelMatrix);
+    setMatrix(program, "V", camera.viewMatrix);
+    setMatrix(program, "P", camera.projectionMatrix);
+    // Detailed rendering shades the surface by its normals; otherwise full ambient light shows
+    // every fragment at least in its own colour.
+    setVector(program, "ambient_lighting", glm::vec3{detailedRendering ? 0.3f : 1.0f});
+    setVector(program, "diffuse_lighting", glm::vec3{detailedRendering ? 0.5f : 1.0f});
+    setVector(program, "specular_lighting", glm::vec3{1.0f});
+    setVector(program, "LightDirection", glm::vec3{0.0f, 0.0f, -1.0f});
+    setVector(program, "CameraPosition", camera.eye);
+    glUniform1f(glGetUniformLocation(program, "LightPower"), 0.5f);
+    glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
+
+    glBindVertexArray(modelVAO.id());
+    pointAttribute(positionAttribute, modelVertexVBO.id());
+    pointAttribute(colourAttribute, modelColourVBO.id());
+    if (meshHasNormals) {
+        pointAttribute(normalAttribute, modelNormalVBO.id());
+    } else {
+        // Every vertex takes the normal of the flat grid.
+        glDisableVertexAttribArray(normalAttribute);
+        glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
+    }
+
+    logLine("Drawing Triangles...");
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(meshVertexCount()));
+    glBindVertexArray(0);
+    // The pins and their picking bodies take the frame's camera and the grid's placement.
+    profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,
+                               camera.rotationMatrix, frame.centring, camera.pinMVP);
+    glDisable(GL_CULL_FACE);
+}

@@ -1,0 +1,210 @@
+// The 3D view: an OpenGL window that shows the open result as a lit, coloured mesh and lets the
+// user rotate, pan and zoom it with the mouse. The camera maths and the mesh building live in
+// their own libraries; this class ties them to the toolkit's events and to OpenGL.
+#pragma once
+
+// GLEW must come before any toolkit GL header.
+#include <GL/glew.h>
+
+#include <FL/Fl_Gl_Window.H>
+
+#include "data/filter/fft_filter.h"
+#include "data/records/res_file.h"
+#include "platform/heap_prefault.h"
+#include "view/camera/camera_math.h"
+#include "view/gl/gl_objects.h"
+#include "view/gl/text_renderer.h"
+#include "view/model/surface_model.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Profiler;
+
+class GLWindow : public Fl_Gl_Window {
+  public:
+    GLWindow(int x, int y, int w, int h, const char* label);
+    ~GLWindow() override;
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    int handle(int event) override;
+    void draw() override;
+    // Releases the GL objects while the context that made them still exists.
+    void hide() override;
+    // Draws and swaps, then writes "Frame shown" once the X server shows the frame.
+    void flush() override;
+
+    // Reads the file into the view's record and takes it as loadRecord does.
+    void loadResFile(const char* path);
+    // Takes a record already read (and checked) by the caller: the new file's automatic scale,
+    // a camera reset at the next rebuild. The callers then rebuild the model and redraw.
+    void loadRecord(resFile record);
+    void setBaseDirectory(std::string folder);
+
+    // What the shell and the browser change in the view. Each asks for a redraw; the next draw
+    // applies it (rebuilding the model where the change needs it).
+    //
+    // Rebuilds the model from the record at the next draw.
+    void rebuildModel();
+    // Colours the surface by the folder image at `imagePath`. With `flatten` the height scale is
+    // set by hand to flatScale so that the surface lies nearly flat beneath the picture.
+    void colourByImage(std::string imagePath, bool flatten);
+    // Back to the heat map (or grey while it is off) at the automatic scale.
+    void stopImageColouring();
+    // Heat-map colours (and the key) or, off, the image colouring or grey.
+    void colourByHeight(bool on);
+    // A height exaggeration set by hand; kept by later rebuilds until the automatic one is
+    // asked for again (resetCameraToTop, colourByHeight(true), a load).
+    void setHeightScale(float scale);
+    // The reset control: straight above the surface at zoom 1, with the automatic scale.
+    void resetCameraToTop();
+    // Clamps the drawn heights into [low, high] while on.
+    void setCrop(bool on, float low, float high);
+    // The heat map over [low, high] instead of the surface's own range while on.
+    void setColourRange(bool on, float low, float high);
+    void setShowAxes(bool on);
+    void setShowKey(bool on);
+    void setFillMode(bool filled);
+    void setDetailedRendering(bool on);
+    // The profile view: the pins in the view and the profile window below it. Opening places
+    // new pins at the start of the grid's first column at the next draw. The shell sizes both
+    // windows.
+    void openProfile();
+    void closeProfile();
+    // The pins exchange places: the profile is read from the other end.
+    void swapPins();
+    // Whether a left drag of a pin moves both pins (a right drag always does).
+    void setMoveBothPins(bool both);
+    // The filtered grid of the open result, made by the shell's filter action.
+    void setFilteredHeights(FilteredHeights grid);
+    // Builds the mesh from the filtered grid (on) or from the open grid (off).
+    void setFilterOn(bool on);
+
+    // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
+    static constexpr float flatScale = 1e-7f;
+
+    // Camera and mouse state; every field starts defined, so events before the first draw are
+    // safe.
+    zelvar::CameraState camera;
+    std::string baseDir; // folder of the executable, root of the resource paths
+
+    // Heights are drawn multiplied by zScale * 2.7e-5. Every load sets the scales.
+    float zScale = 1.0f;
+    float zMax = 0.0f; // heat-map range of the last rebuild, after cropping
+    float zMin = 0.0f;
+    float defaultZScale = 1.0f;
+    float maxZScale = 2.0f;
+    bool manualScale = false;       // the scale was set by hand; rebuilds keep zScale
+    bool modelBound = false;        // clearing it makes the next draw rebuild and upload the mesh
+    bool keyDirty = true;           // the colour key's geometry must be rebuilt
+    bool showKey = true;            // draw the colour key, its labels and the file name
+    bool fileLoaded = false;        // until a file is loaded the view is black
+    bool heatMap = true;            // colour by height; else the folder image or grey
+    bool resetView = true;          // a load asks the next rebuild to reset the camera
+    bool fillMode = true;           // filled triangles; false draws the vertices as points
+    bool keyBuffersPending = true;  // the colour key's GL objects are still to be made
+    bool buffersPending = true;     // the mesh's and the axes' GL objects are still to be made
+    bool detailedRendering = false; // shade the surface by its vertex normals
+    bool hasCapturedBitmap = false; // the open result's folder holds the camera image
+    bool showAxes = true;
+    bool resetViewEnabled = true; // second condition of the camera reset
+    bool auxFlag = false;         // flipped by two shell toggles; nothing reads it
+    std::string filePath;
+
+    zelvar::GlVertexArray modelVAO;
+    zelvar::GlBuffer modelVertexVBO;
+    zelvar::GlBuffer modelColourVBO;
+    zelvar::GlBuffer modelNormalVBO;
+    zelvar::GlProgram modelProgram;
+    zelvar::GlProgram keyProgram;
+    zelvar::GlVertexArray keyVAO;
+    zelvar::GlBuffer keyVertexVBO;
+    zelvar::GlBuffer keyColourVBO;
+    zelvar::GlVertexArray axisVAO;
+    zelvar::GlBuffer axisVertexVBO;
+    zelvar::GlBuffer axisColourVBO;
+    zelvar::GlProgram axisProgram;
+
+    // The profile window below the view. A child of the group open when the view was built (the
+    // main window), which then owns it; the view owns a profile window made without a parent.
+    Profiler* profiler = nullptr;
+    bool pinsLoaded = false;    // the pins and their picking world exist for the open file
+    bool profilerShown = false; // the profile view is on: pins drawn and pickable
+    bool moveBothPins = false;  // a left drag of a pin moves both pins
+
+    resFile res;
+    TextRenderer textRenderer;
+    SurfaceModel surfaceModel;
+    FFTFilter filter; // the band filter the shell's filter action runs
+    // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
+    // drops it, as it belongs to the result open before.
+    FilteredHeights filteredHeights;
+    bool filterOn = false;
+
+    // Called (from the event loop, after the draw that found it) when the open result's mesh
+    // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
+    // shell shows the user the text; unset, only standard error hears of it.
+    void (*reportDrawFailure)(const char* text) = nullptr;
+    // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
+    int64_t drawableCells;
+
+    // Called inside each draw that rebuilt the model, once the model's height extremes are those
+    // of the surface drawn; the shell shows them in the crop fields.
+    void (*modelRebuilt)() = nullptr;
+
+    void generateBuffers();
+    void bindModelData();
+    void drawModel();
+    void updateAutoscaling();
+
+    // The colour key with its value labels and the file name, and the axes with their labels
+    // (key_and_axes.cpp).
+    void generateKeyBuffers();
+    void buildKey();
+    void drawKey();
+    void drawKeyLabels();
+    void initAxisShader();
+    void uploadAxisCube();
+    void drawAxes();
+    void drawAxisLabels();
+
+  private:
+    // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
+    struct MeshStore {
+        int64_t bytes = -1;
+    };
+
+    zelvar::Viewport viewport() const { return {w(), h()}; }
+    // Grid extent of the mesh in the buffers; the draw count comes from it, not from the record,
+    // which a load may already have replaced.
+    int32_t meshColumns = 0;
+    int32_t meshRows = 0;
+    // modelNormalVBO holds the vertex normals of the mesh in the buffers.
+    bool meshHasNormals = false;
+    MeshStore vertexStore;
+    MeshStore colourStore;
+    MeshStore normalStore;
+    // Makes the memory of the stores a new mesh needs resident on all cores, from the load on,
+    // while the window and its GL objects are made; the driver's clearing of a new store then
+    // writes memory that is resident already.
+    zelvar::HeapPrefault meshMemory;
+    // The driver allocates buffer stores from the heap. Known once the view has a context;
+    // assumed before, as the first load comes before the window's context is made.
+    bool storesInHeap = true;
+
+    void releaseGlObjects();
+    void drawProfilePins();
+    int64_t meshVertexCount() const;
+    bool writeMesh(int32_t columns, int32_t rows);
+    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
+    // driver's work memory for the first mesh's draw. The driver frees a replaced store at once
+    // unless the mesh was the last thing it drew (the key and the axes are drawn after it), so
+    // their memory is counted as given back.
+    int64_t missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const;
+    // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
+    // takes them from the heap.
+    void prepareStoreMemory(int64_t missing);
+    void failToDraw();
+};

@@ -1,0 +1,133 @@
+// What the 3D view draws of the open result: the triangle mesh of the height grid, a colour per
+// vertex, a normal per triangle, the height statistics behind the automatic height scale and the
+// height range of the heat map. Free of GL and toolkit code, so it is tested headless.
+#pragma once
+
+#include "data/records/res_file.h"
+#include "view/model/mesh_layout.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// Mesh layout, for a grid of W columns and H rows: (W - 1) x (H - 1) cells in row-major order.
+// Cell (c, r) takes the 18 floats from (r * (W - 1) + c) * 18 of the vertex and colour arrays:
+// the triangles (c, r), (c + 1, r + 1), (c, r + 1) and (c, r), (c + 1, r), (c + 1, r + 1), each
+// vertex (column / 1000, row / 1000, height). Its triangle normals are the two vectors from
+// (r * (W - 1) + c) * 2 of the face-normal array. The model writes these slots and no other; the
+// arrays belong to the caller and must hold at least cellCount() cells.
+class SurfaceModel {
+  public:
+    static constexpr int vertexWorkers = 7;
+
+    glm::vec3* faceNormals = nullptr; // written only while computeNormals is set
+    bool manualScale = false;         // the user set the scale: autoScale is kept
+    bool heatMap = false;             // colour by height
+    resFile res;                      // shares the grid with the view's record
+    float* vertices = nullptr;
+    float* colours = nullptr;
+    const double* filteredHeights = nullptr; // used instead of res's grid while useFiltered
+    bool crop = false;                       // clamp heights into [cropMin, cropMax]
+    bool useFiltered = false;
+    bool computeNormals = false;
+    bool bitmapColours = false;  // with heatMap off: colour from the chosen folder image
+    bool useGlobalRange = false; // heat map over [globalMin, globalMax] instead of [zMin, zMax]
+    float mean = 0.0f;
+    float variance = 0.0f; // population variance
+    float autoScale = 0.0f;
+    float defaultAutoScale = 0.0f;
+    float stdDev = 0.0f;
+    float zMax = 0.0f; // highest height after the crop clamp
+    float zMin = 0.0f;
+    float cropMax = 0.0f;
+    float cropMin = 0.0f;
+    float trueMax = 0.0f; // highest raw height
+    float trueMin = 0.0f;
+    float globalMin = 0.0f;
+    float globalMax = 0.0f;
+
+    SurfaceModel() = default;
+    // Constructs and runs setModelValues.
+    SurfaceModel(float* vertexArray, float* colourArray, glm::vec3* faceNormalArray, resFile record,
+                 float scale, bool manual, bool colourByHeight, bool withNormals);
+
+    // Cells of the grid the model builds from: (W - 1) x (H - 1), 0 without a grid.
+    int64_t cellCount() const;
+
+    // Stores the arrays, the record, the scale and the flags, then runs updateModel.
+    void setModelValues(float* vertexArray, float* colourArray, glm::vec3* faceNormalArray,
+                        resFile record, float scale, bool manual, bool colourByHeight,
+                        bool withNormals);
+    // The statistics, the automatic scale unless manualScale, then the geometry.
+    void updateModel();
+    // The statistics and the automatic scale unless manualScale; no geometry, no log lines.
+    void computeStatistics();
+    float getAutoScale() const { return autoScale; }
+
+    // The vertices, then the colours: heat map, folder image or grey. The view always builds the
+    // vertices with vertexWorkers threads; fewer are for comparing the cost.
+    void buildGeometry(bool filtered, int workers = vertexWorkers);
+    // Vertices, face normals (while computeNormals) and extremes, built by `workers` threads
+    // over bands of rows; stores the extremes and the displayed range in res.
+    void buildVertices(bool filtered, int workers = vertexWorkers);
+    // One pass on the calling thread; only the vertex build is spread over workers.
+    void setHeatMapColours(std::span<const glm::vec3> stops);
+    // Colours from the image at res.chosenBitmap; grey when it cannot be read or does not
+    // match the grid in width, height and depth (8 or 24 bits).
+    void setBitmapColours();
+    void setGreyColours();
+    // The colour key: stops.size() - 1 quads stacked downwards, 18 floats each in both arrays,
+    // from keyPosition.y + keyHeight / 2 to keyPosition.y - keyHeight / 2, shading from one
+    // stop to the next; keyWidth wide, centred on keyPosition.x, at z = 0.
+    static void buildKeyGeometry(std::span<const glm::vec3> stops, float* keyVertices,
+                                 float* keyColours, float keyHeight, float keyWidth,
+                                 glm::vec2 keyPosition);
+
+    // Statistics over res's grid (never the filtered heights), in float as the scale expects;
+    // heights the view cannot draw are left out. Where a sum overflows the float range, it is
+    // taken in double, so the statistics of any finite heights stay finite: the variance is
+    // then the largest float and the deviation comes from the exact value.
+    void setMean();
+    void setVariance();
+    void setSD();
+    // Scale at which one standard deviation spans 5 % of the grid's width in view units. A grid
+    // without relief (flat, empty, or too little spread for a finite value) gets flatGridScale.
+    void setAutoScale();
+    static constexpr float flatGridScale = 1.0f;
+
+    // Builds from the filtered heights and keeps using them.
+    void useFilteredHeights();
+    // Clamps the height of every vertex of the cells into [cropMin, cropMax].
+    void clampToCrop(float* vertexArray) const;
+    // Writes up to the first ten values as " BUFFER " index "   === " value lines.
+    static void printBuffer(std::span<const double> values);
+
+  private:
+    // W and H of the grid; 0 when the record holds no grid.
+    int64_t columns() const;
+    int64_t rows() const;
+    const double* sourceHeights(bool filtered) const;
+    // The sum that `add` (sum, height) builds over the drawable heights of res's grid in order,
+    // divided by their number; 0 without any.
+    template <typename Sum, typename Add> Sum gridAverage(Add add) const {
+        const int64_t samples = columns() * rows();
+        const double* heights = res.heights.get();
+        Sum sum = 0;
+        int64_t counted = 0;
+        for (int64_t i = 0; i < samples; ++i) {
+            if (zelvar::isDrawableHeight(heights[i])) {
+                sum = add(sum, heights[i]);
+                ++counted;
+            }
+        }
+        return counted == 0 ? Sum{0} : sum / static_cast<Sum>(counted);
+    }
+    // The variance in double when the float one overflows; setSD takes the deviation from it.
+    double wideVariance = 0.0;
+    // The grid whose statistics are held: a rebuild of the same grid does not compute them again.
+    std::weak_ptr<double[]> statisticsGrid;
+    bool statisticsHeld() const;
+};
