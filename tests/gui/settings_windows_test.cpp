@@ -187,7 +187,7 @@ TEST(SettingsWindow, OpensWithItsPagesAndThePageButtonsSwitchThem) {
     EXPECT_EQ(pagesShown(), (std::vector<bool>{true, false, false, false, false}));
 
     // With a connection, the console button shows the connection's console.
-    replaceNetworkSession(new NetworkSession(zelvar::Socket(), "nowhere"));
+    replaceNetworkSession(new NetworkSession(nullptr));
     buttons[5]->do_callback();
     settle();
     EXPECT_TRUE(networkSession->window->shown());

@@ -37,6 +37,7 @@ constexpr FixedItem fixedItems[] = {
     {"&Options/&Filter Settings", 0, 0},
     {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
+    {"&Options/&Connections...", 0, 0},
     {"&Help/About", 0, 0},
 };
 
@@ -133,8 +134,8 @@ void menu_cb(Fl_Widget* widget, void*) {
     if (label == "&Filter") {
         toggleFilter();
     }
-    if (label == "&Connections") {
-        configurationManager.window->show();
+    if (label == "&Connections...") {
+        configurationManager.show();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
