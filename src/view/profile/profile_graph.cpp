@@ -17,7 +17,7 @@ constexpr float curveWidth = 1.71f;
 constexpr float graphMiddle = 0.1f;
 constexpr float graphHalfHeight = 0.85f;
 constexpr float graphBottom = graphMiddle - graphHalfHeight;
-constexpr float tickHalfWidth = 0.0015f;
+constexpr float tickHalfWidth = 0.003f;
 constexpr float tickHalfHeight = 0.02f;
 // Labels of heights sit this many pixels under their line; distance labels stand this far
 // below the bottom line.
