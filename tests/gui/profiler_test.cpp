@@ -211,9 +211,14 @@ TEST_F(ProfilerTest, DrawsTheStartProfileInItsFrame) {
     }
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.9f, 0.3f}).x, profilePixel({0, 0.3f}).y), white));
-    // Distance ticks on the bottom line, with their labels under it.
+    // Distance ticks on the bottom line (those at the ends stand in the bars), with their
+    // labels under it.
     for (const zelvar::AxisTick& tick : zelvar::distanceTicks(n, 0.01)) {
-        const float x = -0.75f + 1.71f * static_cast<float>(tick.value / (n * 0.01));
+        const double share = tick.value / (n * 0.01);
+        if (share < 0.02 || share > 0.98) {
+            continue;
+        }
+        const float x = -0.75f + 1.71f * static_cast<float>(share);
         EXPECT_TRUE(colourNear(picture, profilePixel({x, -0.73f}), black, 1)) << tick.text;
     }
     EXPECT_GT(textPixels(picture, {profilePixel({-0.75f, 0}).x - 10, 18},
