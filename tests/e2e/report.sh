@@ -48,7 +48,8 @@ info=$(pdfinfo "$OUT/first.pdf")
 grep -q -x "Pages: *1" <<<"$info" || fail "not one page: $info"
 grep -q -x "Page size: *841.89 x 595.276 pts (A4)" <<<"$info" || fail "not A4 landscape: $info"
 text=$(pdftotext -raw "$OUT/first.pdf" -)
-for line in "Zelvar Reader Report:" "slope.res" "Scaling: 2.5x" "Crop Min: 0.0" "Crop Max: 38.3"; do
+for line in "Zelvar Reader Report:" "slope.res" "Scaling: 2.5x" "Crop Min: 0.00µm" \
+    "Crop Max: 38.30µm"; do
     grep -q -x -F "$line" <<<"$text" || fail "no line \"$line\" in the report: $text"
 done
 grep -q -x -E "Date: ($day_before|$day_after) Time: [0-9]{1,2}:[0-9]{2}:[0-9]{1,2}" <<<"$text" ||
@@ -57,8 +58,10 @@ grep -q -x -E "Date: ($day_before|$day_after) Time: [0-9]{1,2}:[0-9]{2}:[0-9]{1,
 # One JPEG picture of the capture: the view without its five leftmost columns.
 images=$(pdfimages -list "$OUT/first.pdf" | tail -n +3)
 [ "$(wc -l <<<"$images")" -eq 1 ] || fail "not one image: $images"
-read -r _ _ type width height _ _ _ encoding _ <<<"$images"
+read -r _ _ type width height _ _ _ encoding _ _ _ x_ppi y_ppi _ <<<"$images"
 [ "$type $width $height $encoding" = "image 1125 775 jpeg" ] || fail "unexpected image: $images"
+# Drawn with the screen's proportions: as many pixels per inch across as down.
+[ "$x_ppi" = "$y_ppi" ] || fail "the picture is stretched: $images"
 [ "$(shots)" -eq 1 ] || fail "expected one screenshot"
 shot=$(find "$SHOTS" -name '*.jpg')
 [ "$(identify -format "%m %w %h" "$shot")" = "JPEG 1125 775" ] || fail "unexpected screenshot"

@@ -58,7 +58,8 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
     };
     const std::vector<Expected> expected = {
         {"&File/&Open", FL_CTRL + 'o', 0},
-        {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+        {"&File/&Save Copy as...", FL_CTRL + 's', 0},
+        {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
         {"&File/&Quit", FL_CTRL + 'q', 0},
         {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
         {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
@@ -118,7 +119,12 @@ TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
         {15, noProfileButton, false, {0, 491, 75, 60}, "noProfile.png", -1, false},
         {16, infoButton, false, {0, 553, 150, 60}, "info.png", 0, false},
     };
-    ASSERT_EQ(controlsWindow->children(), 17);
+    ASSERT_EQ(controlsWindow->children(), 18);
+    // The profile's export, shown with SWAP, below the details button's place.
+    EXPECT_EQ(controlsWindow->child(17), exportProfileButton);
+    EXPECT_EQ(geometry(exportProfileButton), (Rect{0, 615, 150, 40}));
+    EXPECT_STREQ(exportProfileButton->label(), "EXPORT PROFILE");
+    EXPECT_FALSE(exportProfileButton->visible());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.icon);
         auto* button = dynamic_cast<Fl_Button*>(controlsWindow->child(row.child));

@@ -38,7 +38,17 @@ def axis_weights(count, samples, cutoff, pixel):
     alpha = F32(np.sqrt(np.log(2.0) / PI))
     q = (alpha * (F32(cutoff) / F32(pixel))) / wavelengths(count, samples).astype(F32)
     q = q.astype(np.float64)
-    return np.exp(-PI * (q * q)).astype(F32)
+    exponents = -PI * (q * q)
+    # The axis's largest weight lifted into [1, 2) by a power of two before it is rounded to a
+    # float, so that no axis underflows; below double's range the exponents are shifted first.
+    highest = exponents.max()
+    shift = highest if np.isfinite(highest) and highest < -700.0 else 0.0
+    weights = np.exp(exponents - shift)
+    largest = weights.max()
+    lift = 0
+    if largest > 0.0 and np.isfinite(largest):
+        lift = 1 - int(np.frexp(largest)[1])
+    return np.ldexp(weights, lift).astype(F32)
 
 
 def gaussian(width, height, cutoff, pixel):

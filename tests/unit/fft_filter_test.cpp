@@ -143,6 +143,49 @@ TEST(FilterHeights, MatchesTheNumpyReferenceOnEvenAndOddGrids) {
     }
 }
 
+// Along an axis of one sample every wavelength is 1, so a cut-off of more than about 12 samples
+// drove all of that axis's weights below the float range: the low pass then returned the mean
+// and the high pass only removed it. A 100-sample sine on one row or one column must pass the
+// low pass nearly whole and the high pass nearly not at all, at cut-offs from just below that
+// point to far beyond double's range.
+TEST(FilterHeights, OneRowOrColumnKeepsItsWavesWhateverTheCutOff) {
+    constexpr int32_t length = 200;
+    std::vector<double> sine(length);
+    for (int32_t k = 0; k < length; ++k) {
+        sine[static_cast<std::size_t>(k)] = 1.5 + std::sin(2.0 * M_PI * k / 100.0);
+    }
+    std::vector<ReferenceJob> jobs;
+    for (const bool row : {true, false}) {
+        for (const float cutoff : {0.60f, 0.62f, 2.0f, 50.0f}) {
+            for (const char* type : {"lpf", "hpf", "bpf"}) {
+                jobs.push_back({"filter",
+                                type,
+                                row ? length : 1,
+                                row ? 1 : length,
+                                {cutoff, cutoff},
+                                {cutoff * 40.0f, cutoff * 40.0f},
+                                {0.05f, 0.05f},
+                                sine});
+            }
+        }
+    }
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference(jobs);
+    ASSERT_EQ(reference.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const std::vector<double> output = filtered(jobs[i]);
+        expectNear(output, reference[i], 2.5, 1e-9, describe(jobs[i]));
+        // The sine's swing after the filter: the low pass keeps it, the high pass takes it.
+        const auto [low, high] = std::ranges::minmax(output);
+        const double swing = (high - low) / 2.0;
+        if (jobs[i].type == "lpf" && jobs[i].l1[0] < 1.0f) {
+            EXPECT_GT(swing, 0.9) << describe(jobs[i]);
+        } else if (jobs[i].type == "hpf" && jobs[i].l1[0] < 1.0f) {
+            EXPECT_LT(swing, 0.1) << describe(jobs[i]);
+            EXPECT_NEAR(high + low, 0.0, 0.2) << describe(jobs[i]) << ": the mean is removed";
+        }
+    }
+}
+
 TEST(FilterHeights, ConstantGridPassesTheLowPassWholeAndTheHighPassNotAtAll) {
     for (const auto& [width, height] : {std::pair{8, 6}, std::pair{7, 5}}) {
         const std::vector<double> constant(static_cast<std::size_t>(width) * height, 3.25);

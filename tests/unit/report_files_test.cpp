@@ -70,8 +70,8 @@ TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     EXPECT_EQ(texts.time, "Time: 14:07:9");
     EXPECT_EQ(texts.fileName, "sample.res");
     EXPECT_EQ(texts.scale, "Scaling: 2.5x");
-    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5");
-    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3");
+    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5\xB5m");
+    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3\xB5m");
 
     struct Case {
         const char* path;
@@ -82,7 +82,8 @@ TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
           Case{"/x\\y/z.res", "z.res"}, Case{"/x/y\\z.res", "z.res"}, Case{"", ""}}) {
         EXPECT_EQ(zelvar::reportFileNameText(c.path), c.shown) << c.path;
     }
-    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12");
+    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12\xB5m");
+    EXPECT_EQ(zelvar::reportCropText("Crop Max: ", "1.535\xB5m"), "Crop Max: 1.535\xB5m");
 }
 
 TEST(ReportTexts, ANameThatEndsInPdfInAnyCaseIsKept) {
@@ -353,3 +354,30 @@ TEST(ReportDocument, DrawsAScreenshotOfAnyProportions) {
 }
 
 } // namespace
+
+// The picture keeps the screen's proportions inside the 640 x 400 box, centred in it: wide
+// pictures fill its width, tall ones its height.
+TEST(ReportDocument, PictureKeepsItsAspectCentredInTheBox) {
+    struct Case {
+        float width;
+        float height;
+        zelvar::PictureBox box;
+    };
+    const Case cases[] = {
+        {1280, 800, {40, 70, 640, 400}},
+        {1125, 775, {69.677f, 70, 580.645f, 400}},
+        {300, 40, {40, 227.333f, 640, 85.333f}},
+        {40, 300, {333.333f, 70, 53.333f, 400}},
+        {0, 100, {40, 70, 640, 400}},
+    };
+    for (const Case& c : cases) {
+        const zelvar::PictureBox box = zelvar::pictureBox(c.width, c.height);
+        EXPECT_NEAR(box.x, c.box.x, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.y, c.box.y, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.width, c.box.width, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.height, c.box.height, 1e-3f) << c.width << " x " << c.height;
+        if (c.width > 0) {
+            EXPECT_NEAR(box.width / box.height, c.width / c.height, 1e-4f);
+        }
+    }
+}

@@ -94,6 +94,12 @@ void saveReport(zelvar::ReportDocument& document, const std::string& name,
 } // namespace
 
 void pdfReport_cb(Fl_Widget*, void*) {
+    // A report of no result would show an empty view and no values.
+    if (!mainUi.glWindow->fileLoaded) {
+        logLine("Nothing to report: no result is open");
+        fl_message("Nothing to report: open a result first.");
+        return;
+    }
     writeDebugLog("\n####PDF ROUTINE CALLED ####");
     std::optional<zelvar::ReportDocument> document(std::in_place);
     if (!document->created()) {

@@ -1,5 +1,6 @@
 #include "app/report_rules/report_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,17 @@ constexpr float pictureHeight = 400.0f;
 
 } // namespace
 
+PictureBox pictureBox(float width, float height) {
+    if (!(width > 0.0f && height > 0.0f)) {
+        return {pictureX, pictureY, pictureWidth, pictureHeight};
+    }
+    const float scale = std::min(pictureWidth / width, pictureHeight / height);
+    const float shownWidth = width * scale;
+    const float shownHeight = height * scale;
+    return {pictureX + (pictureWidth - shownWidth) / 2.0f,
+            pictureY + (pictureHeight - shownHeight) / 2.0f, shownWidth, shownHeight};
+}
+
 ReportDocument::ReportDocument() : document(HPDF_New(pdfErrorHandler, nullptr)) {
     if (document == nullptr) {
         return;
@@ -54,7 +66,7 @@ void ReportDocument::addPage() {
     }
     goOn();
     page = HPDF_AddPage(document);
-    font = HPDF_GetFont(document, "Helvetica", nullptr);
+    font = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
     if (page != nullptr) {
         HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
     }
@@ -93,8 +105,9 @@ bool ReportDocument::drawPicture(const std::string& jpegPath) {
     if (picture == nullptr) {
         return false;
     }
-    return HPDF_Page_DrawImage(page, picture, pictureX, pictureY, pictureWidth, pictureHeight) ==
-           HPDF_OK;
+    const PictureBox box = pictureBox(static_cast<float>(HPDF_Image_GetWidth(picture)),
+                                      static_cast<float>(HPDF_Image_GetHeight(picture)));
+    return HPDF_Page_DrawImage(page, picture, box.x, box.y, box.width, box.height) == HPDF_OK;
 }
 
 void ReportDocument::notePictureMissing(const std::string& reason) {

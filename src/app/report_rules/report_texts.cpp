@@ -63,7 +63,7 @@ std::string reportScaleText(float scale) {
 }
 
 std::string reportCropText(std::string_view label, std::string_view cropField) {
-    return std::string(label) + withoutHeightUnit(cropField);
+    return std::string(label) + withoutHeightUnit(cropField) + "\xB5m";
 }
 
 std::string reportFileName(std::string_view chosenName) {

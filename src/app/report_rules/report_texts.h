@@ -33,7 +33,8 @@ std::string reportFileNameText(std::string_view filePath);
 // "Scaling: " and the scale as the scale field shows it: "Scaling: 2.5x".
 std::string reportScaleText(float scale);
 
-// A crop line: the label ("Crop Min: ") and the crop field's text without its unit.
+// A crop line: the label ("Crop Min: "), the crop field's number and the unit "µm" (the micro
+// sign as the page font's single byte 0xB5), whatever unit the field's text carried.
 std::string reportCropText(std::string_view label, std::string_view cropField);
 
 // The file the report is saved to: the chosen name, with ".pdf" appended unless it already ends

@@ -4,6 +4,7 @@
 #include "app/filter_dialogs/filter_window.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/open_action.h"
+#include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
@@ -30,7 +31,8 @@ constexpr const char* axisKeyPath = "&Options/Axis Key";
 
 constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
-    {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+    {"&File/&Save Copy as...", FL_CTRL + 's', 0},
+    {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
     {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
@@ -124,6 +126,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     std::cerr << '\n';
     if (label == "&Save Copy as...") {
         saveCopy();
+    }
+    if (label == "&Export Profile...") {
+        exportProfile_cb(widget, nullptr);
     }
     if (label == "About") {
         aboutWindow->show();

@@ -8,6 +8,7 @@
 #include "app/shell/main_menu.h"
 #include "app/shell/open_action.h"
 #include "app/shell/profile_buttons.h"
+#include "app/shell/profile_export.h"
 #include "app/shell/quit_dialog.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
@@ -64,13 +65,18 @@ void* userData(long code) {
     return reinterpret_cast<void*>(code);
 }
 
-template <class Button>
-Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) {
-    auto* button = new Button(x, y, w, h);
+// Black, outlined, and black while pressed.
+void darkButton(Fl_Button* button) {
     button->color(FL_BLACK);
     button->box(FL_FREE_BOXTYPE);
     button->down_box(FL_FREE_BOXTYPE);
     button->selection_color(FL_BLACK);
+}
+
+template <class Button>
+Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) {
+    auto* button = new Button(x, y, w, h);
+    darkButton(button);
     button->image(iconImage(iconName));
     button->user_data(userData(code));
     return button;
@@ -132,7 +138,12 @@ void buildToolColumn() {
     }
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
     infoButton->callback(details_cb);
-    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
+    exportProfileButton = new Fl_Button(0, 615, 150, 40, "EXPORT PROFILE");
+    darkButton(exportProfileButton);
+    exportProfileButton->labelcolor(FL_WHITE);
+    exportProfileButton->callback(exportProfile_cb);
+    for (Fl_Button* button :
+         {profilerButton, swapPinsButton, noProfileButton, infoButton, exportProfileButton}) {
         button->hide();
     }
     controlsWindow->end();

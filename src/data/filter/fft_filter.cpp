@@ -17,14 +17,29 @@ constexpr double pi = 3.14159265359;
 // The Gaussian transmission constant of surface profile filters, sqrt(ln 2 / pi), as a float.
 const float alpha = static_cast<float>(std::sqrt(std::log(2.0) / pi));
 
+// Below this exponent exp() leaves double's range.
+constexpr double lowestExponent = -700.0;
+
 // One weight per wavelength: exp(-pi * (alpha * cut-off in samples / wavelength)^2), the
-// quotient in float, the exponential in double, the weight kept as a float.
+// quotient in float, the exponential in double, the weight kept as a float. The axis's largest
+// weight is lifted into [1, 2) first, so that a long cut-off on a short axis (one row: every
+// wavelength is 1) cannot underflow all weights to 0. Multiplying by a power of two changes no
+// quotient of the later normalisation; an axis whose weights are all below double's range is
+// shifted in the exponent instead.
 std::vector<float> axisWeights(const std::vector<int32_t>& wavelengths, float cutoff, float pixel) {
     const float cutoffSamples = cutoff / pixel;
-    std::vector<float> weights(wavelengths.size());
+    std::vector<double> exponents(wavelengths.size());
     for (std::size_t k = 0; k < wavelengths.size(); ++k) {
         const double quotient = alpha * cutoffSamples / static_cast<float>(wavelengths[k]);
-        weights[k] = static_cast<float>(std::exp(-pi * (quotient * quotient)));
+        exponents[k] = -pi * (quotient * quotient);
+    }
+    const double highest = exponents.empty() ? 0.0 : std::ranges::max(exponents);
+    const double shift = std::isfinite(highest) && highest < lowestExponent ? highest : 0.0;
+    const double largest = std::exp(highest - shift);
+    const int lift = largest > 0.0 && std::isfinite(largest) ? -std::ilogb(largest) : 0;
+    std::vector<float> weights(wavelengths.size());
+    for (std::size_t k = 0; k < wavelengths.size(); ++k) {
+        weights[k] = static_cast<float>(std::ldexp(std::exp(exponents[k] - shift), lift));
     }
     return weights;
 }

@@ -15,11 +15,13 @@
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
 #include "view/model/surface_model.h"
+#include "view/overlay/overlay_layout.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Profiler;
 
@@ -96,6 +98,8 @@ class GLWindow : public Fl_Gl_Window {
 
     // Heights are drawn multiplied by zScale * 2.7e-5. Every load sets the scales.
     float zScale = 1.0f;
+    // Where the axis labels were drawn last, in window pixels from the lower-left corner.
+    std::vector<zelvar::PixelBox> placedAxisLabels;
     float zMax = 0.0f; // heat-map range of the last rebuild, after cropping
     float zMin = 0.0f;
     float defaultZScale = 1.0f;
