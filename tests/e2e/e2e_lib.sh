@@ -153,3 +153,29 @@ settle() {
     "$XMESSAGE" sync "$APP_PID" "$SYNCS" || fail "cannot send the sync request"
     wait_for "$PATIENCE" logged "Idle after sync $SYNCS" || fail "the viewer did not settle"
 }
+
+# Prints the id of the open drop-down: the tallest mapped untitled top-level window (the
+# highlighted menu title is a short one).
+popup_id() {
+    local id best='' tallest=0 height
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && $2 == "(has" {print $1}'); do
+        xwininfo -id "$id" | grep -q "Map State: IsViewable" || continue
+        height=$(geometry "$id" | cut -d' ' -f4)
+        if [ "$height" -gt "$tallest" ] && [ "$height" -gt 25 ]; then
+            best=$id
+            tallest=$height
+        fi
+    done
+    [ -n "$best" ] && echo "$best"
+}
+menu_open() { popup_id >/dev/null; }
+menu_closed() { ! menu_open; }
+
+# pick_menu WINDOW MENU ITEM: opens a menu of the window's menu bar by its key (alt+o) and picks
+# the item by its underlined letter.
+pick_menu() {
+    press "$1" "$2"
+    wait_for "$PATIENCE" menu_open || fail "the menu $2 did not open"
+    keys "$3"
+    wait_for "$PATIENCE" menu_closed || fail "picking $3 did not close the menu"
+}
