@@ -46,7 +46,8 @@ sql() { sqlite3 -batch -readonly "$1" "$2"; }
 
 start_app
 main=$(await_window "$MAIN_TITLE")
-pick_menu "$main" alt+f d
+# The File menu opens with a click on its title: alt+f is the full-screen shortcut.
+pick_menu d click "$main" 20 12
 panel=$(await_window "$PANEL_TITLE")
 settle
 import -window "$panel" "$WORK/main_menu.png"
@@ -115,7 +116,7 @@ same_picture "$WORK/command_line.png" "$WORK/browser.png" ||
     fail "the view differs from the command line's"
 
 # Opened again, it shows its main menu.
-pick_menu "$main" alt+f d
+pick_menu d click "$main" 20 12
 panel=$(await_window "$PANEL_TITLE")
 settle
 import -window "$panel" "$WORK/main_menu_again.png"

@@ -171,11 +171,13 @@ popup_id() {
 menu_open() { popup_id >/dev/null; }
 menu_closed() { ! menu_open; }
 
-# pick_menu WINDOW MENU ITEM: opens a menu of the window's menu bar by its key (alt+o) and picks
-# the item by its underlined letter.
+# pick_menu ITEM OPEN...: opens a menu of the menu bar with the command OPEN (a click on its
+# title, or its key) and picks the item by its underlined letter.
 pick_menu() {
-    press "$1" "$2"
-    wait_for "$PATIENCE" menu_open || fail "the menu $2 did not open"
-    keys "$3"
-    wait_for "$PATIENCE" menu_closed || fail "picking $3 did not close the menu"
+    local item=$1
+    shift
+    "$@"
+    wait_for "$PATIENCE" menu_open || fail "the menu did not open"
+    keys "$item"
+    wait_for "$PATIENCE" menu_closed || fail "picking $item did not close the menu"
 }

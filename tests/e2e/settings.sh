@@ -22,7 +22,7 @@ settled_shot "$WORK/start.png"
 # closes the window again, then shoots the view as NAME.
 switch() {
     local settings
-    pick_menu "$main" alt+o s
+    pick_menu s press "$main" alt+o
     settings=$(await_window "$SETTINGS_TITLE")
     click "$settings" "${RENDERING[@]}"
     click "$settings" "$2" "$3"

@@ -339,8 +339,10 @@ void expectWholeTexts() {
     Fl_Window* window = panel().pageWindow;
     int checked = 0;
     for (int i = 0; i < window->children(); ++i) {
+        // The displays in the pages' own style: light text on the black panel, without a box.
         auto* display = dynamic_cast<Fl_Text_Display*>(window->child(i));
-        if (display == nullptr || !display->visible() || textOf(display).empty()) {
+        if (display == nullptr || display->box() != FL_NO_BOX || !display->visible() ||
+            textOf(display).empty()) {
             continue;
         }
         ++checked;

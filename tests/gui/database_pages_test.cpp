@@ -916,6 +916,8 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
     measurementDb.createProject("p");
     const bool detailsWere = detailsHidden;
     detailsHidden = false;
+    // The menu's way in, which makes the window the one the user closes.
+    openDatabasePanel();
     const std::vector<TextPage> pages = {
         {"the main menu", [] {}},
         {"New Project", [&] { press(p.newProjectButton); }},
