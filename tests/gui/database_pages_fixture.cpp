@@ -353,12 +353,17 @@ void expectWholeTexts() {
         }
         const std::optional<Ink> ink = inkOf(display);
         ASSERT_TRUE(ink.has_value()) << "no text drawn";
-        // The text area starts one pixel inside the display: ink on that row or the edges has
-        // been cut there.
-        EXPECT_GT(ink->top, 1) << "cut at the top";
-        EXPECT_LT(ink->bottom, display->h() - 2) << "cut at the bottom";
+        EXPECT_GT(ink->top, 0) << "cut at the top";
+        EXPECT_LT(ink->bottom, display->h() - 1) << "cut at the bottom";
         EXPECT_GT(ink->left, 0) << "cut at the left";
         EXPECT_LT(ink->right, display->w() - 1) << "cut at the right";
+        // As tall and as wide as the text's own ink in the display's font and size (less a
+        // pixel of anti-aliasing at each edge): a text laid out for a smaller size loses a part.
+        fl_font(display->textfont(), display->textsize());
+        int dx = 0, dy = 0, width = 0, height = 0;
+        fl_text_extents(text.c_str(), dx, dy, width, height);
+        EXPECT_GE(ink->bottom - ink->top + 1, height - 2) << "not the whole height";
+        EXPECT_GE(ink->right - ink->left + 1, width - 2) << "not the whole width";
     }
     EXPECT_GT(checked, 0) << "no text shown";
 }
