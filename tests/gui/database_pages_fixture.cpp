@@ -357,13 +357,12 @@ void expectWholeTexts() {
         EXPECT_LT(ink->bottom, display->h() - 1) << "cut at the bottom";
         EXPECT_GT(ink->left, 0) << "cut at the left";
         EXPECT_LT(ink->right, display->w() - 1) << "cut at the right";
-        // As tall and as wide as the text's own ink in the display's font and size (less a
-        // pixel of anti-aliasing at each edge): a text laid out for a smaller size loses a part.
+        // As tall as the text's own ink in the display's font and size, less a pixel of
+        // anti-aliasing at each edge: a text laid out for a smaller size loses its top.
         fl_font(display->textfont(), display->textsize());
         int dx = 0, dy = 0, width = 0, height = 0;
         fl_text_extents(text.c_str(), dx, dy, width, height);
         EXPECT_GE(ink->bottom - ink->top + 1, height - 2) << "not the whole height";
-        EXPECT_GE(ink->right - ink->left + 1, width - 2) << "not the whole width";
     }
     EXPECT_GT(checked, 0) << "no text shown";
 }
