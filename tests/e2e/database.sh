@@ -104,7 +104,7 @@ INSERT INTO EC_RM_O_ROUGH_Results VALUES (1, 1, '0', '1', 0.8, 2.5, 2.5, 8, 1, 2
 click "$panel" 300 167
 click "$panel" 280 95
 click "$panel" 280 95
-logged "Found Filename: slope.res" || fail "the browser did not list the result"
+wait_for "$PATIENCE" logged "Found Filename: slope.res" || fail "the browser did not list the result"
 click "$panel" 280 95
 wait_for "$PATIENCE" logged "FILEPATH: $RESULT" || fail "the browser did not open the result"
 
