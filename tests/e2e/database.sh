@@ -29,13 +29,14 @@ expect_exit 0
 # keyboard lies at (25, 535) in the main window; its keys are 90 x 50.
 type_keys() {
     local rows=("1234567890" "qwertyuiop" "asdfghjkl" "zxcvbnm") starts=(0 0 45 90)
-    local text=$1 char row column
+    local text=$1 char row before
     for ((i = 0; i < ${#text}; i++)); do
         char=${text:i:1}
         for row in 0 1 2 3; do
-            column=$(expr index "${rows[row]}" "$char") || true
-            if [ "$column" -gt 0 ]; then
-                click "$main" $((25 + starts[row] + 90 * (column - 1) + 45)) $((535 + 50 * row + 25))
+            # The keys before the character's key in its row.
+            before=${rows[row]%%"$char"*}
+            if [ "${#before}" -lt "${#rows[row]}" ]; then
+                click "$main" $((25 + starts[row] + 90 * ${#before} + 45)) $((535 + 50 * row + 25))
                 break
             fi
         done
