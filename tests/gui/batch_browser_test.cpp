@@ -188,6 +188,8 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     EXPECT_EQ(resultValues(1), (Texts{"2.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
                                       "6.00" + mu, "7.00" + mu, "1.00mm"}));
     EXPECT_EQ(resultValues(3), Texts{});
+    // The title, the band headers, every cell and result label show their whole text.
+    pagetest::expectWholeTexts();
 
     // Pages of five: down shows the last two batches, again an empty page, up the five before
     // the end, and up again the first page.
@@ -211,6 +213,7 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     EXPECT_EQ(resultValues(1), (Texts{"3.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
                                       "6.00" + mu, "7.00" + mu, "1.50mm"}));
     pagetest::expectPage(PAGE_PROJECT, "", true);
+    pagetest::expectWholeTexts();
 
     press(panel().batchRowButtons[0]);
     EXPECT_EQ(browserLevel, LEVEL_FILES);

@@ -697,6 +697,8 @@ TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
 
 TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     DatabasePanel& p = panel();
+    // The user has the details panel open.
+    detailsHidden = false;
     mainUi.detailsPanel.window->show();
     press(p.newSchemaButton);
     expectKeyboard(false);
@@ -782,7 +784,204 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     expectPage(PAGE_PROJECT, "k 2");
     expectKeyboard(false);
     EXPECT_TRUE(std::filesystem::exists(projectPath("k 2")));
+
+    // A details panel the user has closed stays closed.
+    detailsHidden = true;
     mainUi.detailsPanel.window->hide();
+    press(p.closeProjectButton);
+    press(p.newProjectButton);
+    press(p.backButton);
+    EXPECT_FALSE(mainUi.detailsPanel.window->visible());
+}
+
+} // namespace
+
+namespace {
+
+// Reaches each page that shows texts; each step starts on the main menu.
+struct TextPage {
+    const char* what;
+    std::function<void()> reach;
+};
+
+TEST_F(PanelTest, EveryTitleLabelAndErrorLineShowsItsWholeTextWithoutScrollBars) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    const std::vector<TextPage> pages = {
+        {"New Project", [&] { press(p.newProjectButton); }},
+        {"New Project with a schema",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+         }},
+        {"Field Assignment",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "p");
+             press(p.saveProjectButton);
+         }},
+        {"New Schema with an error",
+         [&] {
+             press(p.newSchemaButton);
+             press(p.addTagButton);
+         }},
+        {"Edit Schema", [&] { openSchemaForEdit("s"); }},
+        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Project", [&] { openProject("p"); }},
+        {"New Batch Layout with an error",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+             press(p.addTagButton);
+         }},
+    };
+    for (const TextPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        page.reach();
+        pagetest::expectWholeTexts();
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, AClickOnTheInputOfEveryPageBringsUpTheKeyboardThatTypesThere) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    struct Input {
+        const char* what;
+        std::function<void()> reach;
+        std::function<Fl_Input*()> input;
+    };
+    const std::vector<Input> inputs = {
+        {"the project name", [&] { press(p.newProjectButton); },
+         [&] { return p.projectNameInput; }},
+        {"the field value",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "q");
+             press(p.saveProjectButton);
+         },
+         [&] { return p.fieldValueInput; }},
+        {"the new schema's name", [&] { press(p.newSchemaButton); },
+         [&] { return p.schemaNameInput; }},
+        {"the new schema's field", [&] { press(p.newSchemaButton); },
+         [&] { return p.fieldNameInput; }},
+        {"the edited schema's name", [&] { openSchemaForEdit("s"); },
+         [&] { return p.schemaNameInput; }},
+        {"the edited schema's field", [&] { openSchemaForEdit("s"); },
+         [&] { return p.fieldNameInput; }},
+        {"the layout's name",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+         },
+         [&] { return p.layoutNameInput; }},
+        {"the layout's tag",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+         },
+         [&] { return p.tagInput; }},
+    };
+    for (const Input& entry : inputs) {
+        SCOPED_TRACE(entry.what);
+        entry.reach();
+        Fl_Input* input = entry.input();
+        ASSERT_NE(input, nullptr);
+        // Pages that bring the keyboard up themselves bring it up for this input: only a click
+        // proves anything where the keyboard is down, or up for the page's other input.
+        const bool pageOpensIt = input == p.projectNameInput;
+        if (!pageOpensIt) {
+            virtualKeyboard.dispose();
+            pagetest::settleAll();
+        }
+        type(input, "");
+        const auto typesHere = [&] {
+            return virtualKeyboard.keyboardShown && virtualKeyboard.keys[0]->user_data() == input;
+        };
+        ASSERT_TRUE(click(input, typesHere)) << "the keyboard did not come up for the input";
+        expectKeyboard(true);
+        ASSERT_TRUE(click(key("a"), [&] { return inputText(input) == "a"; }))
+            << "the key typed \"" << inputText(input) << "\"";
+        press(key("7"));
+        EXPECT_EQ(inputText(input), "a7");
+        TearDown();
+        expectKeyboard(false);
+    }
+}
+
+TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpening) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    const bool detailsWere = detailsHidden;
+    detailsHidden = false;
+    // The menu's way in, which makes the window the one the user closes.
+    openDatabasePanel();
+    const std::vector<TextPage> pages = {
+        {"the main menu", [] {}},
+        {"New Project", [&] { press(p.newProjectButton); }},
+        {"Field Assignment",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "q");
+             press(p.saveProjectButton);
+         }},
+        {"New Schema",
+         [&] {
+             press(p.newSchemaButton);
+             press(p.fieldKeyButton);
+         }},
+        {"Edit Schema with its confirmation",
+         [&] {
+             openSchemaForEdit("s");
+             press(p.deleteSchemaButton);
+         }},
+        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Project", [&] { openProject("p"); }},
+        {"New Batch Layout",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+             press(p.tagKeyButton);
+         }},
+        {"the batch browser",
+         [&] {
+             openProject("p");
+             press(p.viewBatchesButton);
+         }},
+    };
+    for (const TextPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        page.reach();
+        // The window's own callback: its close button and Escape.
+        p.pageWindow->do_callback();
+        pagetest::settleAll();
+        EXPECT_FALSE(p.pageWindow->visible());
+        expectKeyboard(false);
+        EXPECT_TRUE(mainUi.detailsPanel.window->visible()) << "the details panel stays away";
+        EXPECT_TRUE(p.attachedFields.empty());
+        EXPECT_FALSE(p.editMode);
+        openDatabasePanel();
+        pagetest::settleAll();
+        EXPECT_TRUE(p.pageWindow->visible());
+        EXPECT_STREQ(p.pageWindow->label(), "Database");
+        expectPage(PAGE_MAIN_MENU, "");
+        EXPECT_EQ(browserLevel, LEVEL_BATCHES);
+    }
+    // Over the view, ending where the keyboard begins.
+    const Fl_Window& main = *mainUi.mainWindow;
+    EXPECT_EQ(p.pageWindow->y() + p.pageWindow->h(), main.y() + VirtualKeyboard::windowY);
+    EXPECT_GE(p.pageWindow->x(), main.x() + 150);
+    EXPECT_LE(p.pageWindow->x() + p.pageWindow->w(), main.x() + main.w());
+    mainUi.detailsPanel.window->hide();
+    detailsHidden = detailsWere;
 }
 
 // A store broken one way, and what the pages say: on a save, on a list (nothing when the

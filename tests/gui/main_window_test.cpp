@@ -67,6 +67,7 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
         {"&Options/&Filter", 0, FL_MENU_TOGGLE},
         {"&Options/Heatmap/Scale", 0, 0},
         {"&Options/&Connections...", 0, 0},
+        {"&Options/&Settings...", 0, 0},
         {"&Help/About", 0, 0},
     };
 

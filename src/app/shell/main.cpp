@@ -1,7 +1,9 @@
 #include "app/shell/loop_signals.h"
+#include "app/shell/main_menu.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
+#include "database/pages/database_panel.h"
 #include "platform/allocation_tuning.h"
 #include "platform/program_folder.h"
 
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     exeDirectory = zelvar::programFolder(programPath);
 
     std::cout << "Set-up display variables" << std::endl;
+    // The program holds the database panel, which builds on the shell: the menu gets its way
+    // there from here.
+    openDatabase = openDatabasePanel;
     buildMainWindow();
     Fl::lock();
     startLoopSignals();

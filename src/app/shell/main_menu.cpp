@@ -2,6 +2,7 @@
 
 #include "app/connection_window/configuration_manager.h"
 #include "app/filter_dialogs/filter_window.h"
+#include "app/settings/settings_window.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell/profile_export.h"
@@ -28,9 +29,11 @@ struct FixedItem {
 };
 
 constexpr const char* axisKeyPath = "&Options/Axis Key";
+constexpr const char* databasePath = "&File/&Database...";
 
 constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
+    {databasePath, 0, 0},
     {"&File/&Save Copy as...", FL_CTRL + 's', 0},
     {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
@@ -40,6 +43,7 @@ constexpr FixedItem fixedItems[] = {
     {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
     {"&Options/&Connections...", 0, 0},
+    {"&Options/&Settings...", 0, 0},
     {"&Help/About", 0, 0},
 };
 
@@ -100,11 +104,16 @@ void toggleFilter() {
 
 } // namespace
 
+void (*openDatabase)() = nullptr;
+
 void addMenuItems() {
     // Rebuilt at every open: the check mark follows the view, which keeps its axes setting. The
     // menu is built before the view, whose axes start shown.
     const bool axesShown = mainUi.glWindow == nullptr || mainUi.glWindow->showAxes;
     for (const FixedItem& item : fixedItems) {
+        if (item.path == databasePath && openDatabase == nullptr) {
+            continue;
+        }
         const bool unchecked = item.path == axisKeyPath && !axesShown;
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
@@ -147,6 +156,12 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "Scale") {
         showEditHeatmapWindow();
+    }
+    if (label == "&Database...") {
+        openDatabase();
+    }
+    if (label == "&Settings...") {
+        showSettings_cb(nullptr, nullptr);
     }
     if (label == "Axis Key") {
         mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);

@@ -2,6 +2,7 @@
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/report/pdf_report.h"
+#include "app/settings/layout_toggles.h"
 #include "app/shell/about_window.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
@@ -136,6 +137,9 @@ void buildToolColumn() {
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
         button->callback(profiler_cb);
     }
+    // The info/profile switch of the settings library works the profile through these buttons'
+    // action.
+    profileAction = profiler_cb;
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
     infoButton->callback(details_cb);
     exportProfileButton = new Fl_Button(0, 615, 150, 40, "EXPORT PROFILE");

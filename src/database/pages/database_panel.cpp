@@ -1,5 +1,6 @@
 #include "database/pages/database_panel.h"
 
+#include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
 #include "database/page_rules/list_window.h"
 #include "database/pages/page_widgets.h"
@@ -71,6 +72,29 @@ void DatabasePanel::buildPanelWindow() {
     pageWindow->end();
     pageWindow->hide();
     showMainMenu();
+}
+
+void DatabasePanel::open() {
+    if (pageWindow == nullptr) {
+        buildPanelWindow();
+        // Kept above the main window, which it lies over.
+        pageWindow->set_non_modal();
+    }
+    pageWindow->label("Database");
+    pageWindow->callback(closePanel_cb);
+    // Over the middle of the view, ending where the on-screen keyboard of its pages begins.
+    const Fl_Window& main = *mainUi.mainWindow;
+    const int viewWidth = main.w() - toolColumnWidth;
+    pageWindow->position(main.x() + toolColumnWidth + (viewWidth - pageWindow->w()) / 2,
+                         main.y() + VirtualKeyboard::windowY - pageWindow->h());
+    pageWindow->show();
+}
+
+void DatabasePanel::close() {
+    handle(levelUpButton != nullptr ? PageEvent::ClosePanelInBrowser : PageEvent::ClosePanel);
+    // The browser opens at its batch level again, whichever level it was closed at.
+    browserLevel = LEVEL_BATCHES;
+    pageWindow->hide();
 }
 
 void DatabasePanel::handle(PageEvent event, int argument) {
@@ -306,6 +330,14 @@ Fl_Text_Display* DatabasePanel::shownErrorLine() const {
     default:
         return nullptr;
     }
+}
+
+void openDatabasePanel() {
+    databasePanel.open();
+}
+
+void closePanel_cb(Fl_Widget*, void*) {
+    databasePanel.close();
 }
 
 void pageBack_cb(Fl_Widget*, void*) {

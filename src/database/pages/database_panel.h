@@ -46,6 +46,12 @@ class DatabasePanel {
 
     // Creates the hidden panel window and enters the main menu. The caller shows the window.
     void buildPanelWindow();
+    // Shows the panel as a window of its own over the main window's view, building it the first
+    // time. Closing that window (its close button or Escape) runs `close`.
+    void open();
+    // Leaves the page shown the way its own way out does, enters the main menu, on which the
+    // next opening finds the panel, and hides the window.
+    void close();
 
     // Runs the move of the page table for the event on the page shown. `argument` is the
     // pressed widget's number: a row, a direction, or an index into the listed names. A step
@@ -353,8 +359,13 @@ extern int32_t selectedBatch;
 extern int32_t selectedCount;
 extern int32_t selectedFile;
 
+// The menu's way to the panel: opens the one panel.
+void openDatabasePanel();
+
 // Callbacks; the integer user data they take is named in parentheses.
 void pageBack_cb(Fl_Widget* widget, void* data);
+// The panel window's own callback: its close button and Escape.
+void closePanel_cb(Fl_Widget* widget, void* data);
 void newProject_cb(Fl_Widget* widget, void* data);
 void openExistingProject_cb(Fl_Widget* widget, void* data);
 void newSchema_cb(Fl_Widget* widget, void* data);

@@ -155,8 +155,8 @@ void DatabasePanel::buildTagRows() {
     for (int k = 0; k < tagRowCount; ++k) {
         auto* row = new Fl_Text_Display(50, 195 + 40 * k, 380, 30);
         tagRowBuffers[k]->text(("Tag " + std::to_string(k + 1)).c_str());
-        row->buffer(tagRowBuffers[k]);
         row->scrollbar_align(FL_ALIGN_CENTER);
+        row->buffer(tagRowBuffers[k]);
         row->hide();
         tagRowDisplays[k] = row;
         pageWindow->add(row);
