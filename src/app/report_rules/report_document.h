@@ -27,7 +27,8 @@ class ReportDocument {
 
     // The page: A4 landscape, texts in Helvetica.
     void addPage();
-    // The title, then the texts at their fixed places.
+    // The title, then the texts at their fixed places: the part and the statistics right of the
+    // picture.
     void writeTexts(const ReportTexts& texts);
     // The JPEG file, 640 x 400 points with its lower left corner at (40, 70), whatever its
     // proportions. False when it cannot be read; the report then goes on without it.
@@ -40,10 +41,14 @@ class ReportDocument {
     // recorded, so each step starts with it cleared.
     void goOn();
     void textAt(float size, float x, float belowTop, const std::string& text);
+    // The part and the statistics beside the picture.
+    void writeResultTexts(const ReportTexts& texts);
 
     HPDF_Doc document = nullptr;
     HPDF_Page page = nullptr;
     HPDF_Font font = nullptr;
+    // The same face in the Latin-1 based encoding, for the micro sign of the units.
+    HPDF_Font latinFont = nullptr;
 };
 
 } // namespace zelvar

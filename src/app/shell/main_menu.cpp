@@ -5,6 +5,7 @@
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell/save_copy.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
 #include "view/gl_view/gl_window.h"
 
@@ -34,6 +35,7 @@ constexpr FixedItem fixedItems[] = {
     {"&Options/&Filter Settings", 0, 0},
     {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
+    {"&Options/&Statistics", 0, 0},
     {"&Help/About", 0, 0},
 };
 
@@ -106,6 +108,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
+    }
+    if (label == "&Statistics") {
+        showStatisticsWindow();
     }
     if (label == "Scale") {
         showEditHeatmapWindow();

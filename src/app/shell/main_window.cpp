@@ -3,12 +3,14 @@
 #include "app/filter_dialogs/filter_window.h"
 #include "app/report/pdf_report.h"
 #include "app/shell/about_window.h"
+#include "app/shell/cursor_readout.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/open_action.h"
 #include "app/shell/profile_buttons.h"
 #include "app/shell/quit_dialog.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outlined_box.h"
@@ -134,6 +136,7 @@ void buildToolColumn() {
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
         button->hide();
     }
+    buildCursorReadout(5, 620, 145, 60);
     controlsWindow->end();
 }
 
@@ -172,7 +175,10 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
-    view->modelRebuilt = showTrueExtremes;
+    view->modelRebuilt = [] {
+        showTrueExtremes();
+        updateStatisticsWindow();
+    };
     view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
 
     // Until a result is open the logo covers the view area.
@@ -192,4 +198,5 @@ void buildMainWindow() {
     detailedRenderingState = true;
     view->detailedRendering = true;
     buildEditHeatmapWindow();
+    buildStatisticsWindow();
 }

@@ -1,0 +1,8 @@
+// The readout in the tool column: the grid point of the surface under the cursor, as the view
+// reports it while the pointer moves over it.
+#pragma once
+
+class Fl_Box;
+
+// Builds the box into the group being built and has the view write into it.
+Fl_Box* buildCursorReadout(int x, int y, int w, int h);
