@@ -5,23 +5,22 @@
 
 #include <FL/Fl_Box.H>
 
+Fl_Box* cursorReadoutBox = nullptr;
+
 namespace {
 
-Fl_Box* readoutBox = nullptr;
-
 void showReadout(const std::string& text) {
-    readoutBox->copy_label(text.c_str());
-    readoutBox->redraw();
+    cursorReadoutBox->copy_label(text.c_str());
+    cursorReadoutBox->redraw();
 }
 
 } // namespace
 
-Fl_Box* buildCursorReadout(int x, int y, int w, int h) {
-    readoutBox = new Fl_Box(x, y, w, h);
-    readoutBox->box(FL_FLAT_BOX);
-    readoutBox->color(FL_BLACK);
-    readoutBox->labelcolor(FL_WHITE);
-    readoutBox->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+void buildCursorReadout(int x, int y, int w, int h) {
+    cursorReadoutBox = new Fl_Box(x, y, w, h);
+    cursorReadoutBox->box(FL_FLAT_BOX);
+    cursorReadoutBox->color(FL_BLACK);
+    cursorReadoutBox->labelcolor(FL_WHITE);
+    cursorReadoutBox->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     mainUi.glWindow->readoutChanged = showReadout;
-    return readoutBox;
 }

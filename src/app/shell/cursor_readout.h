@@ -4,5 +4,8 @@
 
 class Fl_Box;
 
+// The box; its label is the readout.
+extern Fl_Box* cursorReadoutBox;
+
 // Builds the box into the group being built and has the view write into it.
-Fl_Box* buildCursorReadout(int x, int y, int w, int h);
+void buildCursorReadout(int x, int y, int w, int h);
