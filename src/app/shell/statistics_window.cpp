@@ -18,7 +18,6 @@ constexpr int rowHeight = 24;
 constexpr int labelWidth = 70;
 constexpr int valueWidth = 170;
 constexpr int margin = 10;
-constexpr int parameterRows = 9; // the points, the mean and the seven parameters
 
 Fl_Box* sourceBox = nullptr;
 std::vector<Fl_Box*> valueBoxes;
@@ -46,7 +45,7 @@ void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
                           : filtered    ? "Filtered surface"
                                         : "Open surface");
     const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows(statistics);
-    for (std::size_t i = 0; i < rows.size() && i < valueBoxes.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         valueBoxes[i]->copy_label(rows[i].value.c_str());
     }
     shownGrid = grid.heights;
@@ -57,11 +56,12 @@ void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
 } // namespace
 
 void buildStatisticsWindow() {
+    // A row per statistic below the line that names the grid.
+    const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows({});
     const int width = margin * 2 + labelWidth + valueWidth;
-    const int height = margin * 2 + rowHeight * (parameterRows + 1);
+    const int height = margin * 2 + rowHeight * static_cast<int>(rows.size() + 1);
     statisticsWindow = new Fl_Window(width, height, "Statistics");
     sourceBox = textBox(margin, margin, labelWidth + valueWidth, "No result open");
-    const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows({});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int y = margin + rowHeight * static_cast<int>(i + 1);
         textBox(margin, y, labelWidth, nullptr)->copy_label(rows[i].label.c_str());
