@@ -65,13 +65,21 @@ TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
 
 TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     const zelvar::ReportTexts texts = zelvar::reportTexts(
-        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m");
+        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m",
+        {"door panel", zelvar::arealStatistics(std::array{1.0, 2.0, 3.0, 6.0})});
     EXPECT_EQ(texts.date, "Date: 5/3/2021");
     EXPECT_EQ(texts.time, "Time: 14:07:9");
     EXPECT_EQ(texts.fileName, "sample.res");
     EXPECT_EQ(texts.scale, "Scaling: 2.5x");
     EXPECT_EQ(texts.cropMin, "Crop Min: -1.5\xB5m");
     EXPECT_EQ(texts.cropMax, "Crop Max: 12.3\xB5m");
+    EXPECT_EQ(texts.partName, "Part: door panel");
+    // Mean 3: deviations -2, -1, 0, 3.
+    const std::vector<std::string> statistics = {
+        "Points: 4",       "Mean: 3 \xC2\xB5m", "Sa: 1.5 \xC2\xB5m", "Sq: 1.87083 \xC2\xB5m",
+        "Sp: 3 \xC2\xB5m", "Sv: 2 \xC2\xB5m",   "Sz: 5 \xC2\xB5m",   "Ssk: 0.687243",
+        "Sku: 2"};
+    EXPECT_EQ(texts.statistics, statistics);
 
     struct Case {
         const char* path;
@@ -292,7 +300,7 @@ TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissin
     ASSERT_TRUE(document.created());
     document.addPage();
     document.writeTexts(zelvar::reportTexts(at(2021, 3, 5, 14, 7, 9), "/r/a.res", 2.5f,
-                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m"));
+                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m", {}));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.drawPicture(folder.file("missing.jpg").string()));
     const std::string printed = testing::internal::GetCapturedStdout();

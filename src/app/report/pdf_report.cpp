@@ -111,8 +111,13 @@ void pdfReport_cb(Fl_Widget*, void*) {
     writeDebugLog("Beginning text on Page_1");
     const GLWindow& view = *mainUi.glWindow;
     logLine("cropMaxFormat:", cropMaxInput->value());
+    const FilteredHeights grid = view.shownGrid();
+    const std::size_t samples =
+        grid.heights ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    const zelvar::ReportResult result{
+        view.res.partName, zelvar::arealStatistics(std::span(grid.heights.get(), samples))};
     document->writeTexts(zelvar::reportTexts(now, view.filePath, view.zScale, cropMinInput->value(),
-                                             cropMaxInput->value()));
+                                             cropMaxInput->value(), result));
     writeDebugLog("Finished writing to Page_1");
 
     // Taken before any dialog opens, so it shows the view as the user sees it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void*) {
     // HPDF_STATUS is an unsigned long.
@@ -26,6 +27,28 @@ constexpr float pictureX = 40.0f;
 constexpr float pictureY = 70.0f;
 constexpr float pictureWidth = 640.0f;
 constexpr float pictureHeight = 400.0f;
+constexpr float resultX = 700.0f;
+constexpr float resultBelowTop = 200.0f;
+constexpr float resultSize = 10.0f;
+constexpr float resultSpacing = 16.0f;
+
+// UTF-8 to the encoding of the Latin-1 based font: characters up to U+00FF as their byte, others
+// as '?'.
+std::string latinText(std::string_view utf8) {
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            text += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
+        } else if ((byte & 0xC0) != 0x80) {
+            text += '?';
+        }
+    }
+    return text;
+}
 
 } // namespace
 
@@ -92,6 +115,23 @@ void ReportDocument::writeTexts(const ReportTexts& texts) {
     textAt(detailSize, settingsX, 130.0f, texts.scale);
     textAt(detailSize, settingsX, 150.0f, texts.cropMin);
     textAt(detailSize, settingsX, 170.0f, texts.cropMax);
+    HPDF_Page_EndText(page);
+    writeResultTexts(texts);
+}
+
+void ReportDocument::writeResultTexts(const ReportTexts& texts) {
+    if (font == nullptr) {
+        return;
+    }
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, resultSize);
+    const float top = HPDF_Page_GetHeight(page) - resultBelowTop;
+    HPDF_Page_TextOut(page, resultX, top, texts.partName.c_str());
+    float y = top - resultSpacing;
+    for (const std::string& line : texts.statistics) {
+        y -= resultSpacing;
+        HPDF_Page_TextOut(page, resultX, y, latinText(line).c_str());
+    }
     HPDF_Page_EndText(page);
 }
 

@@ -41,7 +41,8 @@ class ReportDocument {
     // The page: A4 landscape, texts in Helvetica with the Windows Latin-1 code page, in which
     // the byte 0xB5 is the micro sign.
     void addPage();
-    // The title, then the texts at their fixed places.
+    // The title, then the texts at their fixed places: the part and the statistics right of the
+    // picture.
     void writeTexts(const ReportTexts& texts);
     // The JPEG file in the 640 x 400 point box whose lower left corner is at (40, 70), as large
     // as fits with its own proportions and centred in the box. False when it cannot be read;
@@ -58,9 +59,12 @@ class ReportDocument {
     // recorded, so each step starts with it cleared.
     void goOn();
     void textAt(float size, float x, float belowTop, const std::string& text);
+    // The part and the statistics beside the picture.
+    void writeResultTexts(const ReportTexts& texts);
 
     HPDF_Doc document = nullptr;
     HPDF_Page page = nullptr;
+    // In the Latin-1 based encoding, for the micro sign of the units.
     HPDF_Font font = nullptr;
 };
 

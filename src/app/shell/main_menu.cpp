@@ -7,6 +7,7 @@
 #include "app/shell/open_action.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "view/gl_view/gl_window.h"
@@ -44,6 +45,7 @@ constexpr FixedItem fixedItems[] = {
     {"&Options/Heatmap/Scale", 0, 0},
     {"&Options/&Connections...", 0, 0},
     {"&Options/&Settings...", 0, 0},
+    {"&Options/&Statistics", 0, 0},
     {"&Help/About", 0, 0},
 };
 
@@ -153,6 +155,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
+    }
+    if (label == "&Statistics") {
+        showStatisticsWindow();
     }
     if (label == "Scale") {
         showEditHeatmapWindow();

@@ -4,6 +4,7 @@
 #include "app/report/pdf_report.h"
 #include "app/settings/layout_toggles.h"
 #include "app/shell/about_window.h"
+#include "app/shell/cursor_readout.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/main_menu.h"
@@ -11,6 +12,7 @@
 #include "app/shell/profile_buttons.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/quit_dialog.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
@@ -150,6 +152,7 @@ void buildToolColumn() {
          {profilerButton, swapPinsButton, noProfileButton, infoButton, exportProfileButton}) {
         button->hide();
     }
+    buildCursorReadout(5, 665, 145, 60);
     controlsWindow->end();
 }
 
@@ -188,7 +191,10 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
-    view->modelRebuilt = showTrueExtremes;
+    view->modelRebuilt = [] {
+        showTrueExtremes();
+        updateStatisticsWindow();
+    };
     view->reportDrawFailure = [](const std::string& filePath) {
         fl_alert("%s", drawFailureText(zelvar::shownName(filePath)).c_str());
     };
@@ -210,4 +216,5 @@ void buildMainWindow() {
     detailedRenderingState = true;
     view->detailedRendering = true;
     buildEditHeatmapWindow();
+    buildStatisticsWindow();
 }

@@ -339,9 +339,44 @@ void GLWindow::setFilterOn(bool on) {
     rebuildModel();
 }
 
+FilteredHeights GLWindow::shownGrid() const {
+    if (filterOn && filteredHeights.heights && filteredHeights.width == res.width &&
+        filteredHeights.height == res.height) {
+        return filteredHeights;
+    }
+    return {res.heights, res.heights ? res.width : 0, res.heights ? res.height : 0};
+}
+
+std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
+    const FilteredHeights grid = shownGrid();
+    // Only over the mesh the last frame drew.
+    if (!grid.heights || grid.width != meshColumns || grid.height != meshRows) {
+        return std::nullopt;
+    }
+    const SurfaceModel& model = surfaceModel;
+    const zelvar::HeightField field{grid.heights.get(),
+                                    grid.width,
+                                    grid.height,
+                                    camera.scaleMatrix[2][2],
+                                    {model.crop, model.cropMin, model.cropMax}};
+    return zelvar::readoutAt(camera, {static_cast<float>(x), static_cast<float>(y)}, viewport(),
+                             field, res.pixelSizeX, res.pixelSizeY);
+}
+
+void GLWindow::tellReadout(int event) {
+    if (readoutChanged == nullptr) {
+        return;
+    }
+    const bool over = event == FL_MOVE || event == FL_ENTER;
+    readoutChanged(over ? zelvar::readoutText(readoutAt(Fl::event_x(), Fl::event_y())) : "");
+}
+
 int GLWindow::handle(int event) {
     if (event == FL_SHOW && shown()) {
         zelvar::loadGlEntryPoints(*this);
+    }
+    if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) {
+        tellReadout(event);
     }
     if (const auto kind = mouseKindOf(event)) {
         if (*kind == zelvar::MouseEventKind::Wheel) {
@@ -601,9 +636,8 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
-        surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
-                                   filteredHeights.width == columns &&
-                                   filteredHeights.height == rows;
+        surfaceModel.useFiltered =
+            shownGrid().heights == filteredHeights.heights && filteredHeights.heights != nullptr;
         surfaceModel.filteredHeights =
             surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
         logLine("Setting Model Values...");

@@ -12,6 +12,7 @@
 #include "data/records/res_file.h"
 #include "platform/heap_prefault.h"
 #include "view/camera/camera_math.h"
+#include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
 #include "view/model/surface_model.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +89,12 @@ class GLWindow : public Fl_Gl_Window {
     void setFilteredHeights(FilteredHeights grid);
     // Builds the mesh from the filtered grid (on) or from the open grid (off).
     void setFilterOn(bool on);
+    // The grid the view shows: the filtered grid while the filter is on and it has the open
+    // grid's size, else the open grid (no heights while none is open).
+    FilteredHeights shownGrid() const;
+    // The grid point of the drawn surface under a position in the view, as the last frame
+    // showed it; nothing off the surface or over a missing height.
+    std::optional<zelvar::SurfaceReadout> readoutAt(int x, int y) const;
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
     static constexpr float flatScale = 1e-7f;
@@ -158,6 +166,10 @@ class GLWindow : public Fl_Gl_Window {
     // The most cells a mesh may have: a draw call takes a 32-bit vertex count.
     int64_t drawableCells;
 
+    // Called with readoutText(readoutAt(...)) whenever the pointer moves over the view, and with
+    // "" when it leaves it.
+    void (*readoutChanged)(const std::string& text) = nullptr;
+
     // Called inside each draw that rebuilt the model, once the model's height extremes are those
     // of the surface drawn; the shell shows them in the crop fields.
     void (*modelRebuilt)() = nullptr;
@@ -203,6 +215,7 @@ class GLWindow : public Fl_Gl_Window {
     bool storesInHeap = true;
 
     void releaseGlObjects();
+    void tellReadout(int event);
     void drawProfilePins();
     int64_t meshVertexCount() const;
     bool writeMesh(int32_t columns, int32_t rows);
