@@ -391,8 +391,8 @@ void Profiler::drawLabels() {
     // at the left.
     textRenderer.drawText(zelvar::distanceText(sampleCount, res.pixelSizeX), 0.8f * width, 10.0f,
                           textScale, textColour, false);
-    textRenderer.drawText(zelvar::figuresText(localMin, localMax, figures, anyHeight), 0.15f * width, 10.0f,
-                          textScale, textColour, false);
+    textRenderer.drawText(zelvar::figuresText(localMin, localMax, figures, anyHeight),
+                          0.15f * width, 10.0f, textScale, textColour, false);
 }
 
 std::string Profiler::profileCsv() const {
