@@ -142,9 +142,9 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsIte
         {"Save", {370, 175, 75, 25}, true},
         {"Load", {370, 205, 75, 25}, true},
         {"Delete", {370, 235, 75, 25}, true},
-        {"Request Measurement", {370, 370, 150, 25}, true},
-        {"Open Connection", {370, 400, 150, 25}, true},
-        {"Cancel", {370, 430, 150, 25}, false},
+        {"Request Measurement", {370, 370, 170, 25}, true},
+        {"Open Connection", {370, 400, 170, 25}, true},
+        {"Cancel", {370, 430, 170, 25}, false},
     };
     for (const auto& [label, rect, active] : widgets) {
         Fl_Widget* widget = childLabelled(window, label);

@@ -133,9 +133,9 @@ ConfigurationManager::ConfigurationManager() {
     auto* saveButton = new Fl_Button(370, 175, 75, 25, "Save");
     auto* loadButton = new Fl_Button(370, 205, 75, 25, "Load");
     auto* deleteButton = new Fl_Button(370, 235, 75, 25, "Delete");
-    auto* requestButton = new Fl_Button(370, 370, 150, 25, "Request Measurement");
-    auto* connectButton = new Fl_Button(370, 400, 150, 25, "Open Connection");
-    cancelButton = new Fl_Button(370, 430, 150, 25, "Cancel");
+    auto* requestButton = new Fl_Button(370, 370, 170, 25, "Request Measurement");
+    auto* connectButton = new Fl_Button(370, 400, 170, 25, "Open Connection");
+    cancelButton = new Fl_Button(370, 430, 170, 25, "Cancel");
     statusBox = new Fl_Box(50, 460, 470, 25);
     statusBox->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     window->end();
