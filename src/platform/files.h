@@ -33,7 +33,7 @@ struct NewFile {
 // Creates a file that did not exist before in `folder`, under the first free one of the names
 // nameFor(0), nameFor(1), ... (at most `attempts` of them); an existing file is never opened, so
 // nothing is replaced, also when another process writes the same names. Nothing when no name is
-// free or the folder takes no new file.
+// free or the folder takes no new file; errno then says why.
 std::optional<NewFile> createNewFile(const std::string& folder,
                                      const std::function<std::string(int)>& nameFor, int attempts);
 

@@ -1,10 +1,13 @@
 #include "platform/jpeg_file.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace zelvar {
 
@@ -16,22 +19,29 @@ constexpr int jpegQuality = 90;
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf escape;
+    int systemError; // the error number of a failed write, taken before anything can change it
 };
 
+std::error_code systemError(int number) {
+    return {number != 0 ? number : EIO, std::generic_category()};
+}
+
 [[noreturn]] void escapeEncoder(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->escape, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->systemError = errors->manager.msg_code == JERR_FILE_WRITE ? errno : EIO;
+    std::longjmp(errors->escape, 1);
 }
 
 // Only trivially destructible objects live in here, so the long jump out of the encoder skips
 // no destructor.
-bool encode(std::FILE* file, const RgbImage& image) {
+std::error_code encode(std::FILE* file, const RgbImage& image) {
     jpeg_compress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = escapeEncoder;
     if (setjmp(errors.escape) != 0) {
         jpeg_destroy_compress(&info);
-        return false;
+        return systemError(errors.systemError);
     }
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
@@ -51,18 +61,25 @@ bool encode(std::FILE* file, const RgbImage& image) {
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool writeJpeg(std::FILE* file, const RgbImage& image) {
+std::error_code writeJpeg(std::FILE* file, const RgbImage& image) {
     const std::size_t expected =
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {
-        return false;
+        return std::make_error_code(std::errc::invalid_argument);
     }
-    return encode(file, image) && std::fflush(file) == 0 && std::ferror(file) == 0;
+    if (const std::error_code error = encode(file, image)) {
+        return error;
+    }
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
+        return systemError(errno);
+    }
+    return {};
 }
 
 } // namespace zelvar

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 namespace zelvar {
@@ -13,8 +14,10 @@ struct RgbImage {
     std::vector<unsigned char> pixels; // width * height * 3 bytes
 };
 
-// Writes the picture to the open file as a baseline JPEG. False when the picture is empty or
-// the encoder or the file fails; the file may then hold part of a picture.
-bool writeJpeg(std::FILE* file, const RgbImage& image);
+// Writes the picture to the open file as a baseline JPEG and flushes it. Nothing on success;
+// else why it failed: "Invalid argument" for an empty picture, the system's error of a write
+// that failed (a full disk, the file-size limit), or an input/output error of the encoder. The
+// file may then hold part of a picture.
+std::error_code writeJpeg(std::FILE* file, const RgbImage& image);
 
 } // namespace zelvar

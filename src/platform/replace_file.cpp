@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -20,6 +21,16 @@ namespace fs = std::filesystem;
 std::error_code lastError() {
     return {errno, std::generic_category()};
 }
+
+// The errors of the replacement that have no error number of the system.
+class ReplaceCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "replace"; }
+    std::string message(int) const override { return "Not a regular file"; }
+};
+
+// What fills the temporary file, given its descriptor.
+using Filler = std::function<std::error_code(int descriptor)>;
 
 // Closes a descriptor when it goes out of scope, unless it was closed and checked before.
 class Descriptor {
@@ -111,8 +122,8 @@ std::error_code copyBytes(std::FILE* from, const WriteCalls& calls, int to) {
     }
 }
 
-// Writes the copy into the open temporary file and moves it into place.
-std::error_code fillAndMove(std::FILE* from, Descriptor& temporary,
+// Writes the new contents into the open temporary file and moves it into place.
+std::error_code fillAndMove(const Filler& fill, Descriptor& temporary,
                             const std::string& temporaryPath, const fs::path& target,
                             const WriteCalls& calls) {
     struct stat replaced {};
@@ -120,7 +131,7 @@ std::error_code fillAndMove(std::FILE* from, Descriptor& temporary,
         ::fchmod(temporary.get(), replaced.st_mode & 07777) != 0) {
         return lastError();
     }
-    if (const std::error_code error = copyBytes(from, calls, temporary.get())) {
+    if (const std::error_code error = fill(temporary.get())) {
         return error;
     }
     if (calls.fsync(temporary.get()) != 0) {
@@ -145,10 +156,45 @@ void flushFolder(const fs::path& target) {
     }
 }
 
+// Replaces `destination` with what `fill` writes, whole or not at all.
+std::error_code replaceWith(const std::string& destination, const Filler& fill,
+                            const WriteCalls& calls) {
+    if (const std::error_code refused = checkReplaceable(destination)) {
+        return refused;
+    }
+    const fs::path target = replacedFile(destination);
+    std::string temporaryPath;
+    Descriptor temporary(createTemporary(target, temporaryPath));
+    if (temporary.get() < 0) {
+        return lastError();
+    }
+    const std::error_code error = fillAndMove(fill, temporary, temporaryPath, target, calls);
+    if (error) {
+        ::unlink(temporaryPath.c_str());
+        return error;
+    }
+    flushFolder(target);
+    return {};
+}
+
 } // namespace
 
 WriteCalls systemWriteCalls() {
     return {::write, ::fsync, ::rename};
+}
+
+std::error_code notARegularFile() {
+    static const ReplaceCategory category;
+    return {1, category};
+}
+
+std::error_code checkReplaceable(const std::string& destination) {
+    struct stat status {};
+    if (::stat(destination.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                   : notARegularFile();
 }
 
 std::error_code replaceWithCopy(const std::string& source, const std::string& destination,
@@ -159,19 +205,17 @@ std::error_code replaceWithCopy(const std::string& source, const std::string& de
         // A file that opens but is no regular file leaves no error number.
         return errno != 0 ? lastError() : std::make_error_code(std::errc::invalid_argument);
     }
-    const fs::path target = replacedFile(destination);
-    std::string temporaryPath;
-    Descriptor temporary(createTemporary(target, temporaryPath));
-    if (temporary.get() < 0) {
-        return lastError();
-    }
-    const std::error_code error = fillAndMove(from.get(), temporary, temporaryPath, target, calls);
-    if (error) {
-        ::unlink(temporaryPath.c_str());
-        return error;
-    }
-    flushFolder(target);
-    return {};
+    return replaceWith(
+        destination, [&](int descriptor) { return copyBytes(from.get(), calls, descriptor); },
+        calls);
+}
+
+std::error_code replaceWithBytes(std::string_view bytes, const std::string& destination,
+                                 const WriteCalls& calls) {
+    return replaceWith(
+        destination,
+        [&](int descriptor) { return writeAll(calls, descriptor, bytes.data(), bytes.size()); },
+        calls);
 }
 
 } // namespace zelvar

@@ -2,10 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -14,11 +14,12 @@ namespace zelvar {
 
 namespace {
 
-// Bounds a TCP connect and each blocking send; on Linux the send timeout applies to connect.
-constexpr timeval blockingLimit{5, 0};
+std::string errorText(const char* what, int code) {
+    return std::string(what) + ": " + std::strerror(code);
+}
 
-std::string lastError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+bool wouldBlock(int code) {
+    return code == EAGAIN || code == EWOULDBLOCK;
 }
 
 } // namespace
@@ -27,78 +28,103 @@ Socket::~Socket() {
     close();
 }
 
-Socket::Socket(Socket&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), peerRefused(std::exchange(other.peerRefused, false)) {}
+Socket::Socket(Socket&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
 
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         close();
         fd = std::exchange(other.fd, -1);
-        peerRefused = std::exchange(other.peerRefused, false);
     }
     return *this;
 }
 
-Socket Socket::connectTo(std::array<uint8_t, 4> address, uint16_t port, Transport transport,
-                         std::string& error) {
+Socket Socket::startConnect(std::array<uint8_t, 4> address, uint16_t port, Transport transport,
+                            std::string& error) {
     const int type = transport == Transport::tcp ? SOCK_STREAM : SOCK_DGRAM;
-    Socket socket(::socket(AF_INET, type | SOCK_CLOEXEC, 0));
+    Socket socket(::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket.isOpen()) {
-        error = lastError("socket");
-        return {};
-    }
-    if (setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &blockingLimit, sizeof blockingLimit) != 0) {
-        error = lastError("setsockopt");
+        error = errorText("socket", errno);
         return {};
     }
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     std::memcpy(&peer.sin_addr, address.data(), address.size());
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-        error = errno == EINPROGRESS ? std::string("connect: timed out") : lastError("connect");
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 &&
+        errno != EINPROGRESS) {
+        error = errorText("connect", errno);
         return {};
     }
     return socket;
 }
 
-bool Socket::sendAll(std::span<const uint8_t> bytes, std::string& error) {
+std::string Socket::connectError() const {
     if (!isOpen()) {
-        error = "send: the socket is closed";
-        return false;
+        return "connect: the socket is closed";
     }
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = lastError("send");
-            peerRefused = peerRefused || errno == EPIPE || errno == ECONNRESET ||
-                          errno == ECONNREFUSED || errno == ENOTCONN;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(sent));
+    int code = 0;
+    socklen_t length = sizeof code;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &length) != 0) {
+        return errorText("getsockopt", errno);
     }
-    return true;
+    return code == 0 ? std::string() : errorText("connect", code);
 }
 
-bool Socket::peerGone() const {
-    if (!isOpen() || peerRefused) {
-        return true;
+std::optional<std::size_t> Socket::sendSome(std::span<const uint8_t> bytes, std::string& error) {
+    if (!isOpen()) {
+        error = "send: the socket is closed";
+        return std::nullopt;
     }
-    pollfd watch{fd, POLLRDHUP, 0};
-    if (poll(&watch, 1, 0) < 0) {
-        return false; // interrupted: nothing is known
+    while (true) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            return static_cast<std::size_t>(sent);
+        }
+        if (wouldBlock(errno)) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            error = errorText("send", errno);
+            return std::nullopt;
+        }
     }
-    return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+bool Socket::discardIncoming(std::string& error) {
+    if (!isOpen()) {
+        error = "receive: the socket is closed";
+        return false;
+    }
+    int type = 0;
+    socklen_t length = sizeof type;
+    getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length);
+    std::array<uint8_t, 4096> bytes{};
+    // A bounded number of reads: a peer that floods the link must not hold the caller; what is
+    // left is read at the next call.
+    for (int read = 0; read < 64; ++read) {
+        const ssize_t got = ::recv(fd, bytes.data(), bytes.size(), MSG_DONTWAIT);
+        if (got > 0 || (got == 0 && type == SOCK_DGRAM)) {
+            continue; // bytes, or an empty datagram
+        }
+        if (got == 0) {
+            error = "the peer closed the connection";
+            return false;
+        }
+        if (wouldBlock(errno)) {
+            return true;
+        }
+        if (errno != EINTR) {
+            error = errorText("receive", errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 void Socket::close() {
     if (fd >= 0) {
         ::close(fd);
         fd = -1;
-        peerRefused = false;
     }
 }
 

@@ -1,9 +1,12 @@
-// A socket connected to one IPv4 peer over TCP or UDP. Sends never raise SIGPIPE: a peer that
-// has gone away makes a send fail instead of ending the process.
+// A non-blocking socket connected to one IPv4 peer over TCP or UDP. No call waits for the peer:
+// a connect is started and finished later, a send takes what the system buffers take now. Sends
+// never raise SIGPIPE: a peer that has gone away makes a send fail instead of ending the process.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,30 +23,32 @@ class Socket {
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
-    // Connects to the address (its four parts in written order) and port. A TCP connect, and
-    // every later send, gives up after a few seconds rather than hold the caller for minutes.
-    // On failure the socket is closed and `error` says why.
-    static Socket connectTo(std::array<uint8_t, 4> address, uint16_t port, Transport transport,
-                            std::string& error);
+    // Starts connecting to the address (its four parts in written order) and port, without
+    // waiting. A UDP socket is connected at once; a TCP one once handle() turns writable and
+    // connectError() is empty. On failure the socket is closed and `error` says why.
+    static Socket startConnect(std::array<uint8_t, 4> address, uint16_t port, Transport transport,
+                               std::string& error);
 
     bool isOpen() const { return fd >= 0; }
     int handle() const { return fd; }
 
-    // Sends all the bytes (one datagram over UDP). On failure `error` says why.
-    bool sendAll(std::span<const uint8_t> bytes, std::string& error);
+    // After handle() has turned writable: empty when the connect succeeded, else why not.
+    std::string connectError() const;
 
-    // Whether the peer is known to be gone: it closed or reset the connection, or (UDP) a send
-    // failed because of it. Does not wait. Bytes the peer sent and nobody read do not count.
-    bool peerGone() const;
+    // Sends what the system takes now: the count of bytes taken (0 when its buffers are full),
+    // or nothing on failure, with `error` saying why. Over UDP the bytes are one datagram, taken
+    // whole or not at all.
+    std::optional<std::size_t> sendSome(std::span<const uint8_t> bytes, std::string& error);
+
+    // Reads and drops whatever the peer sent (nothing of the instrument's is read). False once
+    // the peer has closed the connection or refused it, with `error` saying why.
+    bool discardIncoming(std::string& error);
 
     void close();
 
   private:
     explicit Socket(int handle) : fd(handle) {}
     int fd = -1;
-    // A send failed because the peer is gone. A UDP socket reports a refusal only once, to the
-    // send it fails, so it is remembered here.
-    bool peerRefused = false;
 };
 
 } // namespace zelvar

@@ -47,4 +47,16 @@ std::string filterOutputFolder() {
                            : (std::filesystem::path(userProfileFolder()) / "Desktop").string();
 }
 
+std::string configFolder() {
+    const std::string chosen = environmentValue("ZELVAR_CONFIG_DIR");
+    if (!chosen.empty()) {
+        return chosen;
+    }
+    const std::string xdg = environmentValue("XDG_CONFIG_HOME");
+    const std::filesystem::path base = !xdg.empty()
+                                           ? std::filesystem::path(xdg)
+                                           : std::filesystem::path(userProfileFolder()) / ".config";
+    return (base / "zelvar-reader").string();
+}
+
 } // namespace zelvar

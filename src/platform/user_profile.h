@@ -12,4 +12,9 @@ std::string userProfileFolder();
 // ZELVAR_FILTER_DIR when set and not empty, else "Desktop" under the profile folder.
 std::string filterOutputFolder();
 
+// Where the program keeps the user's settings: ZELVAR_CONFIG_DIR when set and not empty, else
+// "zelvar-reader" in XDG_CONFIG_HOME when that is set and not empty, else in ".config" under the
+// profile folder.
+std::string configFolder();
+
 } // namespace zelvar

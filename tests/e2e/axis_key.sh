@@ -8,23 +8,6 @@ convert=/usr/bin/convert
 start_app
 main=$(await_window "$MAIN_TITLE")
 
-# Prints the id of the open drop-down: the tallest mapped untitled top-level window (the
-# highlighted menu title is a short one).
-popup_id() {
-    local id best='' tallest=0 height
-    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && $2 == "(has" {print $1}'); do
-        xwininfo -id "$id" | grep -q "Map State: IsViewable" || continue
-        height=$(geometry "$id" | cut -d' ' -f4)
-        if [ "$height" -gt "$tallest" ] && [ "$height" -gt 25 ]; then
-            best=$id
-            tallest=$height
-        fi
-    done
-    [ -n "$best" ] && echo "$best"
-}
-menu_open() { popup_id >/dev/null; }
-menu_closed() { ! menu_open; }
-
 # capture FILE: the open drop-down, once drawn, as plain RGB.
 capture() {
     wait_for "$PATIENCE" menu_open || fail "the Options menu did not open"

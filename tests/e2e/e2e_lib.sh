@@ -153,3 +153,31 @@ settle() {
     "$XMESSAGE" sync "$APP_PID" "$SYNCS" || fail "cannot send the sync request"
     wait_for "$PATIENCE" logged "Idle after sync $SYNCS" || fail "the viewer did not settle"
 }
+
+# Prints the id of the open drop-down: the tallest mapped untitled top-level window (the
+# highlighted menu title is a short one).
+popup_id() {
+    local id best='' tallest=0 height
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && $2 == "(has" {print $1}'); do
+        xwininfo -id "$id" | grep -q "Map State: IsViewable" || continue
+        height=$(geometry "$id" | cut -d' ' -f4)
+        if [ "$height" -gt "$tallest" ] && [ "$height" -gt 25 ]; then
+            best=$id
+            tallest=$height
+        fi
+    done
+    [ -n "$best" ] && echo "$best"
+}
+menu_open() { popup_id >/dev/null; }
+menu_closed() { ! menu_open; }
+
+# pick_menu ITEM OPEN...: opens a menu of the menu bar with the command OPEN (a click on its
+# title, or its key) and picks the item by its underlined letter.
+pick_menu() {
+    local item=$1
+    shift
+    "$@"
+    wait_for "$PATIENCE" menu_open || fail "the menu did not open"
+    keys "$item"
+    wait_for "$PATIENCE" menu_closed || fail "picking $item did not close the menu"
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The report button on the real viewer: one A4 landscape page with the title, date, time, file
-# name, scale and crop range and one JPEG picture of the view's capture; the same capture as a
+# name, scale and crop range, the part name and the statistics (those --stats prints) and one
+# JPEG picture of the view's capture; the same capture as a
 # JPEG in the screenshot folder under the home folder (no USERPROFILE here) and, while the viewer
 # runs, on the clipboard. A name ending in .PDF is kept; replacing a report is asked about under
 # the name written; a cancelled chooser writes no report but keeps the screenshot. Every step is
@@ -48,17 +49,27 @@ info=$(pdfinfo "$OUT/first.pdf")
 grep -q -x "Pages: *1" <<<"$info" || fail "not one page: $info"
 grep -q -x "Page size: *841.89 x 595.276 pts (A4)" <<<"$info" || fail "not A4 landscape: $info"
 text=$(pdftotext -raw "$OUT/first.pdf" -)
-for line in "Zelvar Reader Report:" "slope.res" "Scaling: 2.5x" "Crop Min: 0.0" "Crop Max: 38.3"; do
+for line in "Zelvar Reader Report:" "slope.res" "Scaling: 2.5x" "Crop Min: 0.00µm" \
+    "Crop Max: 38.30µm"; do
     grep -q -x -F "$line" <<<"$text" || fail "no line \"$line\" in the report: $text"
 done
 grep -q -x -E "Date: ($day_before|$day_after) Time: [0-9]{1,2}:[0-9]{2}:[0-9]{1,2}" <<<"$text" ||
     fail "no date and time line: $text"
+# The part and the statistics beside the picture, to six digits, as the table of --stats has them.
+# slope.res: 110592 heights of 0.1 µm steps over 384 columns.
+for line in "Part: door panel 7" "Points: 110592" "Mean: 19.15 µm" "Sa: 9.6 µm" "Sq: 11.0851 µm" \
+    "Sp: 19.15 µm" "Sv: 19.15 µm" "Sz: 38.3 µm" "Sku: 1.79998"; do
+    grep -q -x -F "$line" <<<"$text" || fail "no line \"$line\" in the report: $text"
+done
+grep -q -x -E "Ssk: -?[0-9.]+e-[0-9]+" <<<"$text" || fail "no skewness of about 0: $text"
 
 # One JPEG picture of the capture: the view without its five leftmost columns.
 images=$(pdfimages -list "$OUT/first.pdf" | tail -n +3)
 [ "$(wc -l <<<"$images")" -eq 1 ] || fail "not one image: $images"
-read -r _ _ type width height _ _ _ encoding _ <<<"$images"
+read -r _ _ type width height _ _ _ encoding _ _ _ x_ppi y_ppi _ <<<"$images"
 [ "$type $width $height $encoding" = "image 1125 775 jpeg" ] || fail "unexpected image: $images"
+# Drawn with the screen's proportions: as many pixels per inch across as down.
+[ "$x_ppi" = "$y_ppi" ] || fail "the picture is stretched: $images"
 [ "$(shots)" -eq 1 ] || fail "expected one screenshot"
 shot=$(find "$SHOTS" -name '*.jpg')
 [ "$(identify -format "%m %w %h" "$shot")" = "JPEG 1125 775" ] || fail "unexpected screenshot"

@@ -99,3 +99,19 @@ answer() {
     press "$id" "$1"
     wait_for "$PATIENCE" no_message || fail "the message box stayed"
 }
+
+other_message() {
+    local id
+    id=$(message_id) && [ "$id" != "$1" ]
+}
+
+# replace_then_answer: answers the question whether to replace a file with Return ("Replace"),
+# waits for the message that follows it at once in a new window, and answers that with Return.
+replace_then_answer() {
+    local question
+    wait_for "$PATIENCE" message_id >/dev/null || fail "no question whether to replace"
+    question=$(message_id)
+    press "$question" Return
+    wait_for "$PATIENCE" other_message "$question" || fail "no message after replacing"
+    answer Return
+}

@@ -36,20 +36,9 @@ settled_shot "$WORK/now.png"
 shows_heat_map "$WORK/now.png" || fail "the result is not shown"
 disk_holds_only_old || fail "the small disk is not ready"
 
-# The message follows the question at once, in a new window: answer the question, wait for
-# that window, then answer the message.
-other_message() {
-    local id
-    id=$(message_id) && [ "$id" != "$1" ]
-}
 press "$main" ctrl+s
 choose "$DISK/old"
-wait_for "$PATIENCE" message_id >/dev/null || fail "no question about replacing old.res"
-question=$(message_id)
-xdotool windowfocus "$question"
-xdotool key Return # "Replace"
-wait_for "$PATIENCE" other_message "$question" || fail "no message after replacing on the full disk"
-answer Return
+replace_then_answer
 [ "$(on_disk cat "$DISK/old.res")" = "old contents" ] || fail "the old file was changed"
 disk_holds_only_old || fail "something was left on the disk after replacing"
 
@@ -60,7 +49,9 @@ disk_holds_only_old || fail "something was left on the disk after a new copy"
 
 press "$main" ctrl+q
 expect_exit 0
-[ "$(count_lines "The copy cannot be written: No space left on device")" -eq 2 ] ||
-    fail "expected two lines on the full disk"
+for name in old new; do
+    logged "The copy cannot be written to $DISK/$name.res: No space left on device" ||
+        fail "no line for $name.res on the full disk"
+done
 ! grep -q -F "Copy saved" "$WORK/out" || fail "a copy was reported saved"
 echo PASS

@@ -1,12 +1,15 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
-// right, ramp.res from top to bottom, so the two draw different pictures; truncated.res ends
-// inside its grid and must be refused. flat.res is level; ridge.res rises to its middle column
-// and falls again, so its two sides hold the same heights and face different ways. huge.res is
-// a valid 46340 x 46340 grid of 16-bit samples, far too large to show; its samples are a hole in
-// the file, so it takes no room on disk.
+// right (part "door panel 7"), ramp.res from top to bottom, so the two draw different pictures;
+// slope16.res holds the same heights as 16-bit samples; truncated.res ends inside its grid and must
+// be refused. flat.res is level; ridge.res rises to its middle column and falls again, so its two
+// sides hold the same heights and face different ways. huge.res is a valid 46340 x 46340 grid of
+// 16-bit samples, far too large to show; its samples are a hole in the file, so it takes no room on
+// disk.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -52,10 +55,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     try {
         std::filesystem::create_directories(dir);
-        testsupport::writeResFile(dir / "slope.res",
-                                  testsupport::doubleGridFile(width, height, heights(slope)));
+        auto slopeFile = testsupport::doubleGridFile(width, height, heights(slope));
+        slopeFile.partName = testsupport::TextField::of("door panel 7");
+        testsupport::writeResFile(dir / "slope.res", slopeFile);
         testsupport::writeResFile(dir / "ramp.res",
                                   testsupport::doubleGridFile(width, height, heights(ramp)));
+        std::vector<int16_t> slopeSamples;
+        for (const double h : heights(slope)) {
+            slopeSamples.push_back(static_cast<int16_t>(std::lround(h * 10.0)));
+        }
+        testsupport::writeResFile(dir / "slope16.res",
+                                  testsupport::int16GridFile(width, height, slopeSamples, 0.1));
         auto truncated = testsupport::doubleGridFile(width, height, heights(slope));
         truncated.fileLength = testsupport::resHeaderSize + width * height * 4;
         testsupport::writeResFile(dir / "truncated.res", truncated);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,8 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     EXPECT_EQ(resultValues(1), (Texts{"2.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
                                       "6.00" + mu, "7.00" + mu, "1.00mm"}));
     EXPECT_EQ(resultValues(3), Texts{});
+    // The title, the band headers, every cell and result label show their whole text.
+    pagetest::expectWholeTexts();
 
     // Pages of five: down shows the last two batches, again an empty page, up the five before
     // the end, and up again the first page.
@@ -210,6 +213,7 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     EXPECT_EQ(resultValues(1), (Texts{"3.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
                                       "6.00" + mu, "7.00" + mu, "1.50mm"}));
     pagetest::expectPage(PAGE_PROJECT, "", true);
+    pagetest::expectWholeTexts();
 
     press(panel().batchRowButtons[0]);
     EXPECT_EQ(browserLevel, LEVEL_FILES);
@@ -322,6 +326,32 @@ TEST_F(BatchBrowser, AFailedQueryShowsNoRowsOfTheBatchShownBefore) {
     EXPECT_EQ(title(), "B'1");
     EXPECT_EQ(shownNames(), Texts{});
     EXPECT_TRUE(measurementDb.measCounts.empty());
+}
+
+TEST_F(BatchBrowser, ALockedProjectFileIsSaidInsteadOfAnEmptyList) {
+    const std::string busy = "Error, the project's database is busy: another program is using it.";
+    auto held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
+    viewBatches();
+    pagetest::expectPage(PAGE_PROJECT, "", true);
+    EXPECT_TRUE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
+    EXPECT_EQ(shownNames(), Texts{});
+
+    // Released, the list reads whole; a batch whose measurements are locked says so.
+    held.reset();
+    press(panel().levelUpButton);
+    press(panel().viewBatchesButton);
+    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames().size(), 5U);
+    held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
+    press(panel().batchRowButtons[0]);
+    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
+    EXPECT_TRUE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames(), Texts{});
+    held.reset();
+    press(panel().levelUpButton);
+    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    EXPECT_EQ(shownNames().size(), 5U);
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 #include "link/framing/message_frame.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/loopback_listener.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -21,6 +25,8 @@
 #include <FL/Fl_Window.H>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,19 +46,44 @@ std::string statusText() {
     return manager.statusBox->label() != nullptr ? manager.statusBox->label() : "";
 }
 
-// Fills the window's fields and presses "Open Connection"; returns what it printed.
+// Runs the event loop, which carries the link on, until `done`; it wakes for the link's handle
+// and time limits, so this waits for the link's signals.
+void runUntil(const std::function<bool()>& done) {
+    for (int turn = 0; turn < 10000 && !done(); ++turn) {
+        Fl::wait(1.0);
+    }
+    ASSERT_TRUE(done());
+}
+
+bool statusIs(const std::string& text) {
+    return statusText() == text;
+}
+
+void press(const char* label) {
+    childLabelled(manager.window, label)->do_callback();
+}
+
+// Fills the window's fields and presses "Open Connection"; returns what it printed at once.
 std::string openConnection(const char* host, const std::string& port, int transport) {
     manager.hostnameInput->value(host);
     manager.portInput->value(port.c_str());
     manager.connectionChoice->value(transport);
     testing::internal::CaptureStdout();
-    childLabelled(manager.window, "Open Connection")->do_callback();
+    press("Open Connection");
     return testing::internal::GetCapturedStdout();
+}
+
+// Opens the connection and runs the loop until it has ended one way or the other.
+void connectTo(const char* host, uint16_t port, int transport, const std::string& outcome) {
+    openConnection(host, std::to_string(port), transport);
+    testing::internal::CaptureStdout();
+    runUntil([&] { return statusIs(outcome); });
+    testing::internal::GetCapturedStdout();
 }
 
 std::string takeMeasurement() {
     testing::internal::CaptureStdout();
-    takeMeasurement_cb(nullptr, nullptr);
+    press("Request Measurement");
     return testing::internal::GetCapturedStdout();
 }
 
@@ -84,7 +115,7 @@ Bytes expectedConfigMessage() {
     return buffer;
 }
 
-TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsLabelShowsIt) {
+TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsItemShowsIt) {
     Fl_Window* window = manager.window;
     EXPECT_FALSE(window->visible());
     EXPECT_EQ(window->parent(), nullptr);
@@ -95,17 +126,31 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsLab
     EXPECT_EQ(manager.port, manager.portInput);
     EXPECT_EQ(manager.connection, manager.connectionChoice);
 
-    const std::vector<std::pair<std::string, Rect>> widgets{
-        {"Hostname:", {100, 25, 160, 25}},   {"Port:", {100, 55, 50, 25}},
-        {"Connection:", {100, 85, 100, 25}}, {"Key Path:", {100, 115, 200, 25}},
-        {"Choose", {320, 115, 80, 25}},      {"Saved Configs", {50, 175, 300, 275}},
-        {"Save", {370, 175, 75, 25}},        {"Load", {370, 205, 75, 25}},
-        {"Delete", {370, 235, 75, 25}},      {"Open Connection", {370, 400, 150, 25}},
+    struct Expected {
+        std::string label;
+        Rect rect;
+        bool active;
     };
-    for (const auto& [label, rect] : widgets) {
+    const std::vector<Expected> widgets{
+        {"Hostname:", {100, 25, 160, 25}, true},
+        {"Port:", {100, 55, 50, 25}, true},
+        {"Connection:", {100, 85, 100, 25}, true},
+        {"Key Path:", {100, 115, 200, 25}, false},
+        {"Choose", {320, 115, 80, 25}, false},
+        {"Name:", {420, 145, 100, 25}, true},
+        {"Saved Configs", {50, 175, 300, 275}, true},
+        {"Save", {370, 175, 75, 25}, true},
+        {"Load", {370, 205, 75, 25}, true},
+        {"Delete", {370, 235, 75, 25}, true},
+        {"Request Measurement", {370, 370, 170, 25}, true},
+        {"Open Connection", {370, 400, 170, 25}, true},
+        {"Cancel", {370, 430, 170, 25}, false},
+    };
+    for (const auto& [label, rect, active] : widgets) {
         Fl_Widget* widget = childLabelled(window, label);
         ASSERT_NE(widget, nullptr) << label;
         EXPECT_EQ(geometry(widget), rect) << label;
+        EXPECT_EQ(widget->active() != 0, active) << label;
     }
     EXPECT_NE(dynamic_cast<Fl_Table_Row*>(childLabelled(window, "Saved Configs")), nullptr);
     EXPECT_EQ(childLabelled(window, "Open Connection")->user_data(), &manager);
@@ -116,11 +161,12 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsLab
     EXPECT_STREQ(manager.connectionChoice->menu()[1].label(), "UDP");
     EXPECT_EQ(manager.connectionChoice->value(), 0);
 
-    // No fixed menu item carries the label; a menu that does must reach the window.
-    Fl_Menu_Bar extra(0, 0, 10, 10);
-    extra.add("&Tools/&Connections", 0, menu_cb);
+    // The main menu's "Options/Connections..." shows the window.
+    Fl_Menu_Bar* bar = menuBar;
+    const Fl_Menu_Item* item = bar->find_item("&Options/&Connections...");
+    ASSERT_NE(item, nullptr);
     testing::internal::CaptureStderr();
-    extra.picked(extra.find_item("&Tools/&Connections"));
+    bar->picked(item);
     testing::internal::GetCapturedStderr();
     settle();
     EXPECT_TRUE(window->visible());
@@ -136,13 +182,14 @@ TEST(ConfigurationManagerWindow, RefusesABadPortOrHostAndKeepsTheSession) {
         const char* message;
     };
     const char* const badPort = "Port must be a number from 1 to 65535.";
-    const char* const badHost = "Hostname must be an IPv4 address such as 127.0.0.1.";
+    const char* const badHost =
+        "Hostname must be an IPv4 address such as 127.0.0.1 or a host name such as localhost.";
     const std::vector<Case> cases{
         {"127.0.0.1", "", badPort},      {"127.0.0.1", "0", badPort},
         {"127.0.0.1", "65536", badPort}, {"127.0.0.1", "80x", badPort},
-        {"127.0.0.1", "-5", badPort},    {"1.2.3", "5000", badHost},
-        {"256.0.0.1", "5000", badHost},  {"", "5000", badHost},
-        {"1.2.3.4.5", "5000", badHost},
+        {"127.0.0.1", "-5", badPort},    {"1.2.3 4", "5000", badHost},
+        {"-host", "5000", badHost},      {"", "5000", badHost},
+        {"a;b", "5000", badHost},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(openConnection(c.host, c.port, 0), std::string(c.message) + "\n")
@@ -150,15 +197,36 @@ TEST(ConfigurationManagerWindow, RefusesABadPortOrHostAndKeepsTheSession) {
         EXPECT_EQ(statusText(), c.message);
         EXPECT_EQ(networkSession, nullptr);
     }
+}
+
+TEST(ConfigurationManagerWindow, ShowsConnectingThenRefusalOrCancelWithoutHoldingTheLoop) {
     uint16_t closedPort = 0;
     {
         LoopbackListener gone(Transport::tcp);
         closedPort = gone.port();
     }
-    const std::string peer = "127.0.0.1:" + std::to_string(closedPort) + " over TCP";
-    openConnection("127.0.0.1", std::to_string(closedPort), 0);
-    EXPECT_EQ(statusText(), "Could not connect to " + peer + " (connect: Connection refused).");
-    EXPECT_EQ(networkSession, nullptr);
+    const std::string closedPeer = "127.0.0.1:" + std::to_string(closedPort) + " over TCP";
+    EXPECT_TRUE(
+        openConnection("127.0.0.1", std::to_string(closedPort), 0).starts_with("Connecting...\n"));
+    runUntil([] { return !statusIs("Connecting..."); });
+    EXPECT_EQ(statusText(),
+              "Could not connect to " + closedPeer + " (connect: Connection refused).");
+    EXPECT_FALSE(manager.cancelButton->active());
+
+    // A listener whose queue of unaccepted connections is full lets the next connect hang: the
+    // window says "Connecting..." and "Cancel" gives up.
+    LoopbackListener full(Transport::tcp);
+    const auto fillers = testsupport::fillAcceptQueue(full);
+    openConnection("127.0.0.1", std::to_string(full.port()), 0);
+    settle();
+    EXPECT_EQ(statusText(), "Connecting...");
+    EXPECT_TRUE(manager.cancelButton->active());
+    testing::internal::CaptureStdout();
+    press("Cancel");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Gave up connecting to 127.0.0.1:" + std::to_string(full.port()) + " over TCP.\n");
+    EXPECT_FALSE(manager.cancelButton->active());
+    replaceNetworkSession(nullptr);
 }
 
 TEST(MeasurementRequest, SendsTheSaveRequestThenTheConfigurationByteForByte) {
@@ -170,11 +238,9 @@ TEST(MeasurementRequest, SendsTheSaveRequestThenTheConfigurationByteForByte) {
         const bool tcp = transport == Transport::tcp;
         SCOPED_TRACE(tcp ? "TCP" : "UDP");
         LoopbackListener listener(transport);
-        const std::string port = std::to_string(listener.port());
-        const std::string peer = "127.0.0.1:" + port + (tcp ? " over TCP" : " over UDP");
-        EXPECT_EQ(openConnection("127.0.0.1", port, tcp ? 0 : 1),
-                  "Connected to " + peer + ".\nSession Launched\n");
-        EXPECT_EQ(statusText(), "Connected to " + peer + ".");
+        const std::string peer =
+            "localhost:" + std::to_string(listener.port()) + (tcp ? " over TCP" : " over UDP");
+        connectTo("localhost", listener.port(), tcp ? 0 : 1, "Connected to " + peer + ".");
         ASSERT_NE(networkSession, nullptr);
         if (tcp) {
             listener.accept();
@@ -189,7 +255,10 @@ TEST(MeasurementRequest, SendsTheSaveRequestThenTheConfigurationByteForByte) {
                            "KISS wrapper, size is: 90\n"
                            "Size of Measurement Config: 64\n"
                            "Message_size: 90\n"
-                           "Measurement Request sent\n\n");
+                           "Measurement Request sent\n\n"
+                           "Requested a measurement from " +
+                               peer + ".\n");
+        EXPECT_EQ(statusText(), "Requested a measurement from " + peer + ".");
         EXPECT_EQ(statusBufferText(), "Taking Measurement...");
         EXPECT_FALSE(mainUi.logoBox->visible());
         EXPECT_TRUE(mainUi.glWindow->visible());
@@ -200,39 +269,89 @@ TEST(MeasurementRequest, SendsTheSaveRequestThenTheConfigurationByteForByte) {
 
 TEST(MeasurementRequest, WithoutAConnectionOrAfterThePeerLeftSendsNothingAndSaysSo) {
     replaceNetworkSession(nullptr);
-    EXPECT_EQ(takeMeasurement(),
-              "No connection to the instrument: the measurement was not requested.\n");
+    const std::string none = "No connection to the instrument: the measurement was not requested.";
+    EXPECT_EQ(takeMeasurement(), none + "\n");
+    EXPECT_EQ(statusText(), none);
     EXPECT_EQ(statusBufferText(), "");
     EXPECT_TRUE(mainUi.logoBox->visible());
 
     const std::string closed =
-        "The connection to the instrument is closed: the measurement was not requested.\n";
-    {
-        // A listener that takes the connection and closes it at once.
-        LoopbackListener listener(Transport::tcp);
-        openConnection("127.0.0.1", std::to_string(listener.port()), 0);
-        ASSERT_NE(networkSession, nullptr);
-        listener.accept();
-        listener.closeAll();
-        testsupport::waitUntilPeerGone(networkSession->socket);
-        EXPECT_EQ(takeMeasurement(), closed);
-        EXPECT_TRUE(mainUi.logoBox->visible());
-    }
-    {
-        // Over UDP the refusal shows only when a send is refused; from then on the request
-        // sends nothing.
-        LoopbackListener listener(Transport::udp);
-        openConnection("127.0.0.1", std::to_string(listener.port()), 1);
-        ASSERT_NE(networkSession, nullptr);
-        listener.closeAll();
-        std::string printed;
-        for (int call = 0; call < 10 && printed != closed; ++call) {
-            printed = takeMeasurement();
+        "The connection to the instrument is closed: the measurement was not requested.";
+    for (const Transport transport : {Transport::tcp, Transport::udp}) {
+        const bool tcp = transport == Transport::tcp;
+        SCOPED_TRACE(tcp ? "TCP" : "UDP");
+        LoopbackListener listener(transport);
+        const std::string peer =
+            "127.0.0.1:" + std::to_string(listener.port()) + (tcp ? " over TCP" : " over UDP");
+        connectTo("127.0.0.1", listener.port(), tcp ? 0 : 1, "Connected to " + peer + ".");
+        if (tcp) {
+            listener.accept();
         }
-        EXPECT_EQ(printed, closed);
+        listener.closeAll();
+        // TCP sees the close by itself; UDP once a datagram is refused.
+        testing::internal::CaptureStdout();
+        if (!tcp) {
+            press("Request Measurement");
+        }
+        runUntil([] { return networkSession->link().state() == zelvar::LinkState::closed; });
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("Lost the connection to " + peer + " ("), std::string::npos)
+            << printed;
+        EXPECT_EQ(takeMeasurement(), closed + "\n");
+        EXPECT_EQ(statusText(), closed);
         restoreStartView();
     }
     replaceNetworkSession(nullptr);
+}
+
+TEST(ConfigurationManagerWindow, SavesLoadsAndDeletesNamedConnections) {
+    const testsupport::TempFolder folder;
+    const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
+    // A connection saved before the window opens is listed when it opens.
+    std::ofstream(folder.file("connections.txt")) << "bench\t10.0.0.7\t7000\tUDP\n";
+    manager.show();
+    settle();
+    ASSERT_EQ(manager.saved.size(), 1U);
+    EXPECT_EQ(manager.savedConfigs->rows(), 1);
+
+    manager.nameInput->value("line 2");
+    manager.hostnameInput->value("localhost");
+    manager.portInput->value("5025");
+    manager.connectionChoice->value(0);
+    testing::internal::CaptureStdout();
+    press("Save");
+    manager.nameInput->value("bad\tname");
+    press("Save");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(statusText(), "Cannot save the connection: the name holds a control character.");
+    ASSERT_EQ(manager.saved.size(), 2U);
+    EXPECT_EQ(manager.savedConfigs->rows(), 2);
+    EXPECT_EQ(manager.saved[1].name, "line 2");
+
+    // Load fills the fields from the selected row.
+    testing::internal::CaptureStdout();
+    press("Load");
+    EXPECT_EQ(statusText(), "Select a saved connection to load.");
+    manager.savedConfigs->select_row(0);
+    press("Load");
+    testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(manager.nameInput->value(), "bench");
+    EXPECT_STREQ(manager.hostnameInput->value(), "10.0.0.7");
+    EXPECT_STREQ(manager.portInput->value(), "7000");
+    EXPECT_EQ(manager.connectionChoice->value(), 1);
+
+    testing::internal::CaptureStdout();
+    press("Delete");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(statusText(), "Deleted the connection bench.");
+    ASSERT_EQ(manager.saved.size(), 1U);
+    EXPECT_EQ(manager.saved[0].name, "line 2");
+    const auto onDisk = zelvar::loadConnections(folder.file("connections.txt").string());
+    ASSERT_EQ(onDisk.size(), 1U);
+    EXPECT_EQ(onDisk[0].target.host, "localhost");
+    EXPECT_EQ(onDisk[0].target.port, 5025);
+    manager.window->hide();
+    settle();
 }
 
 } // namespace

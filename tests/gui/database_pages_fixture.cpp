@@ -14,7 +14,12 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include <chrono>
 #include <cstdlib>
@@ -70,13 +75,13 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
     case PAGE_SAVED_SCHEMAS:
         set = {page == PAGE_SAVED_PROJECTS ? static_cast<Fl_Widget*>(p.savedProjectsTitle)
                                            : p.savedSchemasTitle,
-               p.listUpButton, p.listDownButton};
+               p.listUpButton, p.listDownButton, p.listErrorDisplay};
         insertAll(set, p.listRowBoxes);
         insertAll(set, p.listRowButtons);
         break;
     case PAGE_FIELD_ASSIGNMENT:
-        set = {p.fieldAssignmentTitle, p.prevButton,      p.nextButton,
-               p.fieldPrompt,          p.fieldValueInput, p.fieldKeyButton};
+        set = {p.fieldAssignmentTitle, p.prevButton,     p.nextButton,       p.fieldPrompt,
+               p.fieldValueInput,      p.fieldKeyButton, p.fieldErrorDisplay};
         break;
     case PAGE_NEW_BATCH_LAYOUT:
         set = {p.layoutTitle, p.layoutNameLabel,    p.layoutNameInput,  p.tagLabel,
@@ -86,7 +91,7 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
         break;
     case PAGE_PROJECT:
         if (browser) {
-            set = {p.levelUpButton, p.navUpButton, p.navDownButton};
+            set = {p.levelUpButton, p.navUpButton, p.navDownButton, p.browserErrorDisplay};
             insertAll(set, p.batchRowBoxes);
             insertAll(set, p.batchRowButtons);
             insertAll(set, p.batchCellDisplays);
@@ -98,9 +103,9 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
                 }
             }
         } else {
-            set = {p.projectTitle,       p.newBatchButton,      p.viewBatchesButton,
-                   p.closeProjectButton, p.exportProjectButton, p.editTagsButton,
-                   p.deleteProjectButton};
+            set = {p.projectTitle,        p.newBatchButton,         p.viewBatchesButton,
+                   p.closeProjectButton,  p.exportProjectButton,    p.editTagsButton,
+                   p.deleteProjectButton, p.projectPageErrorDisplay};
         }
         break;
     }
@@ -161,6 +166,10 @@ std::vector<Fl_Widget*> everyPageField() {
                                       p.tagLabel,
                                       p.layoutErrorDisplay,
                                       p.projectErrorDisplay,
+                                      p.fieldErrorDisplay,
+                                      p.projectPageErrorDisplay,
+                                      p.listErrorDisplay,
+                                      p.browserErrorDisplay,
                                       p.projectNameInput,
                                       p.schemaNameInput,
                                       p.fieldNameInput,
@@ -293,6 +302,73 @@ void expectPage(DatabasePage page, const std::string& title, bool browser) {
         // Added last, the one back button lies above the menu.
         EXPECT_EQ(p.pageWindow->child(p.pageWindow->children() - 1), p.backButton);
     }
+}
+
+namespace {
+
+struct Ink {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// Where the display's pixels are lit (white text, or red error text), inside its rectangle.
+std::optional<Ink> inkOf(Fl_Text_Display* display) {
+    display->window()->make_current();
+    const int w = display->w();
+    const int h = display->h();
+    const std::unique_ptr<uchar[]> rgb(fl_read_image(nullptr, display->x(), display->y(), w, h));
+    std::optional<Ink> ink;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uchar* pixel = &rgb[(y * w + x) * 3];
+            if (std::max({pixel[0], pixel[1], pixel[2]}) <= 128) {
+                continue;
+            }
+            if (!ink) {
+                ink = Ink{x, y, x, y};
+            }
+            ink = Ink{std::min(ink->left, x), std::min(ink->top, y), std::max(ink->right, x),
+                      std::max(ink->bottom, y)};
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+void expectWholeTexts() {
+    settleAll();
+    Fl_Window* window = panel().pageWindow;
+    int checked = 0;
+    for (int i = 0; i < window->children(); ++i) {
+        // The displays in the pages' own style: light text on the black panel, without a box.
+        auto* display = dynamic_cast<Fl_Text_Display*>(window->child(i));
+        if (display == nullptr || display->box() != FL_NO_BOX || !display->visible() ||
+            textOf(display).empty()) {
+            continue;
+        }
+        ++checked;
+        const std::string text = textOf(display);
+        SCOPED_TRACE("the display of \"" + text + "\"");
+        for (int k = 0; k < display->children(); ++k) {
+            EXPECT_FALSE(display->child(k)->visible()) << "a scroll bar is on";
+        }
+        const std::optional<Ink> ink = inkOf(display);
+        ASSERT_TRUE(ink.has_value()) << "no text drawn";
+        EXPECT_GT(ink->top, 0) << "cut at the top";
+        EXPECT_LT(ink->bottom, display->h() - 1) << "cut at the bottom";
+        EXPECT_GT(ink->left, 0) << "cut at the left";
+        EXPECT_LT(ink->right, display->w() - 1) << "cut at the right";
+        // As tall as the text's own ink in the display's font and size, less a pixel of
+        // anti-aliasing at each edge: a text laid out for a smaller size loses its top.
+        fl_font(display->textfont(), display->textsize());
+        int dx = 0, dy = 0, width = 0, height = 0;
+        fl_text_extents(text.c_str(), dx, dy, width, height);
+        EXPECT_GE(ink->bottom - ink->top + 1, height - 2) << "not the whole height";
+    }
+    EXPECT_GT(checked, 0) << "no text shown";
 }
 
 int keyboardWindows() {

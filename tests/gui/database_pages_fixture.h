@@ -42,6 +42,12 @@ std::string shownTitle();
 // pages is empty, and the back button shows where the page has one.
 void expectPage(DatabasePage page, const std::string& title, bool browser = false);
 
+// Every text display the panel shows in its own style (no box) holds its whole text: none has a
+// scroll bar on, and the
+// text's ink lies inside the display, clear of its edges (text laid out for a smaller size than
+// it is drawn at loses its top to the display's edge). Read from the panel's pixels.
+void expectWholeTexts();
+
 // The keyboard windows in the main window, and whether the keyboard says it is up.
 int keyboardWindows();
 void expectKeyboard(bool up);

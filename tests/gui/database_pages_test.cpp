@@ -20,7 +20,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -294,7 +298,7 @@ TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
              press(p.listRowButtons[0]);
              press(p.deleteSchemaButton);
              press(p.confirmButton);
-             EXPECT_TRUE(measurementDb.listSchemaNames().empty());
+             EXPECT_TRUE(measurementDb.listSchemaNames().names.empty());
          },
          PAGE_SAVED_SCHEMAS, "Saved Schemas"},
         {"Back to the main menu", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
@@ -492,7 +496,7 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     deleteSchema_cb(nullptr, reinterpret_cast<void*>(indexOfA));
     pagetest::settleAll();
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    Texts names = measurementDb.listSchemaNames();
+    Texts names = measurementDb.listSchemaNames().names;
     std::ranges::sort(names);
     EXPECT_EQ(names, (Texts{"A", "B"}));
 
@@ -507,9 +511,9 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     press(p.deleteSchemaButton);
     press(p.confirmButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
-    EXPECT_EQ(measurementDb.listSchemaNames(), Texts{"A"});
+    EXPECT_EQ(measurementDb.listSchemaNames().names, Texts{"A"});
     EXPECT_EQ(shownRows(), Texts{"A"});
-    EXPECT_EQ(measurementDb.schemaFields("A"), Texts{"a"});
+    EXPECT_EQ(measurementDb.schemaFields("A").names, Texts{"a"});
 }
 
 TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
@@ -530,7 +534,7 @@ TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
     EXPECT_FALSE(p.schemaErrorDisplay->visible());
     press(p.saveSchemaButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
-    EXPECT_EQ(measurementDb.schemaFields("E"), Texts{"f"});
+    EXPECT_EQ(measurementDb.schemaFields("E").names, Texts{"f"});
     press(p.backButton);
 
     // A schema that loses its fields once attached leaves nothing to assign: the project is
@@ -629,7 +633,7 @@ TEST_F(PanelTest, TheTagListShowsSixRowsAndStaysWithinTheListAfterDeletes) {
 
     type(p.schemaNameInput, "Six");
     press(p.saveSchemaButton);
-    EXPECT_EQ(measurementDb.schemaFields("Six"), (Texts{"h", "g", "f", "e", "d", "c"}));
+    EXPECT_EQ(measurementDb.schemaFields("Six").names, (Texts{"h", "g", "f", "e", "d", "c"}));
     // The window returns to the top whenever the page is left.
     EXPECT_EQ(tagOffset, 0);
 }
@@ -693,6 +697,8 @@ TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
 
 TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     DatabasePanel& p = panel();
+    // The user has the details panel open.
+    detailsHidden = false;
     mainUi.detailsPanel.window->show();
     press(p.newSchemaButton);
     expectKeyboard(false);
@@ -778,7 +784,448 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     expectPage(PAGE_PROJECT, "k 2");
     expectKeyboard(false);
     EXPECT_TRUE(std::filesystem::exists(projectPath("k 2")));
+
+    // A details panel the user has closed stays closed.
+    detailsHidden = true;
     mainUi.detailsPanel.window->hide();
+    press(p.closeProjectButton);
+    press(p.newProjectButton);
+    press(p.backButton);
+    EXPECT_FALSE(mainUi.detailsPanel.window->visible());
+}
+
+} // namespace
+
+namespace {
+
+// Reaches each page that shows texts; each step starts on the main menu.
+struct TextPage {
+    const char* what;
+    std::function<void()> reach;
+};
+
+TEST_F(PanelTest, EveryTitleLabelAndErrorLineShowsItsWholeTextWithoutScrollBars) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    const std::vector<TextPage> pages = {
+        {"New Project", [&] { press(p.newProjectButton); }},
+        {"New Project with a schema",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+         }},
+        {"Field Assignment",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "p");
+             press(p.saveProjectButton);
+         }},
+        {"New Schema with an error",
+         [&] {
+             press(p.newSchemaButton);
+             press(p.addTagButton);
+         }},
+        {"Edit Schema", [&] { openSchemaForEdit("s"); }},
+        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Project", [&] { openProject("p"); }},
+        {"New Batch Layout with an error",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+             press(p.addTagButton);
+         }},
+    };
+    for (const TextPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        page.reach();
+        pagetest::expectWholeTexts();
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, AClickOnTheInputOfEveryPageBringsUpTheKeyboardThatTypesThere) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    struct Input {
+        const char* what;
+        std::function<void()> reach;
+        std::function<Fl_Input*()> input;
+    };
+    const std::vector<Input> inputs = {
+        {"the project name", [&] { press(p.newProjectButton); },
+         [&] { return p.projectNameInput; }},
+        {"the field value",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "q");
+             press(p.saveProjectButton);
+         },
+         [&] { return p.fieldValueInput; }},
+        {"the new schema's name", [&] { press(p.newSchemaButton); },
+         [&] { return p.schemaNameInput; }},
+        {"the new schema's field", [&] { press(p.newSchemaButton); },
+         [&] { return p.fieldNameInput; }},
+        {"the edited schema's name", [&] { openSchemaForEdit("s"); },
+         [&] { return p.schemaNameInput; }},
+        {"the edited schema's field", [&] { openSchemaForEdit("s"); },
+         [&] { return p.fieldNameInput; }},
+        {"the layout's name",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+         },
+         [&] { return p.layoutNameInput; }},
+        {"the layout's tag",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+         },
+         [&] { return p.tagInput; }},
+    };
+    for (const Input& entry : inputs) {
+        SCOPED_TRACE(entry.what);
+        entry.reach();
+        Fl_Input* input = entry.input();
+        ASSERT_NE(input, nullptr);
+        // Pages that bring the keyboard up themselves bring it up for this input: only a click
+        // proves anything where the keyboard is down, or up for the page's other input.
+        const bool pageOpensIt = input == p.projectNameInput;
+        if (!pageOpensIt) {
+            virtualKeyboard.dispose();
+            pagetest::settleAll();
+        }
+        type(input, "");
+        const auto typesHere = [&] {
+            return virtualKeyboard.keyboardShown && virtualKeyboard.keys[0]->user_data() == input;
+        };
+        ASSERT_TRUE(click(input, typesHere)) << "the keyboard did not come up for the input";
+        expectKeyboard(true);
+        ASSERT_TRUE(click(key("a"), [&] { return inputText(input) == "a"; }))
+            << "the key typed \"" << inputText(input) << "\"";
+        press(key("7"));
+        EXPECT_EQ(inputText(input), "a7");
+        TearDown();
+        expectKeyboard(false);
+    }
+}
+
+TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpening) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    measurementDb.createProject("p");
+    const bool detailsWere = detailsHidden;
+    detailsHidden = false;
+    // The menu's way in, which makes the window the one the user closes.
+    openDatabasePanel();
+    const std::vector<TextPage> pages = {
+        {"the main menu", [] {}},
+        {"New Project", [&] { press(p.newProjectButton); }},
+        {"Field Assignment",
+         [&] {
+             press(p.newProjectButton);
+             attachSchema("s");
+             type(p.projectNameInput, "q");
+             press(p.saveProjectButton);
+         }},
+        {"New Schema",
+         [&] {
+             press(p.newSchemaButton);
+             press(p.fieldKeyButton);
+         }},
+        {"Edit Schema with its confirmation",
+         [&] {
+             openSchemaForEdit("s");
+             press(p.deleteSchemaButton);
+         }},
+        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Project", [&] { openProject("p"); }},
+        {"New Batch Layout",
+         [&] {
+             openProject("p");
+             press(p.editTagsButton);
+             press(p.tagKeyButton);
+         }},
+        {"the batch browser",
+         [&] {
+             openProject("p");
+             press(p.viewBatchesButton);
+         }},
+    };
+    for (const TextPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        page.reach();
+        // The window's own callback: its close button and Escape.
+        p.pageWindow->do_callback();
+        pagetest::settleAll();
+        EXPECT_FALSE(p.pageWindow->visible());
+        expectKeyboard(false);
+        EXPECT_TRUE(mainUi.detailsPanel.window->visible()) << "the details panel stays away";
+        EXPECT_TRUE(p.attachedFields.empty());
+        EXPECT_FALSE(p.editMode);
+        openDatabasePanel();
+        pagetest::settleAll();
+        EXPECT_TRUE(p.pageWindow->visible());
+        EXPECT_STREQ(p.pageWindow->label(), "Database");
+        expectPage(PAGE_MAIN_MENU, "");
+        EXPECT_EQ(browserLevel, LEVEL_BATCHES);
+    }
+    // Over the view, ending where the keyboard begins.
+    const Fl_Window& main = *mainUi.mainWindow;
+    EXPECT_EQ(p.pageWindow->y() + p.pageWindow->h(), main.y() + VirtualKeyboard::windowY);
+    EXPECT_GE(p.pageWindow->x(), main.x() + 150);
+    EXPECT_LE(p.pageWindow->x() + p.pageWindow->w(), main.x() + main.w());
+    mainUi.detailsPanel.window->hide();
+    detailsHidden = detailsWere;
+}
+
+// A store broken one way, and what the pages say: on a save, on a list (nothing when the
+// store can still be read) and on a new project's creation.
+struct BrokenStore {
+    const char* what;
+    // Breaks the store of the test's projects folder; what it returns is kept until the case
+    // ends (a lock, a mount). Sets `skip` where it cannot be broken this way here.
+    std::function<std::shared_ptr<void>(const std::string& folder, std::string& skip)> breakIt;
+    std::string saveFault;
+    std::optional<std::string> listFault;
+    std::string createFault;
+};
+
+const std::string damaged = "Error, the master database is damaged: it is not a readable database.";
+const std::string busy = "Error, the master database is busy: another program is using it.";
+
+std::vector<BrokenStore> brokenStores() {
+    const auto master = [](const std::string& folder) { return folder + "master.db"; };
+    return {
+        {"random bytes",
+         [=](const std::string& folder, std::string&) {
+             std::ofstream file(master(folder), std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 8192; ++i) {
+                 file.put(static_cast<char>((i * 7919 + 13) % 251));
+             }
+             return std::shared_ptr<void>();
+         },
+         damaged, damaged, damaged},
+        {"truncated",
+         [=](const std::string& folder, std::string&) {
+             std::filesystem::resize_file(master(folder),
+                                          std::filesystem::file_size(master(folder)) / 2);
+             return std::shared_ptr<void>();
+         },
+         damaged, damaged, damaged},
+        {"a folder in its place",
+         [=](const std::string& folder, std::string&) {
+             std::filesystem::remove(master(folder));
+             std::filesystem::create_directory(master(folder));
+             return std::shared_ptr<void>();
+         },
+         "Error, the master database cannot be opened or created.",
+         "Error, the master database cannot be opened or created.",
+         "Error, the master database cannot be opened or created."},
+        {"locked by another connection",
+         [=](const std::string& folder, std::string&) {
+             return std::shared_ptr<void>(std::make_shared<storetest::HeldLock>(master(folder)));
+         },
+         busy, busy, busy},
+        {"a read-only projects folder",
+         [](const std::string& folder, std::string& skip) {
+             auto readOnly = std::make_shared<storetest::ReadOnlyFolder>(folder);
+             skip = readOnly->refusal;
+             return std::shared_ptr<void>(readOnly);
+         },
+         "Error, the master database is read-only: nothing was saved.", std::nullopt,
+         "Error, the projects folder is read-only: nothing was saved."},
+    };
+}
+
+TEST_F(PanelTest, StoreFailuresShowOnThePagesErrorLinesAndThePagesStay) {
+    DatabasePanel& p = panel();
+    for (const BrokenStore& broken : brokenStores()) {
+        SCOPED_TRACE(broken.what);
+        std::filesystem::remove_all(projectsFolder());
+        ASSERT_EQ(measurementDb.insertSchema({"Part"}, "Door"), std::nullopt);
+        ASSERT_EQ(measurementDb.createProject("Kept"), std::nullopt);
+        std::string skip;
+        const std::shared_ptr<void> kept = broken.breakIt(projectsFolder(), skip);
+        if (!skip.empty()) {
+            std::cout << "[  SKIPPED ] " << broken.what << ": cannot be made here (" << skip
+                      << ")\n";
+            continue;
+        }
+
+        press(p.newSchemaButton);
+        type(p.schemaNameInput, "Hood");
+        addTag(p.fieldNameInput, "Colour");
+        press(p.saveSchemaButton);
+        expectPage(PAGE_NEW_SCHEMA, "New Schema");
+        expectError(p.schemaErrorDisplay, broken.saveFault);
+        press(p.backButton);
+
+        press(p.modifySchemasButton);
+        expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
+        if (broken.listFault) {
+            expectError(p.listErrorDisplay, *broken.listFault);
+            EXPECT_TRUE(shownRows().empty());
+        } else {
+            EXPECT_FALSE(p.listErrorDisplay->visible());
+            EXPECT_EQ(shownRows(), Texts{"Door"});
+        }
+        press(p.backButton);
+
+        press(p.newProjectButton);
+        press(p.attachSchemaButton);
+        if (broken.listFault) {
+            expectError(p.projectErrorDisplay, *broken.listFault);
+        }
+        type(p.projectNameInput, "New");
+        press(p.saveProjectButton);
+        expectPage(PAGE_NEW_PROJECT, "New Project");
+        expectError(p.projectErrorDisplay, broken.createFault);
+        EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
+        EXPECT_EQ(measurementDb.currentProject, "Kept");
+        press(p.backButton);
+        expectPage(PAGE_MAIN_MENU, "");
+    }
+}
+
+TEST_F(PanelTest, TheProjectsFolderThatCannotBeReadIsSaidOnTheSavedProjectsPage) {
+    DatabasePanel& p = panel();
+    std::filesystem::create_directories(temp.path());
+    storetest::runSql((temp.path() / "a file").string(), "");
+    const testsupport::ScopedVariable blocked("ZELVAR_PROJECTS_DIR",
+                                              (temp.path() / "a file").string());
+    press(p.openProjectButton);
+    expectPage(PAGE_SAVED_PROJECTS, "Saved Projects");
+    expectError(p.listErrorDisplay, "Error, the projects folder cannot be read.");
+    EXPECT_TRUE(shownRows().empty());
+}
+
+TEST_F(PanelTest, SchemaFieldsThatNameOneColumnAreRefusedWhenTheSchemaIsSaved) {
+    DatabasePanel& p = panel();
+    struct Case {
+        Texts tags;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {{"Part", "part"}, "Error, fields \"part\" and \"Part\" name the same column."},
+        {{"Colour", "id"}, "Error, field \"id\" is a name the project's metadata uses itself."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        press(p.newSchemaButton);
+        type(p.schemaNameInput, "Door");
+        for (const std::string& tag : c.tags) {
+            addTag(p.fieldNameInput, tag.c_str());
+        }
+        press(p.saveSchemaButton);
+        expectPage(PAGE_NEW_SCHEMA, "New Schema");
+        expectError(p.schemaErrorDisplay, c.fault);
+        press(p.backButton);
+        EXPECT_TRUE(measurementDb.listSchemaNames().names.empty());
+    }
+    // Nor can an existing schema be changed into one.
+    ASSERT_EQ(measurementDb.insertSchema({"Part"}, "Door"), std::nullopt);
+    openSchemaForEdit("Door");
+    addTag(p.fieldNameInput, "PART");
+    press(p.saveSchemaButton);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    expectError(p.schemaErrorDisplay, "Error, fields \"PART\" and \"Part\" name the same column.");
+    press(p.backButton);
+    EXPECT_EQ(measurementDb.schemaFields("Door").names, Texts{"Part"});
+}
+
+TEST_F(PanelTest, AProjectOfAnExistingNameIsRefusedOnTheNewProjectPage) {
+    DatabasePanel& p = panel();
+    ASSERT_EQ(measurementDb.insertSchema({"Part"}, "Door"), std::nullopt);
+    ASSERT_EQ(measurementDb.createProjectWithMetadata("Alpha", "Door", {"Part"}, {"A"}),
+              std::nullopt);
+    for (const bool withSchema : {false, true}) {
+        SCOPED_TRACE(withSchema ? "with a schema" : "without a schema");
+        press(p.newProjectButton);
+        if (withSchema) {
+            attachSchema("Door");
+        }
+        type(p.projectNameInput, "Alpha");
+        press(p.saveProjectButton);
+        expectPage(PAGE_NEW_PROJECT, "New Project");
+        expectError(p.projectErrorDisplay, "A project of that name exists");
+        press(p.backButton);
+    }
+    EXPECT_EQ(readRows(projectPath("Alpha"), "SELECT * FROM METADATA;"),
+              (Rows{{"1", "Door", "A"}}));
+    EXPECT_EQ(readRows(masterPath(), "SELECT NAME FROM PROJECTS;"), Rows{{"Alpha"}});
+}
+
+TEST_F(PanelTest, ARefusedProjectKeepsItsValuesAndDeleteRemovesOnlyTheProjectShown) {
+    DatabasePanel& p = panel();
+    ASSERT_EQ(measurementDb.insertSchema({"Part", "Colour"}, "Door"), std::nullopt);
+    ASSERT_EQ(measurementDb.createProject("Old"), std::nullopt);
+    openProject("Old");
+    press(p.closeProjectButton);
+
+    press(p.newProjectButton);
+    attachSchema("Door");
+    type(p.projectNameInput, "New");
+    press(p.saveProjectButton);
+    type(p.fieldValueInput, "A");
+    press(p.nextButton);
+    type(p.fieldValueInput, "red");
+    storetest::runSql(masterPath(), "CREATE TRIGGER refuse BEFORE INSERT ON PROJECTS BEGIN "
+                                    "SELECT RAISE(ABORT, 'refused'); END;");
+    press(p.nextButton);
+    expectPage(PAGE_FIELD_ASSIGNMENT, "Field Assignment");
+    expectError(p.fieldErrorDisplay, "Error, the master database refused it: refused.");
+    EXPECT_EQ(inputText(p.fieldValueInput), "red");
+    EXPECT_EQ(measurementDb.currentProject, "Old");
+    EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
+
+    // The values are kept: going back shows them, and Finish once the store takes it.
+    press(p.prevButton);
+    EXPECT_EQ(inputText(p.fieldValueInput), "A");
+    press(p.nextButton);
+    EXPECT_EQ(inputText(p.fieldValueInput), "red");
+    storetest::runSql(masterPath(), "DROP TRIGGER refuse;");
+    press(p.nextButton);
+    expectPage(PAGE_PROJECT, "New");
+    EXPECT_EQ(measurementDb.currentProject, "New");
+    EXPECT_EQ(readRows(projectPath("New"), "SELECT * FROM METADATA;"),
+              (Rows{{"1", "Door", "A", "red"}}));
+
+    press(p.deleteProjectButton);
+    expectPage(PAGE_MAIN_MENU, "");
+    EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
+    EXPECT_TRUE(std::filesystem::exists(projectPath("Old")));
+
+    // A file gone from under its page is not deleted, and the page says so.
+    openProject("Old");
+    std::filesystem::remove(projectPath("Old"));
+    press(p.deleteProjectButton);
+    expectPage(PAGE_PROJECT, "Old");
+    expectError(p.projectPageErrorDisplay,
+                "Error, the project's file cannot be deleted: No such file or directory.");
+}
+
+TEST_F(PanelTest, AnEditedSchemaWhoseFieldsCannotBeReadIsNotSavedOver) {
+    DatabasePanel& p = panel();
+    ASSERT_EQ(measurementDb.insertSchema({"Part", "Colour"}, "Door"), std::nullopt);
+    press(p.modifySchemasButton);
+    auto held = std::make_unique<storetest::HeldLock>(masterPath());
+    press(p.listRowButtons[0]);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    expectError(p.schemaErrorDisplay, busy);
+    held.reset();
+    addTag(p.fieldNameInput, "Only");
+    press(p.saveSchemaButton);
+    expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
+    expectError(p.schemaErrorDisplay,
+                "Error, the schema's fields could not be read: nothing is saved over them.");
+    press(p.backButton);
+    EXPECT_EQ(measurementDb.schemaFields("Door").names, (Texts{"Part", "Colour"}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The shell's Filter Window and its Apply action in the running shell: the dialog as built, what
 // Apply does without a result or a pass button, the view drawing the filtered surface while the
 // filter is on and the open grid again when it is off, a newly opened result never drawn with
-// the filtered grid of the one before, and the filter's own dialog. The tests run in this order
+// the filtered grid of the one before, Options/Filter refusing settings that cannot filter, the
+// filter short of memory, and the filter's own dialog. The tests run in this order
 // in a shell of their own: the first needs a shell with no result open.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "app/filter_dialogs/filter_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
+#include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
@@ -23,11 +26,14 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -321,6 +327,129 @@ TEST(FilterWindow, ANewResultIsNeverDrawnWithTheFilteredGridOfTheOneBefore) {
 
     pick("&Options/&Filter");
     EXPECT_FALSE(view.filterOn);
+}
+
+// What the user sees of the view and the filter: none of it may change when nothing is filtered.
+struct FilterState {
+    bool on;
+    bool checked;
+    std::shared_ptr<double[]> filtered;
+    Pixels pixels;
+};
+
+FilterState filterState() {
+    const GLWindow& view = *mainUi.glWindow;
+    return {view.filterOn, filterChecked(), view.filteredHeights.heights, viewPixels()};
+}
+
+void expectUnchanged(const FilterState& before) {
+    const FilterState now = filterState();
+    EXPECT_EQ(now.on, before.on);
+    EXPECT_EQ(now.checked, before.checked);
+    EXPECT_EQ(now.filtered, before.filtered);
+    EXPECT_EQ(differingPixels(now.pixels, before.pixels), 0);
+}
+
+// Labels of the message windows shown while `action` ran, each closed as its close box would.
+template <typename Action> std::vector<std::string> messagesOf(Action action) {
+    shelltest::results::closeModalWindows();
+    action();
+    return shelltest::results::stopClosingModalWindows();
+}
+
+bool said(const std::vector<std::string>& labels, const std::string& text) {
+    return std::ranges::find(labels, text) != labels.end();
+}
+
+TEST(FilterWindow, OptionsFilterSaysWhyItCannotFilterAndChangesNothing) {
+    GLWindow& view = *mainUi.glWindow;
+    testsupport::TempFolder folder;
+    openFile(writeRough(folder.file("rough.res"), 60, 40));
+    ASSERT_FALSE(view.filterOn);
+    const std::string noType = "Nothing was filtered: choose High Pass, Low Pass or Band Pass in "
+                               "Options/Filter Settings.";
+    const std::string noL1 = "Nothing was filtered: L1 must be a cut-off length above 0 mm.";
+    const std::string noL2 = "Nothing was filtered: L2 must be a cut-off length above 0 mm.";
+    struct Case {
+        int pass;
+        const char* l1;
+        const char* l2;
+        const std::string& reason;
+    };
+    // A high pass or band pass of cut-off 0 flattened the surface; the others filtered nothing.
+    const Case cases[] = {
+        {-1, "0.1", "0.2", noType}, {0, "", "", noL1},     {0, "0", "0.2", noL1},
+        {1, "", "0.2", noL1},       {1, "-0.1", "", noL1}, {2, "0.05", "", noL2},
+        {2, "0.05", "0", noL2},     {2, "0", "0.2", noL1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pass) + " L1 \"" + c.l1 + "\" L2 \"" + c.l2 + "\"");
+        setFields(filterControls, c.pass, c.l1, c.l2);
+        const FilterState before = filterState();
+        std::string printed;
+        const auto messages = messagesOf([&] { printed = pick("&Options/&Filter"); });
+        EXPECT_TRUE(said(messages, c.reason)) << (messages.empty() ? "no message" : messages[0]);
+        EXPECT_NE(printed.find("Filter not switched on: " + c.reason), std::string::npos)
+            << printed;
+        expectUnchanged(before);
+    }
+    // Settings that can filter switch it on.
+    setFields(filterControls, 2, "0.05", "0.2");
+    EXPECT_TRUE(messagesOf([] { pick("&Options/&Filter"); }).empty());
+    EXPECT_TRUE(view.filterOn);
+    EXPECT_TRUE(filterChecked());
+    pick("&Options/&Filter");
+    EXPECT_FALSE(view.filterOn);
+}
+
+// Too little memory for the filter: the menu and Apply say how much more it needs, and the view
+// keeps what it showed.
+TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
+    testsupport::TempFolder folder;
+    openFile(writeRough(folder.file("rough.res"), 600, 400));
+    setFields(filterControls, 2, "0.05", "0.2");
+    // Far less than the filter of this grid needs, enough for the message.
+    constexpr int64_t headroom = int64_t{4} << 20;
+    const int64_t needed =
+        600 * 400 * int64_t{sizeof(double)} + FFTFilter::workBytes(600, 400, "bpf");
+    ASSERT_GT(needed, 2 * headroom);
+    const auto shortOfMemory = [](const std::vector<std::string>& messages) {
+        return std::ranges::any_of(messages, [](const std::string& text) {
+            return text.starts_with("The filter needs ") &&
+                   text.ends_with(" MB more memory than is free.");
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"Options/Filter", [] { menuBar->picked(menuBar->find_item("&Options/&Filter")); }},
+        {"Apply", [] { childLabelled(filterSettingsWindow, "Apply")->do_callback(); }},
+    };
+    // Every frame of the software GL driver takes fresh memory: the message opens under the
+    // pointer, which is put below the main window so that the view is not drawn again while
+    // the limit holds. The toolkit builds its message window once, before the limit.
+    const int screenHeight = DisplayHeight(fl_display, fl_screen);
+    ASSERT_GT(screenHeight, mainUi.mainWindow->y() + mainUi.mainWindow->h() + 150);
+    XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, 20,
+                 screenHeight - 10);
+    XSync(fl_display, False);
+    messagesOf([] { fl_alert("%s", "ready"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FilterState before = filterState();
+        std::vector<std::string> messages;
+        // Nothing left to draw before the limit: only the message may be drawn under it.
+        settle();
+        {
+            const testsupport::AddressSpaceLimit limit(headroom);
+            messages = messagesOf(c.action);
+        }
+        settle();
+        EXPECT_TRUE(shortOfMemory(messages)) << (messages.empty() ? "no message" : messages[0]);
+        expectUnchanged(before);
+    }
 }
 
 TEST(FFTFilterDialog, FiltersTheFiltersOwnRecordAndNothingElse) {

@@ -8,6 +8,7 @@
 #include "app/shell_state/main_ui.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
+#include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
 #include "view/overlay/overlay_layout.h"
@@ -91,27 +92,12 @@ class KeyAndAxesTest : public testing::Test {
                 static_cast<int>((ndc.y + 1.0f) / 2.0f * static_cast<float>(viewHeight))};
     }
 
-    // Where each axis label's glyphs land in the last frame.
+    // Where each axis label's glyphs landed in the last frame.
     std::vector<Rect> axisLabelRects() const {
         std::vector<Rect> rects;
-        const zelvar::CameraState& camera = view->camera;
-        for (const zelvar::AxisLabel& label :
-             zelvar::axisLabels(gridColumns, gridRows, 0.01, 0.01, view->zMin, view->zMax)) {
-            const glm::mat4 mvp = camera.axisMVP *
-                                  (label.heightScaled ? camera.scaleMatrix : glm::mat4{1.0f}) *
-                                  glm::translate(glm::mat4{1.0f}, label.at) *
-                                  glm::scale(glm::mat4{1.0f}, glm::vec3{zelvar::axisLabelUnit});
-            const zelvar::TextLayout layout = zelvar::layoutText(
-                label.text, {0.0f, 0.0f}, zelvar::axisLabelScale, view->textRenderer.glyphs);
-            Rect r{viewWidth, viewHeight, 0, 0};
-            for (const zelvar::GlyphQuad& quad : layout.quads) {
-                for (size_t v = 0; v < quad.size(); v += 4) {
-                    const glm::ivec2 p = pixelOf(mvp, {quad[v], quad[v + 1], 0.0f});
-                    r = {std::min(r.left, p.x), std::min(r.bottom, p.y), std::max(r.right, p.x + 1),
-                         std::max(r.top, p.y + 1)};
-                }
-            }
-            rects.push_back(r);
+        for (const zelvar::PixelBox& box : view->placedAxisLabels) {
+            rects.push_back({static_cast<int>(box.min.x), static_cast<int>(box.min.y),
+                             static_cast<int>(box.max.x) + 1, static_cast<int>(box.max.y) + 1});
         }
         return rects;
     }
@@ -233,6 +219,7 @@ TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
     const auto darkAround = [](const Picture& picture, glm::ivec2 p) {
         return darkPixels(picture, {p.x - 2, p.y - 2, p.x + 3, p.y + 3});
     };
+    ASSERT_EQ(labels.size(), 7U);
     for (size_t i = 0; i < labels.size(); ++i) {
         EXPECT_GT(darkPixels(withAxes, labels[i]), 10) << "label " << i;
     }
@@ -248,6 +235,60 @@ TEST_F(KeyAndAxesTest, AxisKeyTogglesTheBlackBoxesAndTheirLabels) {
     pickAxisKey();
     EXPECT_EQ(viewtest::drawAndRead(*view).countDiffering(withAxes), 0);
     mainUi.glWindow = nullptr;
+}
+
+// The rulers' labels stand upright in the view, clear of the colour key and large enough to
+// read, whatever the grid's size and pixel size, at the view a load gives and after the reset
+// control's view from above. Before, a large grid's labels were a few pixels tall and the y
+// label's start lay off the view's left edge.
+TEST_F(KeyAndAxesTest, AxisLabelsStayInsideTheViewOffTheKeyAndReadable) {
+    struct Case {
+        int columns;
+        int rows;
+        double pixelSize;
+    };
+    const Case cases[] = {{2, 2, 0.5}, {640, 480, 0.0035}, {2064, 1544, 0.01}};
+    const float keyLeft = (1.0f + zelvar::colourKey.position.x - zelvar::colourKey.width / 2.0f) /
+                          2.0f * static_cast<float>(viewWidth);
+    for (const Case& c : cases) {
+        std::vector<double> heights(static_cast<std::size_t>(c.columns) * c.rows);
+        for (std::size_t k = 0; k < heights.size(); ++k) {
+            heights[k] = static_cast<double>(k % 7) * 0.3 - 0.8;
+        }
+        testsupport::ResFileContent content =
+            testsupport::doubleGridFile(c.columns, c.rows, heights);
+        content.pixelSizeX = c.pixelSize;
+        content.pixelSizeY = c.pixelSize;
+        viewtest::openInView(*view, testsupport::writeResFile(folder.file("grid.res"), content));
+        for (const bool fromAbove : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                         (fromAbove ? ", after reset" : ", as loaded"));
+            if (fromAbove) {
+                view->resetCameraToTop();
+            }
+            const Picture picture = viewtest::drawAndRead(*view);
+            ASSERT_EQ(view->placedAxisLabels.size(), 7U);
+            for (const zelvar::PixelBox& box : view->placedAxisLabels) {
+                EXPECT_GE(box.min.x, 0.0f);
+                EXPECT_GE(box.min.y, 0.0f);
+                EXPECT_LE(box.max.y, static_cast<float>(viewHeight));
+                EXPECT_LT(box.max.x, keyLeft) << "under the key";
+                // A capital is at least 10 pixels tall.
+                EXPECT_GE(box.max.y - box.min.y, 10.0f);
+                const Rect r{static_cast<int>(box.min.x), static_cast<int>(box.min.y),
+                             static_cast<int>(box.max.x) + 1, static_cast<int>(box.max.y) + 1};
+                EXPECT_GT(darkPixels(picture, r), 10) << "a label drawn where it was placed";
+            }
+            // The key's quads themselves keep their colours: no black label pixel on them.
+            const int keyRight = static_cast<int>(
+                (1.0f + zelvar::colourKey.position.x + zelvar::colourKey.width / 2.0f) / 2.0f *
+                static_cast<float>(viewWidth));
+            EXPECT_EQ(darkPixels(picture, {static_cast<int>(keyLeft) + 1,
+                                           static_cast<int>(0.15f * viewHeight), keyRight - 1,
+                                           static_cast<int>(0.85f * viewHeight)}),
+                      0);
+        }
+    }
 }
 
 TEST_F(KeyAndAxesTest, WithoutTheFontEverythingButTheTextIsDrawn) {

@@ -1,6 +1,7 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/shell/cursor_readout.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/quit_dialog.h"
 #include "app/shell_state/main_ui.h"
@@ -58,13 +59,17 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
     };
     const std::vector<Expected> expected = {
         {"&File/&Open", FL_CTRL + 'o', 0},
-        {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+        {"&File/&Save Copy as...", FL_CTRL + 's', 0},
+        {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
         {"&File/&Quit", FL_CTRL + 'q', 0},
         {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
         {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
         {"&Options/&Filter Settings", 0, 0},
         {"&Options/&Filter", 0, FL_MENU_TOGGLE},
         {"&Options/Heatmap/Scale", 0, 0},
+        {"&Options/&Connections...", 0, 0},
+        {"&Options/&Settings...", 0, 0},
+        {"&Options/&Statistics", 0, 0},
         {"&Help/About", 0, 0},
     };
 
@@ -117,7 +122,16 @@ TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
         {15, noProfileButton, false, {0, 491, 75, 60}, "noProfile.png", -1, false},
         {16, infoButton, false, {0, 553, 150, 60}, "info.png", 0, false},
     };
-    ASSERT_EQ(controlsWindow->children(), 17);
+    ASSERT_EQ(controlsWindow->children(), 19);
+    // The profile's export, shown with SWAP, below the details button's place.
+    EXPECT_EQ(controlsWindow->child(17), exportProfileButton);
+    EXPECT_EQ(geometry(exportProfileButton), (Rect{0, 615, 150, 40}));
+    EXPECT_STREQ(exportProfileButton->label(), "EXPORT PROFILE");
+    EXPECT_FALSE(exportProfileButton->visible());
+    // The last child is the cursor readout, empty until the pointer is over the surface.
+    EXPECT_EQ(controlsWindow->child(18), cursorReadoutBox);
+    EXPECT_EQ(geometry(cursorReadoutBox), (Rect{5, 665, 145, 60}));
+    EXPECT_EQ(cursorReadoutBox->label(), nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.icon);
         auto* button = dynamic_cast<Fl_Button*>(controlsWindow->child(row.child));

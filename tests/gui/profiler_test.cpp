@@ -197,18 +197,33 @@ TEST_F(ProfilerTest, DrawsTheStartProfileInItsFrame) {
         closeTo(picture.at(profilePixel({-0.75f, 0.3f}).x, profilePixel({0, 0.3f}).y), red));
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.96f, -0.3f}).x, profilePixel({0, -0.3f}).y), blue));
-    // Black grid lines where the curve is not, white between them.
-    for (int j = 0; j < 5; ++j) {
-        const glm::ivec2 p = profilePixel({0.9f, -0.75f + 0.425f * static_cast<float>(j)});
-        EXPECT_TRUE(colourNear(picture, p, black, 1)) << j;
+    // Black lines at the 1-2-5 height ticks where the curve is not, white between them, and
+    // each tick's label just under its line at the left.
+    const std::vector<zelvar::AxisTick> ticks = zelvar::heightTicks(risingRange);
+    ASSERT_GE(ticks.size(), 5U);
+    for (const zelvar::AxisTick& tick : ticks) {
+        const float y = 0.1f + 0.85f * static_cast<float>(tick.value) / risingRange;
+        EXPECT_TRUE(colourNear(picture, profilePixel({0.9f, y}), black, 1)) << tick.text;
+        const glm::vec2 label =
+            zelvar::heightLabelPosition(static_cast<float>(tick.value), risingRange, profileHeight);
+        const auto labelY = static_cast<int>(label.y);
+        EXPECT_GT(textPixels(picture, {60, labelY - 4}, {140, labelY + 12}), 30) << tick.text;
     }
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.9f, 0.3f}).x, profilePixel({0, 0.3f}).y), white));
-    // A height label just under each line at the left, the distance and the extremes below.
-    for (int j = 0; j < 5; ++j) {
-        const auto y = static_cast<int>(profileHeight / 100.0f * (12.0f + 20.5f * j));
-        EXPECT_GT(textPixels(picture, {60, y - 6}, {140, y + 12}), 30) << j;
+    // Distance ticks on the bottom line (those at the ends stand in the bars), with their
+    // labels under it.
+    for (const zelvar::AxisTick& tick : zelvar::distanceTicks(n, 0.01)) {
+        const double share = tick.value / (n * 0.01);
+        if (share < 0.02 || share > 0.98) {
+            continue;
+        }
+        const float x = -0.75f + 1.71f * static_cast<float>(share);
+        EXPECT_TRUE(colourNear(picture, profilePixel({x, -0.73f}), black, 1)) << tick.text;
     }
+    EXPECT_GT(textPixels(picture, {profilePixel({-0.75f, 0}).x - 10, 18},
+                         {profilePixel({0.96f, 0}).x + 30, 31}),
+              50);
     EXPECT_GT(textPixels(picture, distanceFrom, distanceTo), 50);
     EXPECT_GT(textPixels(picture, extremesFrom, extremesTo), 100);
 }

@@ -113,7 +113,7 @@ TEST(Report, ACancelledChooserWritesNoReportButKeepsTheScreenshotAndTracesEveryS
         pdfReport_cb(nullptr, nullptr);
         const std::string printed = testing::internal::GetCapturedStdout();
         stopClosingModalWindows();
-        EXPECT_NE(printed.find("cropMaxFormat:63.8\xC2\xB5m\n"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("cropMaxFormat:63.80\xC2\xB5m\n"), std::string::npos) << printed;
 
         std::string expected;
         for (int k = 0; k < report; ++k) {

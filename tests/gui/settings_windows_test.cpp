@@ -15,6 +15,7 @@
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
+#include "view/gl_view/profiler.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -187,7 +188,7 @@ TEST(SettingsWindow, OpensWithItsPagesAndThePageButtonsSwitchThem) {
     EXPECT_EQ(pagesShown(), (std::vector<bool>{true, false, false, false, false}));
 
     // With a connection, the console button shows the connection's console.
-    replaceNetworkSession(new NetworkSession(zelvar::Socket(), "nowhere"));
+    replaceNetworkSession(new NetworkSession(nullptr));
     buttons[5]->do_callback();
     settle();
     EXPECT_TRUE(networkSession->window->shown());
@@ -236,8 +237,10 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
     ASSERT_TRUE(view.manualScale);
 
     for (const bool on : {true, false}) {
+        view.pinsLoaded = true;
         printedBy([&] { detailedRendering_cb(detailed, nullptr); });
         EXPECT_FALSE(view.modelBound);
+        EXPECT_FALSE(view.pinsLoaded) << "the pins stand on the model rebuilt";
         settle();
         EXPECT_EQ(view.detailedRendering, on);
         EXPECT_EQ(detailedRenderingState, on);
@@ -250,6 +253,35 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
     detailedRendering_cb(detailed, nullptr);
     settle();
     EXPECT_TRUE(view.detailedRendering);
+}
+
+TEST(SettingsWindow, TheRenderingPageSwitchesTheFillModeAndOpensTheLightAndKeyWindow) {
+    showSettings_cb(nullptr, nullptr);
+    settingsPage_cb(nullptr, code(1));
+    settle();
+    GLWindow& view = *mainUi.glWindow;
+    ASSERT_TRUE(view.fillMode);
+    auto* fill = dynamic_cast<Fl_Toggle_Button*>(childLabelled(renderingPage, " Fill Mode"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->value(), 0);
+    EXPECT_EQ(imageName(fill), icon("points.png")) << "offers the points while filled";
+    for (const int pressed : {1, 0}) {
+        fill->value(pressed);
+        fill->do_callback();
+        settle();
+        EXPECT_EQ(view.fillMode, pressed == 0);
+        EXPECT_EQ(imageName(fill), icon(pressed == 1 ? "3D.png" : "points.png"));
+    }
+
+    Fl_Widget* light = childLabelled(renderingPage, "Light and Key...");
+    ASSERT_NE(light, nullptr);
+    light->do_callback();
+    settle();
+    ASSERT_NE(lightSettingsWindow, nullptr);
+    EXPECT_TRUE(lightSettingsWindow->shown());
+    lightSettingsWindow->hide();
+    settingsWindow->hide();
+    settle();
 }
 
 TEST(LightSettingsWindow, OpensOnceWithItsWidgetsAndTheToggleSwitchesTheKey) {
@@ -393,11 +425,14 @@ TEST(DisplayToggles, ZoomStepsTheCameraDistanceWithinItsBounds) {
 TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     showAndSettle(mainUi.mainWindow);
     GLWindow& view = *mainUi.glWindow;
+    Profiler& profile = *view.profiler;
     const Rect viewBefore = geometry(&view);
 
     EXPECT_EQ(printedBy([] { layoutToggle_cb(nullptr, code(7)); }), "Toggle Error...\n");
     EXPECT_EQ(geometry(&view), viewBefore);
 
+    // With the details counted as hidden, the wide layout brings their panel back and opens no
+    // profile; the compact one hides both.
     Fl_Window* details = mainUi.detailsPanel.window;
     ASSERT_TRUE(detailsHidden);
     details->show();
@@ -410,9 +445,30 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     settle();
     EXPECT_EQ(geometry(&view), (Rect{0, 0, 1130, 533}));
     EXPECT_TRUE(controlsWindow->visible());
-    EXPECT_TRUE(details->visible())
-        << "the wide layout shows the details while they count as hidden";
+    EXPECT_TRUE(details->visible());
+    EXPECT_FALSE(view.profilerShown);
+    EXPECT_FALSE(profile.visible());
     details->hide();
+
+    // With the details shown, the wide layout opens the profile with new pins and frame, and
+    // the compact one closes it.
+    detailsHidden = false;
+    view.pinsLoaded = true;
+    profile.frameReady = true;
+    profile.profileCached = true;
+    layoutToggle_cb(nullptr, code(0));
+    EXPECT_TRUE(view.profilerShown);
+    EXPECT_FALSE(view.pinsLoaded);
+    EXPECT_FALSE(profile.frameReady);
+    EXPECT_FALSE(profile.profileCached);
+    EXPECT_TRUE(profile.visible());
+    EXPECT_FALSE(details->visible());
+    settle();
+    layoutToggle_cb(nullptr, code(1));
+    settle();
+    EXPECT_FALSE(view.profilerShown);
+    EXPECT_FALSE(profile.visible());
+    detailsHidden = true;
 
     // The compact view starts where the zoom slider ends, when there is one.
     Fl_Window holder(100, 100);
@@ -423,17 +479,29 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     EXPECT_EQ(geometry(&view).x, 40);
     mainUi.zoomSlider = nullptr;
     layoutToggle_cb(nullptr, code(0));
+    details->hide();
     view.resize(viewBefore.x, viewBefore.y, viewBefore.w, viewBefore.h);
     settle();
 
+    // The switch opens the profile with the tool column's profile buttons as it shows the info
+    // icon, and closes it as it shows the profile icon.
     Fl_Button button(0, 0, 50, 50);
     ASSERT_TRUE(detailsHidden);
-    EXPECT_EQ(printedBy([&] { infoProfile_cb(&button, nullptr); }), "SETTING TO INFO\n");
+    EXPECT_EQ(printedBy([&] { infoProfile_cb(&button, nullptr); }),
+              "SETTING TO INFO\nPROFILER ENABLED\n");
     EXPECT_FALSE(detailsHidden);
     EXPECT_EQ(imageName(&button), icon("info.png"));
+    EXPECT_TRUE(view.profilerShown);
+    EXPECT_TRUE(profile.visible());
+    EXPECT_TRUE(noProfileButton->visible());
+    settle();
     EXPECT_EQ(printedBy([&] { infoProfile_cb(&button, nullptr); }), "SETTING TO PROF\n");
     EXPECT_TRUE(detailsHidden);
     EXPECT_EQ(imageName(&button), icon("ProfIco50.png"));
+    EXPECT_FALSE(view.profilerShown);
+    EXPECT_FALSE(profile.visible());
+    EXPECT_TRUE(profilerButton->visible());
+    settle();
 }
 
 } // namespace

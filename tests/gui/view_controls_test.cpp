@@ -200,8 +200,8 @@ TEST_F(ViewControls, HeatMapOffShowsTheFolderImageFlatAndOnBringsBackTheHeatMapA
 TEST_F(ViewControls, AutomaticCropShowsTheTrueExtremesAndManualCropClampsAtEveryKeystroke) {
     // The slope runs from 0 to 63.8.
     EXPECT_FALSE(cropManual);
-    EXPECT_EQ(fieldText(cropMaxInput), "63.8\xC2\xB5m");
-    EXPECT_EQ(fieldText(cropMinInput), "0.0\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMaxInput), "63.80\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "0.00\xC2\xB5m");
     EXPECT_FALSE(cropMaxInput->active());
     EXPECT_FALSE(cropMinInput->active());
 
@@ -241,9 +241,81 @@ TEST_F(ViewControls, AutomaticCropShowsTheTrueExtremesAndManualCropClampsAtEvery
     EXPECT_FALSE(cropManual);
     EXPECT_FALSE(view.surfaceModel.crop);
     EXPECT_FALSE(cropMaxInput->active());
-    EXPECT_EQ(fieldText(cropMaxInput), "63.8\xC2\xB5m");
-    EXPECT_EQ(fieldText(cropMinInput), "0.0\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMaxInput), "63.80\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "0.00\xC2\xB5m");
     EXPECT_FLOAT_EQ(view.zMax, 63.8f);
+}
+
+// Presses the button of the first message box that shows and keeps its text.
+std::string answeredMessage;
+void answerMessage(void*) {
+    for (Fl_Window* window = Fl::first_window(); window != nullptr;
+         window = Fl::next_window(window)) {
+        if (window->modal() == 0) {
+            continue;
+        }
+        Fl_Button* answer = nullptr;
+        for (int i = 0; i < window->children(); ++i) {
+            Fl_Widget* child = window->child(i);
+            const std::string label = child->label() != nullptr ? child->label() : "";
+            if (label.size() > answeredMessage.size()) {
+                answeredMessage = label;
+            }
+            if (auto* button = dynamic_cast<Fl_Button*>(child);
+                button != nullptr && button->visible() != 0 && answer == nullptr) {
+                answer = button;
+            }
+        }
+        if (answer != nullptr) {
+            answer->do_callback();
+            return;
+        }
+    }
+}
+
+// Switching to manual crop used to read the fields' one-decimal texts back, trimming the key
+// from 1.53 to 1.50 and from -1.24 to -1.20; a top below the bottom clamped everything.
+TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
+    openFile(testsupport::writeResFile(folder.file("uneven.res"), [] {
+        std::vector<double> heights;
+        for (int row = 0; row < gridHeight; ++row) {
+            for (int column = 0; column < gridWidth; ++column) {
+                heights.push_back(-1.2437 + 2.7749 * column / (gridWidth - 1));
+            }
+        }
+        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
+    }()));
+    const float top = view.zMax;
+    const float bottom = view.zMin;
+    EXPECT_FLOAT_EQ(top, 1.5312f);
+    EXPECT_EQ(fieldText(cropMaxInput), "1.531\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "-1.244\xC2\xB5m");
+
+    press(cropButton);
+    ASSERT_TRUE(cropManual);
+    EXPECT_EQ(view.zMax, top);
+    EXPECT_EQ(view.zMin, bottom);
+    // A change to one field leaves the other's exact value alone.
+    cropMaxInput->value("1.2");
+    cropMaxInput->do_callback();
+    settle();
+    EXPECT_FLOAT_EQ(view.zMax, 1.2f);
+    EXPECT_EQ(view.zMin, bottom);
+
+    answeredMessage.clear();
+    Fl::add_check(answerMessage);
+    testing::internal::CaptureStdout();
+    cropMaxInput->value("-2");
+    cropMaxInput->do_callback();
+    testing::internal::GetCapturedStdout();
+    Fl::remove_check(answerMessage);
+    settle();
+    EXPECT_NE(answeredMessage.find("cannot be below"), std::string::npos) << answeredMessage;
+    EXPECT_FLOAT_EQ(view.surfaceModel.cropMax, 1.2f);
+    EXPECT_FLOAT_EQ(view.zMax, 1.2f);
+    EXPECT_EQ(view.zMin, bottom);
+    EXPECT_EQ(fieldText(cropMaxInput), "1.200\xC2\xB5m");
+    EXPECT_EQ(fieldText(cropMinInput), "-1.244\xC2\xB5m");
 }
 
 TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {

@@ -5,7 +5,8 @@ Usage: gaussian_filter.py JOBS.json
 
 JOBS.json holds a list of jobs; each writes its result as little-endian float64 values:
   {"kind": "filter", "type": "lpf"|"hpf"|"bpf"|other, "grid": IN, "width": W, "height": H,
-   "l1": [x, y], "l2": [x, y], "pixel": [x, y], "out": OUT}    the filtered grid, row-major
+   "l1": [x, y], "l2": [x, y], "pixel": [x, y], "out": OUT}    the filtered grid, row-major,
+                                                               with the input's gaps
   {"kind": "weights", "type": "lpf"|"hpf"|"bpf"|"export", same sizes and cut-offs, "out": OUT}
                                                                the H x (W // 2 + 1) weights
   {"kind": "ffttest", "samples": OUT1, "magnitudes": OUT2}      the FFT test's two columns
@@ -37,7 +38,17 @@ def axis_weights(count, samples, cutoff, pixel):
     alpha = F32(np.sqrt(np.log(2.0) / PI))
     q = (alpha * (F32(cutoff) / F32(pixel))) / wavelengths(count, samples).astype(F32)
     q = q.astype(np.float64)
-    return np.exp(-PI * (q * q)).astype(F32)
+    exponents = -PI * (q * q)
+    # The axis's largest weight lifted into [1, 2) by a power of two before it is rounded to a
+    # float, so that no axis underflows; below double's range the exponents are shifted first.
+    highest = exponents.max()
+    shift = highest if np.isfinite(highest) and highest < -700.0 else 0.0
+    weights = np.exp(exponents - shift)
+    largest = weights.max()
+    lift = 0
+    if largest > 0.0 and np.isfinite(largest):
+        lift = 1 - int(np.frexp(largest)[1])
+    return np.ldexp(weights, lift).astype(F32)
 
 
 def gaussian(width, height, cutoff, pixel):
@@ -98,10 +109,16 @@ def weights_of(job):
 
 
 def filtered(job):
+    """Missing heights (not finite as float32) are filled with the mean of the others for the
+    transform, and stay as they were in the result."""
     w, h = job["width"], job["height"]
     grid = np.fromfile(job["grid"], dtype="<f8").reshape(h, w)
-    spectrum = np.fft.rfft2(grid) * weights_of(job)
-    return np.fft.irfft2(spectrum, s=(h, w))
+    with np.errstate(over="ignore", invalid="ignore"):
+        missing = ~np.isfinite(grid.astype(np.float32))
+    present = grid[~missing]
+    filled = np.where(missing, present.mean() if present.size else 0.0, grid)
+    spectrum = np.fft.rfft2(filled) * weights_of(job)
+    return np.where(missing, grid, np.fft.irfft2(spectrum, s=(h, w)))
 
 
 def fft_test(job):

@@ -16,9 +16,9 @@ namespace {
 // Only a guard against a test hanging for ever when the program under test sends nothing.
 constexpr int safetyLimitMs = 20000;
 
-bool waitReadable(int fd) {
+bool waitReadable(int fd, int limitMs) {
     pollfd watch{fd, POLLIN, 0};
-    return poll(&watch, 1, safetyLimitMs) == 1;
+    return poll(&watch, 1, limitMs) == 1;
 }
 
 void require(bool condition, const char* what) {
@@ -29,7 +29,8 @@ void require(bool condition, const char* what) {
 
 } // namespace
 
-LoopbackListener::LoopbackListener(zelvar::Transport transport) : kind(transport) {
+LoopbackListener::LoopbackListener(zelvar::Transport transport)
+    : kind(transport), patienceMs(safetyLimitMs) {
     const bool tcp = kind == zelvar::Transport::tcp;
     listening = ::socket(AF_INET, (tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
     require(listening >= 0, "socket");
@@ -52,7 +53,7 @@ LoopbackListener::~LoopbackListener() {
 }
 
 void LoopbackListener::accept() {
-    require(waitReadable(listening), "no connection came");
+    require(waitReadable(listening, patienceMs), "no connection came");
     connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
     require(connection >= 0, "accept");
 }
@@ -61,7 +62,7 @@ std::vector<uint8_t> LoopbackListener::receive(std::size_t count) {
     std::vector<uint8_t> bytes(kind == zelvar::Transport::tcp ? count : 65536);
     std::size_t received = 0;
     while (received < count) {
-        if (!waitReadable(readable())) {
+        if (!waitReadable(readable(), patienceMs)) {
             break;
         }
         const ssize_t got = recv(readable(), bytes.data() + received, bytes.size() - received, 0);
@@ -74,6 +75,16 @@ std::vector<uint8_t> LoopbackListener::receive(std::size_t count) {
         }
     }
     bytes.resize(received);
+    return bytes;
+}
+
+std::vector<uint8_t> LoopbackListener::receiveSome() {
+    std::vector<uint8_t> bytes(65536);
+    ssize_t got = 0;
+    if (waitReadable(readable(), patienceMs)) {
+        got = recv(readable(), bytes.data(), bytes.size(), 0);
+    }
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
 }
 
@@ -91,10 +102,16 @@ void LoopbackListener::closeAll() {
     }
 }
 
-void waitUntilPeerGone(const zelvar::Socket& socket) {
-    pollfd watch{socket.handle(), POLLRDHUP, 0};
-    require(poll(&watch, 1, safetyLimitMs) == 1 && socket.peerGone(),
-            "the peer's close never arrived");
+std::vector<zelvar::Socket> fillAcceptQueue(const LoopbackListener& listener) {
+    std::vector<zelvar::Socket> connections;
+    // The queue holds one more than the listener's backlog of 4.
+    for (int count = 0; count < 8; ++count) {
+        std::string error;
+        connections.push_back(zelvar::Socket::startConnect(loopbackAddress, listener.port(),
+                                                           zelvar::Transport::tcp, error));
+        require(connections.back().isOpen(), "connect");
+    }
+    return connections;
 }
 
 } // namespace testsupport

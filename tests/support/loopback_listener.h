@@ -23,6 +23,10 @@ class LoopbackListener {
 
     uint16_t port() const { return boundPort; }
 
+    // Waits for connections and bytes without a limit: for a peer that runs as a process of its
+    // own, which whoever started it ends.
+    void waitWithoutLimit() { patienceMs = -1; }
+
     // TCP: takes the connection a client has made.
     void accept();
 
@@ -30,6 +34,10 @@ class LoopbackListener {
     // over UDP (then `count` is its expected size). A test failure and what arrived, when
     // nothing more comes within a generous safety limit or the peer closes first.
     std::vector<uint8_t> receive(std::size_t count);
+
+    // Waits for what arrives next on the accepted TCP connection (or the next datagram) and
+    // returns it; empty once the peer has closed, or when nothing comes within the safety limit.
+    std::vector<uint8_t> receiveSome();
 
     // Whether bytes or a datagram are waiting to be read, without waiting.
     bool pending() const;
@@ -43,10 +51,12 @@ class LoopbackListener {
     int listening = -1; // the bound socket: a TCP listener, or the UDP receiver
     int connection = -1;
     uint16_t boundPort = 0;
+    int patienceMs;
     int readable() const { return kind == zelvar::Transport::tcp ? connection : listening; }
 };
 
-// Waits until the client's socket sees that its peer has gone.
-void waitUntilPeerGone(const zelvar::Socket& socket);
+// Connections to a TCP listener that accepts none of them, enough to fill its queue of
+// unaccepted connections: a further connect then hangs until they close.
+std::vector<zelvar::Socket> fillAcceptQueue(const LoopbackListener& listener);
 
 } // namespace testsupport

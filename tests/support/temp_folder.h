@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +19,8 @@ class TempFolder {
     const std::filesystem::path& path() const { return root; }
     // path() / name; the file itself is not created.
     std::filesystem::path file(std::string_view name) const { return root / name; }
+    // The names of the entries in the folder, sorted.
+    std::vector<std::string> names() const;
 
   private:
     std::filesystem::path root;

@@ -1,18 +1,26 @@
 // The band filter against an independent numpy reference (tests/reference/gaussian_filter.py):
 // the same grids and cut-offs through FFTW here and numpy's FFT there must agree within 1e-9 of
 // the signal's size, and the weights within 1e-9 of their peak. Then the cases where the weights
-// degenerate, the grids the filter must refuse, the weight export and the FFT test routine.
+// degenerate, the grids the filter must refuse, missing heights, the filter under an
+// address-space limit, the weight export and the FFT test routine.
 #include "data/filter/fft_filter.h"
 #include "data/filter/fft_test_routine.h"
+#include "data/filter/fftw_handles.h"
+#include "tests/support/address_space_limit.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 #include "tests/unit/numpy_reference.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -135,6 +143,49 @@ TEST(FilterHeights, MatchesTheNumpyReferenceOnEvenAndOddGrids) {
     }
 }
 
+// Along an axis of one sample every wavelength is 1, so a cut-off of more than about 12 samples
+// drove all of that axis's weights below the float range: the low pass then returned the mean
+// and the high pass only removed it. A 100-sample sine on one row or one column must pass the
+// low pass nearly whole and the high pass nearly not at all, at cut-offs from just below that
+// point to far beyond double's range.
+TEST(FilterHeights, OneRowOrColumnKeepsItsWavesWhateverTheCutOff) {
+    constexpr int32_t length = 200;
+    std::vector<double> sine(length);
+    for (int32_t k = 0; k < length; ++k) {
+        sine[static_cast<std::size_t>(k)] = 1.5 + std::sin(2.0 * M_PI * k / 100.0);
+    }
+    std::vector<ReferenceJob> jobs;
+    for (const bool row : {true, false}) {
+        for (const float cutoff : {0.60f, 0.62f, 2.0f, 50.0f}) {
+            for (const char* type : {"lpf", "hpf", "bpf"}) {
+                jobs.push_back({"filter",
+                                type,
+                                row ? length : 1,
+                                row ? 1 : length,
+                                {cutoff, cutoff},
+                                {cutoff * 40.0f, cutoff * 40.0f},
+                                {0.05f, 0.05f},
+                                sine});
+            }
+        }
+    }
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference(jobs);
+    ASSERT_EQ(reference.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const std::vector<double> output = filtered(jobs[i]);
+        expectNear(output, reference[i], 2.5, 1e-9, describe(jobs[i]));
+        // The sine's swing after the filter: the low pass keeps it, the high pass takes it.
+        const auto [low, high] = std::ranges::minmax(output);
+        const double swing = (high - low) / 2.0;
+        if (jobs[i].type == "lpf" && jobs[i].l1[0] < 1.0f) {
+            EXPECT_GT(swing, 0.9) << describe(jobs[i]);
+        } else if (jobs[i].type == "hpf" && jobs[i].l1[0] < 1.0f) {
+            EXPECT_LT(swing, 0.1) << describe(jobs[i]);
+            EXPECT_NEAR(high + low, 0.0, 0.2) << describe(jobs[i]) << ": the mean is removed";
+        }
+    }
+}
+
 TEST(FilterHeights, ConstantGridPassesTheLowPassWholeAndTheHighPassNotAtAll) {
     for (const auto& [width, height] : {std::pair{8, 6}, std::pair{7, 5}}) {
         const std::vector<double> constant(static_cast<std::size_t>(width) * height, 3.25);
@@ -235,6 +286,156 @@ TEST(FilterHeights, RefusesGridsItCannotHoldAndLeavesTheOutputAlone) {
     }
 }
 
+bool isGap(double height) {
+    return !std::isfinite(static_cast<float>(height));
+}
+
+// A gap anywhere used to spread through the transform and turn the whole output into NaN. Each
+// filter must agree with the reference that fills the gaps with the mean of the other heights,
+// and give the gaps back where they were.
+TEST(FilterHeights, MissingHeightsStayGapsAndSpreadNowhere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t last = std::numeric_limits<std::size_t>::max(); // the grid's last height
+    struct Gaps {
+        const char* what;
+        std::vector<std::size_t> at;
+        double value;
+    };
+    const Gaps gapSets[] = {
+        {"one NaN", {17}, nan},
+        {"NaN at the first and the last corner", {0, last}, nan},
+        {"a height beyond the float range", {20}, 1e300},
+        {"every height missing", {}, nan},
+    };
+    const char* const types[] = {"hpf", "lpf", "bpf"};
+    std::vector<ReferenceJob> jobs;
+    for (const auto& [width, height] : {std::pair{7, 6}, std::pair{8, 5}}) {
+        for (const Gaps& gaps : gapSets) {
+            std::vector<double> grid = roughGrid(width, height, 7);
+            if (gaps.at.empty()) {
+                std::ranges::fill(grid, gaps.value);
+            }
+            for (const std::size_t k : gaps.at) {
+                grid[std::min(k, grid.size() - 1)] = gaps.value;
+            }
+            for (const char* type : types) {
+                jobs.push_back({"filter",
+                                type,
+                                width,
+                                height,
+                                {0.03f, 0.025f},
+                                {0.08f, 0.07f},
+                                {0.01f, 0.01f},
+                                grid});
+            }
+        }
+    }
+    const std::vector<std::vector<double>> reference = testsupport::numpyReference(jobs);
+    ASSERT_EQ(reference.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const ReferenceJob& job = jobs[i];
+        SCOPED_TRACE(describe(job) + ", gaps: " + gapSets[i / 3 % 4].what);
+        const std::vector<double> output = filtered(job);
+        ASSERT_EQ(output.size(), reference[i].size());
+        double scale = 1.0;
+        for (const double value : reference[i]) {
+            scale = isGap(value) ? scale : std::max(scale, std::abs(value));
+        }
+        for (std::size_t k = 0; k < output.size(); ++k) {
+            if (isGap(job.grid[k])) {
+                EXPECT_TRUE(std::isnan(job.grid[k]) ? std::isnan(output[k])
+                                                    : output[k] == job.grid[k])
+                    << "the gap at " << k << " is not given back: " << output[k];
+            } else {
+                ASSERT_NEAR(output[k], reference[i][k], 1e-9 * scale) << "at " << k;
+            }
+        }
+    }
+}
+
+// A grid large enough for FFTW to spread its transforms over threads.
+constexpr int32_t largeWidth = 1024;
+constexpr int32_t largeHeight = 768;
+
+// With too little memory the filter says how much more it needs, allocates nothing and leaves
+// the output alone; FFTW's own allocations would otherwise stop the program.
+TEST(FilterHeights, ReportsAShortageOfMemoryBeforeItAllocates) {
+    const std::vector<double> grid = roughGrid(largeWidth, largeHeight, 5);
+    constexpr int64_t headroom = int64_t{4} << 20;
+    for (const char* type : {"hpf", "lpf", "bpf"}) {
+        SCOPED_TRACE(type);
+        const int64_t needed = FFTFilter::workBytes(largeWidth, largeHeight, type);
+        ASSERT_GT(needed, 2 * headroom);
+        std::vector<double> output(grid.size(), 42.0);
+        FilterResult result;
+        {
+            const testsupport::AddressSpaceLimit limit(headroom);
+            result = FFTFilter::filterHeights(grid, output, largeWidth, largeHeight, 0.05f, 0.05f,
+                                              0.3f, 0.3f, 0.01f, 0.01f, type);
+        }
+        EXPECT_EQ(result.outcome, FilterResult::Outcome::shortOfMemory);
+        EXPECT_GT(result.bytesShort, needed - 2 * headroom);
+        EXPECT_LE(result.bytesShort, needed);
+        EXPECT_TRUE(std::ranges::all_of(output, [](double v) { return v == 42.0; }));
+    }
+}
+
+// Room for the filter's arrays but not for a worker's stack: FFTW's own thread pool then waited
+// for ever for workers it could not start. The filter runs on the calling thread instead and
+// gives the same grid.
+TEST(FilterHeights, FiltersOnOneThreadWhenNoWorkerFits) {
+    const std::vector<double> grid = roughGrid(largeWidth, largeHeight, 6);
+    std::vector<double> expected(grid.size());
+    ASSERT_TRUE(FFTFilter::filterHeights(grid, expected, largeWidth, largeHeight, 0.05f, 0.05f,
+                                         0.3f, 0.3f, 0.01f, 0.01f, "bpf"));
+    const int64_t needed = FFTFilter::workBytes(largeWidth, largeHeight, "bpf");
+    std::vector<double> output(grid.size());
+    FilterResult result;
+    {
+        const testsupport::HangGuard guard(300);
+        const testsupport::AddressSpaceLimit limit(needed + zelvar::workerBytes / 2);
+        result = FFTFilter::filterHeights(grid, output, largeWidth, largeHeight, 0.05f, 0.05f, 0.3f,
+                                          0.3f, 0.01f, 0.01f, "bpf");
+    }
+    ASSERT_TRUE(result) << static_cast<int>(result.outcome);
+    expectNear(output, expected, largestMagnitude(grid), 1e-9, "one thread against several");
+}
+
+std::atomic<int> jobRuns[4];
+pthread_t jobThreads[4];
+
+void* recordJob(char* data) {
+    const int job = *reinterpret_cast<int*>(data);
+    ++jobRuns[job];
+    jobThreads[job] = pthread_self();
+    return nullptr;
+}
+
+// Every job runs once, on a thread of its own where one can be started and on the calling thread
+// where none can.
+TEST(FftwThreads, JobsWhoseThreadCannotStartRunOnTheCallingThread) {
+    // Without room first: the C library keeps the stacks of ended threads for new ones.
+    for (const bool threadsFit : {false, true}) {
+        SCOPED_TRACE(threadsFit ? "threads fit" : "no thread fits");
+        int jobs[4] = {0, 1, 2, 3};
+        for (std::atomic<int>& runs : jobRuns) {
+            runs = 0;
+        }
+        {
+            const testsupport::HangGuard guard(300);
+            // Less than one worker's stack: no thread can be started.
+            const int64_t headroom = threadsFit ? int64_t{1} << 30 : int64_t{1} << 20;
+            const testsupport::AddressSpaceLimit limit(headroom);
+            zelvar::runParallelJobs(recordJob, reinterpret_cast<char*>(jobs), sizeof(int), 4);
+        }
+        for (int job = 0; job < 4; ++job) {
+            EXPECT_EQ(jobRuns[job], 1) << job;
+            const bool onCaller = pthread_equal(jobThreads[job], pthread_self()) != 0;
+            EXPECT_EQ(onCaller, job == 0 || !threadsFit) << job;
+        }
+    }
+}
+
 std::vector<std::string> fileLines(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
@@ -314,7 +515,8 @@ TEST(FilterOutputFiles, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(FFTFilter::exportWeightsCsv(weights, 4, 2, 0.03f, 0.02f, 0.01f, 0.01f));
     EXPECT_FALSE(fftTest());
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "fg_export.csv").string()),
+    EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "fg_export.csv").string() +
+                        ": Not a directory"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("ERROR: CANNOT WRITE " + (blocked / "data.txt").string()),

@@ -67,7 +67,7 @@ class HostileTexts : public storetest::StoreTest {
         names.erase(std::remove(names.begin(), names.end(), "RES_INFO"), names.end());
         std::ranges::sort(expected);
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(store.schemaFields("Kept"), Texts{"kept"});
+        EXPECT_EQ(store.schemaFields("Kept").names, Texts{"kept"});
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(HostileTexts, SchemasKeepEveryByte) {
     const Texts& texts = hostileTexts();
     for (const std::string& text : texts) {
         store.insertSchema({text, "second"}, text);
-        EXPECT_EQ(store.schemaFields(text), (Texts{text, "second"}));
+        EXPECT_EQ(store.schemaFields(text).names, (Texts{text, "second"}));
     }
     for (const std::string& text : texts) {
         store.replaceSchema({"after", text}, text + "~", text);
@@ -95,14 +95,14 @@ TEST_F(HostileTexts, SchemasKeepEveryByte) {
     Texts shellExpected{hexLine({"Kept", "kept"})};
     for (std::size_t i = 1; i < texts.size(); ++i) {
         const std::string name = texts[i] + "~";
-        EXPECT_TRUE(store.schemaFields(texts[i]).empty());
-        EXPECT_EQ(store.schemaFields(name), (Texts{"after", texts[i]}));
+        EXPECT_TRUE(store.schemaFields(texts[i]).names.empty());
+        EXPECT_EQ(store.schemaFields(name).names, (Texts{"after", texts[i]}));
         expectedNames.push_back(name);
         shellExpected.push_back(hexLine({name, "after"}));
         shellExpected.push_back(hexLine({name, texts[i]}));
     }
-    EXPECT_TRUE(store.schemaFields(texts[0] + "~").empty());
-    Texts names = store.listSchemaNames();
+    EXPECT_TRUE(store.schemaFields(texts[0] + "~").names.empty());
+    Texts names = store.listSchemaNames().names;
     std::ranges::sort(names);
     std::ranges::sort(expectedNames);
     EXPECT_EQ(names, expectedNames);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,37 @@ TEST(LinkAddress, PortIsADecimalNumberFrom1To65535) {
     };
     for (const auto& [text, port] : cases) {
         EXPECT_EQ(parsePort(text), port) << '"' << text << '"';
+    }
+}
+
+TEST(LinkAddress, HostNamesAreLabelsOfLettersDigitsAndInnerHyphens) {
+    const std::string label63(63, 'a');
+    const std::string longName = label63 + "." + label63 + "." + label63 + "." + label63;
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"localhost", true},
+        {"localhost.", true},
+        {"instrument-7.lab.example", true},
+        {"127.0.0.1", true}, // also a name; the address check comes first
+        {label63, true},
+        {longName.substr(0, 253), true},
+        {label63 + "a", false},
+        {longName, false},
+        {"", false},
+        {".", false},
+        {"a..b", false},
+        {".a", false},
+        {"-a", false},
+        {"a-", false},
+        {"a_b", false},
+        {"a b", false},
+        {"a\nb", false},
+        {std::string("a\0b", 3), false},
+        {"a/b", false},
+        {"a;b", false},
+        {"h\xC3\xA9", false},
+    };
+    for (const auto& [text, valid] : cases) {
+        EXPECT_EQ(isHostName(text), valid) << '"' << text << '"';
     }
 }
 

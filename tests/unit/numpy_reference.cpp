@@ -20,6 +20,12 @@ std::string floatText(float value) {
     return std::string(text, end);
 }
 
+std::string doubleText(double value) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return std::string(text, end);
+}
+
 std::string pairText(const std::array<float, 2>& pair) {
     return "[" + floatText(pair[0]) + ", " + floatText(pair[1]) + "]";
 }
@@ -28,10 +34,11 @@ std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-void writeDoubles(const std::filesystem::path& path, const std::vector<double>& values) {
+template <typename Value>
+void writeValues(const std::filesystem::path& path, const std::vector<Value>& values) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(values.data()),
-              static_cast<std::streamsize>(values.size() * sizeof(double)));
+              static_cast<std::streamsize>(values.size() * sizeof(Value)));
 }
 
 std::string jobText(const ReferenceJob& job, const TempFolder& folder, std::size_t index) {
@@ -46,7 +53,7 @@ std::string jobText(const ReferenceJob& job, const TempFolder& folder, std::size
                        R"(, "l2": )" + pairText(job.l2) + R"(, "pixel": )" + pairText(job.pixel) +
                        R"(, "out": )" + quoted(folder.file(stem + ".out"));
     if (job.kind == "filter") {
-        writeDoubles(folder.file(stem + ".grid"), job.grid);
+        writeValues(folder.file(stem + ".grid"), job.grid);
         text += R"(, "grid": )" + quoted(folder.file(stem + ".grid"));
     }
     return text + "}";
@@ -67,6 +74,19 @@ int runProgram(std::vector<std::string> arguments) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// Runs the reference script on the manifest and reads each job's output; nothing when it fails.
+std::vector<std::vector<double>> runReference(const char* script, const TempFolder& folder,
+                                              const std::string& manifest, std::size_t jobs) {
+    std::ofstream(folder.file("jobs.json")) << manifest;
+    const int status = runProgram({ZELVAR_NUMPY_PYTHON, script, folder.file("jobs.json").string()});
+    EXPECT_EQ(status, 0) << "the numpy reference failed";
+    std::vector<std::vector<double>> results;
+    for (std::size_t i = 0; i < jobs && status == 0; ++i) {
+        results.push_back(readDoubles(folder.file("job" + std::to_string(i) + ".out")));
+    }
+    return results;
 }
 
 } // namespace
@@ -108,6 +128,26 @@ std::vector<std::vector<double>> numpyReference(const std::vector<ReferenceJob>&
         }
     }
     return results;
+}
+
+std::vector<std::vector<double>> statisticsReference(const std::vector<StatisticsJob>& jobs) {
+    const TempFolder folder;
+    std::string manifest = "[";
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const StatisticsJob& job = jobs[i];
+        const std::filesystem::path grid = folder.file("job" + std::to_string(i) + ".grid");
+        const bool sixteenBits = !job.samples.empty();
+        if (sixteenBits) {
+            writeValues(grid, job.samples);
+        } else {
+            writeValues(grid, job.heights);
+        }
+        manifest += (i > 0 ? ",\n" : "") + std::string(R"({"grid": )") + quoted(grid) +
+                    R"(, "type": ")" + (sixteenBits ? "i2" : "f8") + R"(", "factor": )" +
+                    doubleText(job.factor) + R"(, "out": )" +
+                    quoted(folder.file("job" + std::to_string(i) + ".out")) + "}";
+    }
+    return runReference(ZELVAR_STATISTICS_REFERENCE, folder, manifest + "]\n", jobs.size());
 }
 
 } // namespace testsupport

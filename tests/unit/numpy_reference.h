@@ -27,6 +27,17 @@ struct ReferenceJob {
 // nothing) when the reference does not run.
 std::vector<std::vector<double>> numpyReference(const std::vector<ReferenceJob>& jobs);
 
+// A grid for the statistics reference: float64 heights, or 16-bit samples and their factor.
+struct StatisticsJob {
+    std::vector<double> heights;
+    std::vector<int16_t> samples; // used instead of `heights` when not empty
+    double factor = 1.0;
+};
+
+// Each job's points, mean, Sa, Sq, Sp, Sv, Sz, Ssk and Sku as numpy computes them. Fails the
+// calling test (and returns nothing) when the reference does not run.
+std::vector<std::vector<double>> statisticsReference(const std::vector<StatisticsJob>& jobs);
+
 // Little-endian float64 values of a file; empty when it cannot be read.
 std::vector<double> readDoubles(const std::filesystem::path& path);
 

@@ -141,6 +141,45 @@ const std::vector<Expected>& expectedMoves() {
          E::Back,
          {CloseConfirmation, LeaveSchemaPage, EnterSavedSchemas},
          PAGE_SAVED_SCHEMAS},
+
+        // Closing the window leaves any page for the main menu and gives the details back.
+        {PAGE_MAIN_MENU, E::ClosePanel, {ShowDetailsPanel}, PAGE_MAIN_MENU},
+        {PAGE_NEW_PROJECT,
+         E::ClosePanel,
+         {LeaveNewProject, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_FIELD_ASSIGNMENT,
+         E::ClosePanel,
+         {LeaveFieldAssignment, DiscardAssignment, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_SAVED_PROJECTS,
+         E::ClosePanel,
+         {LeaveSavedProjects, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_PROJECT,
+         E::ClosePanel,
+         {LeaveProject, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_PROJECT,
+         E::ClosePanelInBrowser,
+         {LeaveBrowser, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_NEW_BATCH_LAYOUT,
+         E::ClosePanel,
+         {LeaveBatchLayout, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_NEW_SCHEMA,
+         E::ClosePanel,
+         {RemoveKeyboard, LeaveSchemaPage, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_SAVED_SCHEMAS,
+         E::ClosePanel,
+         {LeaveSavedSchemas, EmptySchemaNames, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
+        {PAGE_EDIT_SCHEMA,
+         E::ClosePanel,
+         {CloseConfirmation, LeaveSchemaPage, ShowDetailsPanel, EnterMainMenu},
+         PAGE_MAIN_MENU},
     };
     return moves;
 }
@@ -292,7 +331,8 @@ TEST(PageMachine, EveryMoveLeavesExactlyOnePageShownAndNeverShowsTwoThatShareWid
     for (const PageTransition& row : pageTable()) {
         SCOPED_TRACE(testing::Message()
                      << "page " << row.state << ", event " << static_cast<int>(row.event));
-        const bool fromBrowser = row.event == E::BrowserLevelUpAtTop;
+        const bool fromBrowser =
+            row.event == E::BrowserLevelUpAtTop || row.event == E::ClosePanelInBrowser;
         std::set<Pane> shown = {fromBrowser ? browser : paneOf(row.state)};
         for (const PageAction action : row.actions) {
             const auto step = paneStep(action);

@@ -1,4 +1,5 @@
 #include "view/profile/pin_geometry.h"
+#include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
 #include "view/profile/profile_sampler.h"
 
@@ -219,6 +220,49 @@ TEST(ProfileSampler, PointsWithoutAHeightLeaveGapsOnly) {
     }
 }
 
+// The text under the curve says when the line crosses no height at all, instead of showing a
+// range of zeros that the surface does not have.
+TEST(ProfileGraph, TheExtremesTextOfAProfileWithoutHeightsSaysSo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<double(int, int)> heightOf;
+        PinPair pins;
+        // The text, or its start where the figures follow.
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a grid without a height",
+         [&](int, int) { return nan; },
+         {pinAt(0, 0), pinAt(5, 9)},
+         "Local min | max:  no heights"},
+        {"heights beyond the float range",
+         [](int, int) { return 1e300; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  no heights"},
+        {"a lone pin on a gap",
+         [&](int c, int r) { return c == 3 && r == 3 ? nan : 1.0; },
+         {pinAt(3, 3), pinAt(3.2f, 3)},
+         "Local min | max:  no heights"},
+        {"a zero surface",
+         [](int, int) { return 0.0; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  0.0"},
+        {"one height among gaps",
+         [&](int c, int r) { return c == 0 && r == 4 ? -2.5 : nan; },
+         {pinAt(0, 0), pinAt(0, 9)},
+         "Local min | max:  -2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid grid(6, 10, c.heightOf);
+        const ProfileSamples profile = sampleProfile(grid.view(), c.pins, {});
+        const std::string text = figuresText(profile.localMin, profile.localMax,
+                                             primaryFigures(profile.points), profile.anyHeight);
+        EXPECT_EQ(text.substr(0, c.text.size()), c.text);
+    }
+}
+
 TEST(ProfileGraph, SamplesLandBetweenTheEndBarsAndTheOuterLines) {
     const int32_t count = 200;
     const float range = 4.0f;
@@ -234,12 +278,17 @@ TEST(ProfileGraph, SamplesLandBetweenTheEndBarsAndTheOuterLines) {
     EXPECT_NEAR(beyondLast.y, 0.95f, 1e-6f);
     EXPECT_NEAR((redBarMatrix() * glm::vec4{0, 1, 0, 1}).x, -0.75f, 1e-6f);
     EXPECT_NEAR((blueBarMatrix() * glm::vec4{0, -1, 0, 1}).x, 0.96f, 1e-6f);
-    EXPECT_NEAR((graphLineMatrix(0) * glm::vec4{-1, -1, 0, 1}).y, -0.75f, 1e-3f);
-    EXPECT_NEAR((graphLineMatrix(4) * glm::vec4{1, -1, 0, 1}).y, 0.95f, 1e-3f);
-    for (int j = 0; j < graphLineCount; ++j) {
-        EXPECT_FLOAT_EQ(graphLineValue(j, range), -4.0f + 2.0f * j);
-    }
-    EXPECT_EQ(heightLabel(graphLineValue(1, 1.5f)), "-0.75\xB5m");
+    // Lines at the range's ends lie on the graph's outer edges; labels sit just under them.
+    EXPECT_NEAR((heightLineMatrix(-range, range) * glm::vec4{-1, -1, 0, 1}).y, -0.75f, 1e-3f);
+    EXPECT_NEAR((heightLineMatrix(range, range) * glm::vec4{1, -1, 0, 1}).y, 0.95f, 1e-3f);
+    EXPECT_NEAR(heightLabelPosition(0.0f, range, 200.0f).y, 110.0f - 11.0f, 1e-3f);
+    // Distance ticks run from the red bar to the blue one, their labels centred under them.
+    EXPECT_NEAR((distanceTickMatrix(0.0) * glm::vec4{0, -1, 0, 1}).x, -0.75f, 1e-6f);
+    EXPECT_NEAR((distanceTickMatrix(1.0) * glm::vec4{0, -1, 0, 1}).y, -0.75f, 1e-6f);
+    EXPECT_NEAR((distanceTickMatrix(1.0) * glm::vec4{0, 1, 0, 1}).x, 0.96f, 1e-6f);
+    const glm::vec2 label = distanceLabelPosition(0.5, 20.0f, 1000.0f, 200.0f);
+    EXPECT_NEAR(label.x, (1.0f - 0.75f + 1.71f / 2) / 2 * 1000.0f - 10.0f, 1e-2f);
+    EXPECT_LT(label.y, 25.0f);
 }
 
 TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurveAndLabels) {
@@ -252,8 +301,8 @@ TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurveAndLabels) {
         }
     }
     EXPECT_FLOAT_EQ((curve * glm::vec4{0.01f, 0.0f, 0, 1}).y, 0.1f);
-    EXPECT_EQ(extremesText(0.0f, 0.0f), "Local min | max:  0.000000 | 0.000000\xB5m");
-    EXPECT_EQ(extremesText(-1.25f, 3.5f), "Local min | max:  -1.250000 | 3.500000\xB5m");
+    EXPECT_EQ(distanceText(0, 0.01), "Distance: 0.00mm");
+    EXPECT_EQ(distanceText(141, 0.01), "Distance: 1.41mm");
 }
 
 } // namespace

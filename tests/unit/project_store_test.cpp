@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using storetest::HeldLock;
 using storetest::readRows;
 using storetest::Rows;
 using storetest::runSql;
@@ -39,7 +42,7 @@ TEST_F(StoreTest, RefusedProjectNamesTouchNoFile) {
         testing::internal::CaptureStdout();
         store.createProject(name);
         store.createProjectWithMetadata(name, "S", {"Part"}, {"A"});
-        EXPECT_FALSE(store.deleteProject(name));
+        EXPECT_NE(store.deleteProject(name), std::nullopt);
         const std::string output = testing::internal::GetCapturedStdout();
 
         EXPECT_NE(output.find("Refused project name"), std::string::npos) << output;
@@ -69,11 +72,10 @@ TEST_F(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
     EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
     EXPECT_TRUE(readRows(masterPath(), "SELECT * FROM PROJECTS;").empty());
 
+    // PROJECTS exists from now on; a later project finds it and reports no error.
     testing::internal::CaptureStdout();
-    store.createProject("Hood");
-    EXPECT_NE(
-        testing::internal::GetCapturedStdout().find("SQL ERROR: table PROJECTS already exists\n"),
-        std::string::npos);
+    EXPECT_EQ(store.createProject("Hood"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("SQL ERROR"), std::string::npos);
     EXPECT_EQ(store.currentProject, "Hood");
 }
 
@@ -111,12 +113,177 @@ TEST_F(StoreTest, MetadataThatCannotBeStoredCreatesNothing) {
     }
 }
 
+TEST_F(StoreTest, FieldsThatNameTheSameColumnAreRefusedBeforeAnythingIsWritten) {
+    store.createProject("Kept");
+    struct Case {
+        Texts fields;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {{"Part", "part"}, "Error, fields \"Part\" and \"part\" name the same column."},
+        {{"Colour", "Part", "COLOUR"},
+         "Error, fields \"Colour\" and \"COLOUR\" name the same column."},
+        {{"id"}, "Error, field \"id\" is a name the project's metadata uses itself."},
+        {{"Part", "Schema_Name"},
+         "Error, field \"Schema_Name\" is a name the project's metadata uses itself."},
+    };
+    const auto pathsBefore = everyPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(store.insertSchema(c.fields, "S"), c.fault);
+        EXPECT_EQ(store.replaceSchema(c.fields, "S", "S"), c.fault);
+        const Texts values(c.fields.size(), "v");
+        EXPECT_EQ(store.createProjectWithMetadata("Door", "S", c.fields, values), c.fault);
+        EXPECT_EQ(everyPath(), pathsBefore);
+        EXPECT_EQ(store.currentProject, "Kept");
+    }
+    EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
+    // Letters beyond ASCII are different names to SQLite, and so to the store.
+    EXPECT_EQ(store.createProjectWithMetadata("Door", "S", {"\xC3\xA9", "\xC3\x89"}, {"a", "b"}),
+              std::nullopt);
+}
+
+TEST_F(StoreTest, AProjectOfAnExistingNameIsRefusedAndKeepsWhatItHolds) {
+    ASSERT_EQ(store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"}), std::nullopt);
+    ASSERT_EQ(store.createProject("Hood"), std::nullopt);
+    const auto masterBefore = readRows(masterPath(), "SELECT * FROM PROJECTS;");
+    for (const auto& create : std::vector<std::function<StoreFault()>>{
+             [&] { return store.createProjectWithMetadata("Door", "S", {"Part"}, {"B"}); },
+             [&] { return store.createProject("Door"); }}) {
+        EXPECT_EQ(create(), "A project of that name exists");
+        EXPECT_EQ(store.currentProject, "Hood");
+        EXPECT_EQ(readRows(projectPath("Door"), "SELECT * FROM METADATA;"),
+                  (Rows{{"1", "S", "A"}}));
+        EXPECT_EQ(readRows(masterPath(), "SELECT * FROM PROJECTS;"), masterBefore);
+    }
+}
+
+// The ways the master database can be broken, each with the words the operations report.
+struct BrokenMaster {
+    const char* what;
+    std::function<void(const std::string& path)> breakIt;
+    const char* fault;
+};
+
+std::vector<BrokenMaster> brokenMasters() {
+    return {
+        {"random bytes",
+         [](const std::string& path) {
+             std::ofstream file(path, std::ios::binary);
+             for (int i = 0; i < 8192; ++i) {
+                 file.put(static_cast<char>((i * 7919 + 13) % 251));
+             }
+         },
+         "Error, the master database is damaged: it is not a readable database."},
+        {"truncated",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         },
+         "Error, the master database is damaged: it is not a readable database."},
+        {"a folder in its place",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         "Error, the master database cannot be opened or created."},
+    };
+}
+
+TEST_F(StoreTest, ABrokenMasterDatabaseFailsEveryOperationInPlainWordsAndLosesNothing) {
+    for (const BrokenMaster& broken : brokenMasters()) {
+        SCOPED_TRACE(broken.what);
+        std::filesystem::remove_all(projects());
+        ASSERT_EQ(store.createProject("Kept"), std::nullopt);
+        ASSERT_EQ(store.insertSchema({"a", "b", "c"}, "S"), std::nullopt);
+        broken.breakIt(masterPath());
+        const auto pathsBefore = everyPath();
+
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(store.insertSchema({"Part"}, "T"), broken.fault);
+        EXPECT_EQ(store.replaceSchema({"Part"}, "S", "S"), broken.fault);
+        EXPECT_EQ(store.deleteSchema("S"), broken.fault);
+        const StoredNames names = store.listSchemaNames();
+        const StoredNames fields = store.schemaFields("S");
+        EXPECT_EQ(store.createProject("New"), broken.fault);
+        EXPECT_EQ(store.createProjectWithMetadata("Newer", "S", {"Part"}, {"A"}), broken.fault);
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(names.fault, broken.fault);
+        EXPECT_TRUE(names.names.empty());
+        EXPECT_EQ(fields.fault, broken.fault);
+        // A project that could not be made whole leaves no file behind.
+        EXPECT_EQ(everyPath(), pathsBefore);
+        EXPECT_EQ(store.currentProject, "Kept");
+    }
+}
+
+TEST_F(StoreTest, ALockHeldByAnotherConnectionIsReportedAfterTheBusyTimeout) {
+    ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
+    ASSERT_EQ(store.createProject("Kept"), std::nullopt);
+    const std::string busy = "Error, the master database is busy: another program is using it.";
+    {
+        const HeldLock held(masterPath());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(store.insertSchema({"b"}, "T"), busy);
+        EXPECT_EQ(store.listSchemaNames().fault, busy);
+        EXPECT_EQ(store.createProject("New"), busy);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
+    }
+    {
+        const HeldLock held(projectPath("Kept"));
+        testing::internal::CaptureStdout();
+        store.currentProject = "Kept";
+        EXPECT_EQ(store.loadBatchSummary("Select Batch, count(Count), QC_ALGO_TYPE, max(Date), "
+                                         "max(Time), Meas_ID from Measurements group by Batch;"),
+                  "Error, the project's database is busy: another program is using it.");
+        EXPECT_EQ(store.insertBatchLayout("Kept", {"t"}, "L"),
+                  "Error, the project's database is busy: another program is using it.");
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
+}
+
+TEST_F(StoreTest, ALockReleasedWhileTheStoreWaitsIsWaitedFor) {
+    ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
+    StoreFault fault = "not run";
+    storetest::releasedWhileWaiting(masterPath(), [&] {
+        fault = store.insertSchema({"b", "c"}, "T");
+    });
+    EXPECT_EQ(fault, std::nullopt);
+    EXPECT_EQ(store.schemaFields("T").names, (Texts{"b", "c"}));
+}
+
+TEST_F(StoreTest, AReadOnlyProjectsFolderIsReportedAndNothingIsLost) {
+    ASSERT_EQ(store.createProjectWithMetadata("Kept", "S", {"Part"}, {"A"}), std::nullopt);
+    ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
+    const auto pathsBefore = everyPath();
+    const storetest::ReadOnlyFolder readOnly(projects());
+    if (!readOnly.refusal.empty()) {
+        GTEST_SKIP() << "cannot mount the projects folder read-only here (" << readOnly.refusal
+                     << "); the write failures are covered by the locked and broken stores";
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(store.insertSchema({"b"}, "T"),
+              "Error, the master database is read-only: nothing was saved.");
+    EXPECT_EQ(store.createProject("New"),
+              "Error, the projects folder is read-only: nothing was saved.");
+    EXPECT_EQ(store.insertBatchLayout("Kept", {"t"}, "L"),
+              "Error, the project's database is read-only: nothing was saved.");
+    EXPECT_EQ(store.deleteProject("Kept"),
+              "Error, the projects folder is read-only: nothing was deleted.");
+    // Reading still works.
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(everyPath(), pathsBefore);
+}
+
 TEST_F(StoreTest, DeletingAProjectRemovesItsFileOnly) {
     store.createProject("Door");
     store.createProject("Hood");
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(store.deleteProject("Door"));
-    EXPECT_FALSE(store.deleteProject("Door"));
+    EXPECT_EQ(store.deleteProject("Door"), std::nullopt);
+    EXPECT_NE(store.deleteProject("Door"), std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Deleted DB\nError deleting file: " + projectPath("Door") + "\n");
     EXPECT_FALSE(std::filesystem::exists(projectPath("Door")));
@@ -126,26 +293,26 @@ TEST_F(StoreTest, DeletingAProjectRemovesItsFileOnly) {
 
 TEST_F(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(store.listSchemaNames().empty());
+    EXPECT_TRUE(store.listSchemaNames().names.empty());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error preparing statement.\n"),
               std::string::npos);
 
     store.insertSchema({"C", "A", "B"}, "S1");
     store.insertSchema({}, "Empty");
     store.insertSchema({"x"}, "S2");
-    EXPECT_EQ(sorted(store.listSchemaNames()), (Texts{"S1", "S2"}));
-    EXPECT_EQ(store.schemaFields("S1"), (Texts{"C", "A", "B"}));
-    EXPECT_TRUE(store.schemaFields("Empty").empty());
+    EXPECT_EQ(sorted(store.listSchemaNames().names), (Texts{"S1", "S2"}));
+    EXPECT_EQ(store.schemaFields("S1").names, (Texts{"C", "A", "B"}));
+    EXPECT_TRUE(store.schemaFields("Empty").names.empty());
 
     store.replaceSchema({"Z"}, "S1", "S1");
-    EXPECT_EQ(store.schemaFields("S1"), Texts{"Z"});
+    EXPECT_EQ(store.schemaFields("S1").names, Texts{"Z"});
     store.replaceSchema({"P", "Q"}, "S3", "S2");
-    EXPECT_EQ(sorted(store.listSchemaNames()), (Texts{"S1", "S3"}));
-    EXPECT_EQ(store.schemaFields("S3"), (Texts{"P", "Q"}));
+    EXPECT_EQ(sorted(store.listSchemaNames().names), (Texts{"S1", "S3"}));
+    EXPECT_EQ(store.schemaFields("S3").names, (Texts{"P", "Q"}));
 
     store.deleteSchema("S1");
-    EXPECT_EQ(store.listSchemaNames(), Texts{"S3"});
-    EXPECT_EQ(store.schemaFields("S3"), (Texts{"P", "Q"}));
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S3"});
+    EXPECT_EQ(store.schemaFields("S3").names, (Texts{"P", "Q"}));
 }
 
 TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
@@ -158,8 +325,8 @@ TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
     store.replaceSchema({"boom"}, "T", "S");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("SQL ERROR: refused\n"),
               std::string::npos);
-    EXPECT_EQ(store.listSchemaNames(), Texts{"S"});
-    EXPECT_EQ(store.schemaFields("S"), (Texts{"a", "b"}));
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
+    EXPECT_EQ(store.schemaFields("S").names, (Texts{"a", "b"}));
 }
 
 TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
@@ -171,7 +338,7 @@ TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
     store.insertBatchLayout("Door", {"x"}, hostile);
     EXPECT_EQ(readRows(projectPath("Door"), "SELECT NAME, TAG FROM BATCH_LAYOUTS ORDER BY ID;"),
               (Rows{{"Shift 1", "c"}, {"Shift 1", hostile}, {"Shift 1", "a"}, {hostile, "x"}}));
-    EXPECT_EQ(sorted(store.batchLayoutNames("Door")), sorted({"Shift 1", hostile}));
+    EXPECT_EQ(sorted(store.batchLayoutNames("Door").names), sorted({"Shift 1", hostile}));
     EXPECT_EQ(readRows(masterPath(), "SELECT * FROM SCHEMAS;"), masterBefore);
 
     // A layout whose rows cannot all be written leaves none of them.
@@ -182,10 +349,10 @@ TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
     // A refused project name writes nowhere.
     const auto pathsBefore = everyPath();
     store.insertBatchLayout("../Door", {"t"}, "L");
-    EXPECT_TRUE(store.batchLayoutNames("../Door").empty());
+    EXPECT_TRUE(store.batchLayoutNames("../Door").names.empty());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(everyPath(), pathsBefore);
-    EXPECT_EQ(sorted(store.batchLayoutNames("Door")), sorted({"Shift 1", hostile}));
+    EXPECT_EQ(sorted(store.batchLayoutNames("Door").names), sorted({"Shift 1", hostile}));
 }
 
 } // namespace
@@ -200,8 +367,8 @@ TEST_F(StoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {
     store.insertSchema({"Part"}, "S");
     store.replaceSchema({"Part"}, "S", "S");
     store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"});
-    EXPECT_TRUE(store.listSchemaNames().empty());
-    EXPECT_TRUE(store.schemaFields("S").empty());
+    EXPECT_TRUE(store.listSchemaNames().names.empty());
+    EXPECT_TRUE(store.schemaFields("S").names.empty());
     store.insertMeasurementResult(MeasurementResult{}, "p");
     store.loadBatchSummary("Select Batch from Measurements;");
     const std::string output = testing::internal::GetCapturedStdout();

@@ -1,7 +1,9 @@
-// Replacing a file with a copy: the copy lands whole or not at all. Every step that can fail is
-// made to fail through the platform's write calls, so this runs on any machine.
+// Replacing a file with a copy or with bytes made in memory: the new contents land whole or not
+// at all. Every step that can fail is made to fail through the platform's write calls, so this
+// runs on any machine.
 #include "platform/replace_file.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -26,28 +29,6 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// How many bytes the injected write lets through before the disk is "full".
-std::size_t writeRoom = 0;
-
-ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
-    if (writeRoom == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t written = std::min(count, writeRoom);
-    writeRoom -= written;
-    return ::write(descriptor, bytes, written);
 }
 
 int failingFsync(int) {
@@ -87,7 +68,7 @@ TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
         std::errc error;
     };
     zelvar::WriteCalls full = zelvar::systemWriteCalls();
-    full.write = writeUntilFull;
+    full.write = testsupport::writeUntilFull;
     zelvar::WriteCalls unflushed = zelvar::systemWriteCalls();
     unflushed.fsync = failingFsync;
     zelvar::WriteCalls unrenamed = zelvar::systemWriteCalls();
@@ -98,17 +79,76 @@ TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
         {"flush fails", unflushed, 0, std::errc::io_error},
         {"rename fails", unrenamed, 0, std::errc::cross_device_link},
     };
-    for (const Case& c : cases) {
-        for (const fs::path& destination : {old, folder.file("new.res")}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + destination.filename().string());
-            writeRoom = c.room;
-            const std::error_code error =
-                zelvar::replaceWithCopy(source.string(), destination.string(), c.calls);
-            EXPECT_EQ(error, c.error);
-            EXPECT_EQ(bytesOf(old), oldBytes);
-            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.res"});
+    const std::vector<uint8_t> sourceBytes = bytesOf(source);
+    const std::string_view bytes(reinterpret_cast<const char*>(sourceBytes.data()),
+                                 sourceBytes.size());
+    using Writer = std::function<std::error_code(const fs::path&, const zelvar::WriteCalls&)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"copy",
+         [&](const fs::path& destination, const zelvar::WriteCalls& calls) {
+             return zelvar::replaceWithCopy(source.string(), destination.string(), calls);
+         }},
+        {"bytes",
+         [&](const fs::path& destination, const zelvar::WriteCalls& calls) {
+             return zelvar::replaceWithBytes(bytes, destination.string(), calls);
+         }},
+    };
+    for (const auto& [writer, write] : writers) {
+        for (const Case& c : cases) {
+            for (const fs::path& destination : {old, folder.file("new.res")}) {
+                SCOPED_TRACE(std::string(writer) + ", " + c.what + ", " +
+                             destination.filename().string());
+                testsupport::writeRoom = c.room;
+                EXPECT_EQ(write(destination, c.calls), c.error);
+                EXPECT_EQ(bytesOf(old), oldBytes);
+                EXPECT_EQ(folder.names(), std::vector<std::string>{"old.res"});
+            }
         }
     }
+}
+
+TEST_F(ReplaceFile, RefusesAFifoADeviceOrAFolderWithoutOpeningIt) {
+    const fs::path fifo = folder.file("pipe.res");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path linkToFifo = folder.file("link.res");
+    fs::create_symlink(fifo, linkToFifo);
+    const fs::path subfolder = folder.file("sub.res");
+    fs::create_directory(subfolder);
+    struct Case {
+        fs::path destination;
+        std::error_code error;
+    };
+    const Case cases[] = {
+        {fifo, zelvar::notARegularFile()},
+        {linkToFifo, zelvar::notARegularFile()},
+        {"/dev/null", zelvar::notARegularFile()},
+        {subfolder, std::make_error_code(std::errc::is_a_directory)},
+        {old, {}},
+        {folder.file("absent.res"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.string());
+        EXPECT_EQ(zelvar::checkReplaceable(c.destination.string()), c.error);
+    }
+    // A FIFO without a reader: opening it to write would wait for ever, replacing it would turn
+    // it into a file.
+    for (const fs::path& destination : {fifo, linkToFifo}) {
+        EXPECT_EQ(zelvar::replaceWithBytes("report", destination.string()),
+                  zelvar::notARegularFile());
+        EXPECT_EQ(zelvar::replaceWithCopy(source.string(), destination.string()),
+                  zelvar::notARegularFile());
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(linkToFifo));
+    EXPECT_EQ(zelvar::notARegularFile().message(), "Not a regular file");
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"link.res", "old.res", "pipe.res", "sub.res"}));
+}
+
+TEST_F(ReplaceFile, BytesReplaceTheFileWhole) {
+    ASSERT_FALSE(zelvar::replaceWithBytes("new", old.string()));
+    EXPECT_EQ(bytesOf(old), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old.res"});
 }
 
 TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
@@ -124,7 +164,7 @@ TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_FALSE(zelvar::replaceWithCopy(source.string(), link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(bytesOf(old), bytesOf(source));
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"link.res", "old.res"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"link.res", "old.res"}));
 }
 
 } // namespace

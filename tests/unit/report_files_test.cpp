@@ -6,6 +6,7 @@
 #include "app/report_rules/screenshot_file.h"
 #include "app/shell_rules/output_folders.h"
 #include "tests/support/calendar_time.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
@@ -13,6 +14,8 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,13 +65,21 @@ TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
 
 TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     const zelvar::ReportTexts texts = zelvar::reportTexts(
-        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m");
+        at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m",
+        {"door panel", zelvar::arealStatistics(std::array{1.0, 2.0, 3.0, 6.0})});
     EXPECT_EQ(texts.date, "Date: 5/3/2021");
     EXPECT_EQ(texts.time, "Time: 14:07:9");
     EXPECT_EQ(texts.fileName, "sample.res");
     EXPECT_EQ(texts.scale, "Scaling: 2.5x");
-    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5");
-    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3");
+    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5\xB5m");
+    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3\xB5m");
+    EXPECT_EQ(texts.partName, "Part: door panel");
+    // Mean 3: deviations -2, -1, 0, 3.
+    const std::vector<std::string> statistics = {
+        "Points: 4",       "Mean: 3 \xC2\xB5m", "Sa: 1.5 \xC2\xB5m", "Sq: 1.87083 \xC2\xB5m",
+        "Sp: 3 \xC2\xB5m", "Sv: 2 \xC2\xB5m",   "Sz: 5 \xC2\xB5m",   "Ssk: 0.687243",
+        "Sku: 2"};
+    EXPECT_EQ(texts.statistics, statistics);
 
     struct Case {
         const char* path;
@@ -78,7 +90,8 @@ TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
           Case{"/x\\y/z.res", "z.res"}, Case{"/x/y\\z.res", "z.res"}, Case{"", ""}}) {
         EXPECT_EQ(zelvar::reportFileNameText(c.path), c.shown) << c.path;
     }
-    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12");
+    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12\xB5m");
+    EXPECT_EQ(zelvar::reportCropText("Crop Max: ", "1.535\xB5m"), "Crop Max: 1.535\xB5m");
 }
 
 TEST(ReportTexts, ANameThatEndsInPdfInAnyCaseIsKept) {
@@ -202,11 +215,12 @@ TEST(Screenshots, AreBaselineJpegsThatNeverReplaceEachOther) {
     const std::string prefix = folder.path().string() + "/";
     // Three captures: two at times whose numbers run together alike, one in the same second.
     const std::string first =
-        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 10, 0), gradient(64, 48));
+        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 10, 0), gradient(64, 48))
+            .path;
     const std::string second =
-        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(32, 16));
+        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(32, 16)).path;
     const std::string third =
-        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(8, 8));
+        zelvar::saveScreenshot(prefix, at(2021, 3, 5, 14, 0, 10), gradient(8, 8)).path;
 
     EXPECT_EQ(first, prefix + "111145321.jpg");
     EXPECT_EQ(second, prefix + "111145321-2.jpg");
@@ -220,19 +234,50 @@ TEST(Screenshots, AreBaselineJpegsThatNeverReplaceEachOther) {
     EXPECT_EQ(readJpeg(second).width, 32);
 }
 
-TEST(Screenshots, WriteNothingForAnEmptyPictureOrAFolderThatTakesNoFile) {
+TEST(Screenshots, WriteNothingAndSayWhyForAnEmptyPictureOrAFolderThatTakesNoFile) {
     testsupport::TempFolder folder;
     const std::tm time = at(2021, 3, 5, 14, 7, 9);
-    EXPECT_EQ(zelvar::saveScreenshot(folder.path().string(), time, zelvar::RgbImage{}), "");
-    EXPECT_EQ(zelvar::saveScreenshot(folder.path().string(), time, zelvar::RgbImage{4, 4, {1, 2}}),
-              "");
-    EXPECT_TRUE(fs::is_empty(folder.path()));
-    EXPECT_EQ(zelvar::saveScreenshot(folder.file("missing").string(), time, gradient(4, 4)), "");
+    const std::string plainFile = folder.file("plain").string();
+    std::ofstream(plainFile) << "x";
+    const std::string shot = folder.file("108145321.jpg").string();
+    struct Case {
+        const char* what;
+        std::string folder;
+        zelvar::RgbImage image;
+        std::string path;
+        std::errc error;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"empty picture", folder.path().string(), zelvar::RgbImage{}, shot,
+         std::errc::invalid_argument,
+         "the screenshot cannot be written to " + shot + ": Invalid argument"},
+        {"pixels missing", folder.path().string(), zelvar::RgbImage{4, 4, {1, 2}}, shot,
+         std::errc::invalid_argument,
+         "the screenshot cannot be written to " + shot + ": Invalid argument"},
+        {"folder missing", folder.file("missing").string(), gradient(4, 4),
+         folder.file("missing").string(), std::errc::no_such_file_or_directory,
+         "the screenshot cannot be written to " + folder.file("missing").string() +
+             ": No such file or directory"},
+        {"folder is a file", plainFile, gradient(4, 4), plainFile, std::errc::not_a_directory,
+         "the screenshot cannot be written to " + plainFile + ": Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const zelvar::SavedScreenshot saved = zelvar::saveScreenshot(c.folder, time, c.image);
+        EXPECT_EQ(saved.path, c.path);
+        EXPECT_EQ(saved.error, c.error);
+        EXPECT_EQ(zelvar::pictureProblem(saved, saved.path), c.problem);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
+    }
+    EXPECT_EQ(zelvar::pictureProblem({}, ""), "the view could not be captured");
+    EXPECT_EQ(zelvar::pictureProblem({"/s/1.jpg", {}}, "/s/1.jpg"),
+              "the screenshot /s/1.jpg cannot be read");
 
-    // A full disk: the encoder's write fails and the part written is removed.
+    // A full disk: the encoder's write fails with the system's reason.
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_FALSE(zelvar::writeJpeg(full, gradient(256, 256)));
+    EXPECT_EQ(zelvar::writeJpeg(full, gradient(256, 256)), std::errc::no_space_on_device);
     std::fclose(full);
 }
 
@@ -255,7 +300,7 @@ TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissin
     ASSERT_TRUE(document.created());
     document.addPage();
     document.writeTexts(zelvar::reportTexts(at(2021, 3, 5, 14, 7, 9), "/r/a.res", 2.5f,
-                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m"));
+                                            "1.0\xC2\xB5m", "2.0\xC2\xB5m", {}));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.drawPicture(folder.file("missing.jpg").string()));
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -263,29 +308,84 @@ TEST(ReportDocument, PrintsLibraryErrorsWithTheirFullCodesAndSavesWithoutAMissin
     EXPECT_EQ(printed, "ERROR: error_no=1017, detail_no=2\n");
 
     const fs::path saved = folder.file("report.pdf");
-    EXPECT_TRUE(document.save(saved.string()));
+    EXPECT_FALSE(document.save(saved.string()));
     const std::string pdf = contentOf(saved);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(document.save(folder.file("missing/report.pdf").string()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ERROR: error_no=1017", 0), 0u);
+    EXPECT_EQ(document.save(folder.file("missing/report.pdf").string()),
+              std::errc::no_such_file_or_directory);
+}
+
+TEST(ReportDocument, OnAFullDiskKeepsTheReplacedReportAndLeavesNoPartOfANewOne) {
+    testsupport::TempFolder shots;
+    testsupport::TempFolder folder;
+    zelvar::ReportDocument document;
+    document.addPage();
+    ASSERT_TRUE(document.drawPicture(
+        zelvar::saveScreenshot(shots.path().string(), at(2021, 3, 5, 14, 7, 9), gradient(300, 200))
+            .path));
+    const fs::path old = folder.file("old.pdf");
+    std::ofstream(old, std::ios::binary) << "the old report";
+    zelvar::WriteCalls full = zelvar::systemWriteCalls();
+    full.write = testsupport::writeUntilFull;
+    // The disk is full at once, or after a part of the report.
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1000}}) {
+        for (const fs::path& destination : {old, folder.file("new.pdf")}) {
+            SCOPED_TRACE(destination.filename().string() + ", room " + std::to_string(room));
+            testsupport::writeRoom = room;
+            const std::error_code error = document.save(destination.string(), full);
+            EXPECT_EQ(error, std::errc::no_space_on_device);
+            EXPECT_EQ(zelvar::reportFailureText(destination.string(), error),
+                      "The report cannot be written to " + destination.string() +
+                          ": No space left on device");
+            EXPECT_EQ(contentOf(old), "the old report");
+            EXPECT_EQ(folder.names(), std::vector<std::string>{"old.pdf"});
+        }
+    }
 }
 
 TEST(ReportDocument, DrawsAScreenshotOfAnyProportions) {
     testsupport::TempFolder folder;
     const std::string shot =
-        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 7, 9), gradient(300, 40));
+        zelvar::saveScreenshot(folder.path().string(), at(2021, 3, 5, 14, 7, 9), gradient(300, 40))
+            .path;
     ASSERT_FALSE(shot.empty());
     zelvar::ReportDocument document;
     document.addPage();
     EXPECT_TRUE(document.drawPicture(shot));
     const fs::path saved = folder.file("report.pdf");
-    EXPECT_TRUE(document.save(saved.string()));
+    EXPECT_FALSE(document.save(saved.string()));
     const std::string pdf = contentOf(saved);
     EXPECT_NE(pdf.find("/Filter [ /DCTDecode ]"), std::string::npos);
     EXPECT_NE(pdf.find("/Width 300"), std::string::npos);
 }
 
 } // namespace
+
+// The picture keeps the screen's proportions inside the 640 x 400 box, centred in it: wide
+// pictures fill its width, tall ones its height.
+TEST(ReportDocument, PictureKeepsItsAspectCentredInTheBox) {
+    struct Case {
+        float width;
+        float height;
+        zelvar::PictureBox box;
+    };
+    const Case cases[] = {
+        {1280, 800, {40, 70, 640, 400}},
+        {1125, 775, {69.677f, 70, 580.645f, 400}},
+        {300, 40, {40, 227.333f, 640, 85.333f}},
+        {40, 300, {333.333f, 70, 53.333f, 400}},
+        {0, 100, {40, 70, 640, 400}},
+    };
+    for (const Case& c : cases) {
+        const zelvar::PictureBox box = zelvar::pictureBox(c.width, c.height);
+        EXPECT_NEAR(box.x, c.box.x, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.y, c.box.y, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.width, c.box.width, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(box.height, c.box.height, 1e-3f) << c.width << " x " << c.height;
+        if (c.width > 0) {
+            EXPECT_NEAR(box.width / box.height, c.width / c.height, 1e-4f);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -77,7 +78,7 @@ TEST_F(ResultCopy, RefusesTheOpenResultUnderAnyOtherSpelling) {
          {source, folder.path() / "." / "open.res", folder.path() / "sub" / ".." / "open.res",
           folder.file("link.res"), folder.file("hard.res")}) {
         SCOPED_TRACE(same.string());
-        EXPECT_EQ(zelvar::checkCopy(source.string(), same.string()),
+        EXPECT_EQ(zelvar::checkCopy(source.string(), same.string()).outcome,
                   CopyOutcome::destinationIsSource);
         EXPECT_EQ(zelvar::copyResultFile(source.string(), same.string()).outcome,
                   CopyOutcome::destinationIsSource);
@@ -103,15 +104,40 @@ TEST_F(ResultCopy, WritesNothingWithoutAReadableSource) {
     }
 }
 
-TEST_F(ResultCopy, ReportsADestinationThatCannotBeWrittenAndWhy) {
-    const fs::path destination = folder.path() / "missing folder" / "copy.res";
-    const zelvar::CopyReport report = zelvar::copyResultFile(source.string(), destination.string());
-    EXPECT_EQ(report.outcome, CopyOutcome::destinationUnwritable);
-    EXPECT_EQ(report.error, std::errc::no_such_file_or_directory);
-    EXPECT_EQ(zelvar::copyReportText(report),
-              "The copy cannot be written: " +
-                  std::make_error_code(std::errc::no_such_file_or_directory).message());
-    EXPECT_FALSE(fs::exists(destination));
+TEST_F(ResultCopy, ReportsADestinationThatCannotBeWrittenWithItsNameAndWhy) {
+    const fs::path missing = folder.path() / "missing folder" / "copy.res";
+    const fs::path fifo = folder.file("pipe.res");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path subfolder = folder.file("sub.res");
+    fs::create_directory(subfolder);
+    const fs::path linkToFifo = folder.file("link.res");
+    fs::create_symlink(fifo, linkToFifo);
+    struct Case {
+        fs::path destination;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {missing, "No such file or directory"},
+        // Refused before anything is opened: a FIFO would wait for a reader.
+        {fifo, "Not a regular file"},
+        {linkToFifo, "Not a regular file"},
+        {subfolder, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.string());
+        EXPECT_EQ(zelvar::checkCopy(source.string(), c.destination.string()).outcome,
+                  c.destination == missing ? CopyOutcome::copied
+                                           : CopyOutcome::destinationUnwritable);
+        const zelvar::CopyReport report =
+            zelvar::copyResultFile(source.string(), c.destination.string());
+        EXPECT_EQ(report.outcome, CopyOutcome::destinationUnwritable);
+        EXPECT_EQ(zelvar::copyReportText(report, c.destination.string()),
+                  "The copy cannot be written to " + c.destination.string() + ": " + c.reason);
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_empty(subfolder));
+    EXPECT_EQ(zelvar::copyReportText({}, "/r/a.res"), "Copy saved");
 }
 
 // A small file system of its own, mounted in a mount namespace of the test process so that

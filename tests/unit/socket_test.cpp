@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,85 +18,105 @@ using zelvar::Socket;
 using zelvar::Transport;
 using Bytes = std::vector<uint8_t>;
 
-Socket connectTo(const LoopbackListener& listener, Transport transport) {
+// Waits, in the test only, until the connect has ended one way or the other.
+std::string finishConnect(const Socket& socket) {
+    pollfd watch{socket.handle(), POLLOUT, 0};
+    EXPECT_EQ(poll(&watch, 1, 20000), 1);
+    return socket.connectError();
+}
+
+Socket connected(const LoopbackListener& listener, Transport transport) {
     std::string error;
-    Socket socket = Socket::connectTo(loopbackAddress, listener.port(), transport, error);
+    Socket socket = Socket::startConnect(loopbackAddress, listener.port(), transport, error);
     EXPECT_TRUE(socket.isOpen()) << error;
+    EXPECT_EQ(finishConnect(socket), "");
     return socket;
 }
 
-// Sends until a send fails; a peer that has gone makes one fail within a few sends. Without
-// MSG_NOSIGNAL the failing send would end the test process with SIGPIPE.
-std::string sendUntilRefused(Socket& socket) {
+void sendWhole(Socket& socket, const Bytes& bytes) {
     std::string error;
-    const Bytes bytes{1, 2, 3};
-    for (int attempt = 0; attempt < 1000 && error.empty(); ++attempt) {
-        socket.sendAll(bytes, error);
-    }
-    return error;
+    EXPECT_EQ(socket.sendSome(bytes, error), bytes.size()) << error;
 }
 
 TEST(Socket, DeliversEverySendInOrderOverBothTransports) {
     for (const Transport transport : {Transport::tcp, Transport::udp}) {
         LoopbackListener listener(transport);
-        Socket socket = connectTo(listener, transport);
+        Socket socket = connected(listener, transport);
         if (transport == Transport::tcp) {
             listener.accept();
         }
         const Bytes first{0xC0, 0x00, 0x01, 0xC0};
         const Bytes second(3000, 0xDB);
-        std::string error;
-        ASSERT_TRUE(socket.sendAll(first, error)) << error;
-        ASSERT_TRUE(socket.sendAll(second, error)) << error;
+        sendWhole(socket, first);
+        sendWhole(socket, second);
         EXPECT_EQ(listener.receive(first.size()), first);
         EXPECT_EQ(listener.receive(second.size()), second);
         EXPECT_FALSE(listener.pending());
-        EXPECT_FALSE(socket.peerGone());
+        std::string error;
+        EXPECT_TRUE(socket.discardIncoming(error)) << error;
     }
 }
 
-TEST(Socket, APeerThatHasGoneFailsTheSendInsteadOfEndingTheProcess) {
+// A peer that has gone fails the next read or send instead of ending the process with SIGPIPE.
+TEST(Socket, APeerThatHasGoneFailsTheReadOrSend) {
     for (const Transport transport : {Transport::tcp, Transport::udp}) {
         LoopbackListener listener(transport);
-        Socket socket = connectTo(listener, transport);
+        Socket socket = connected(listener, transport);
         if (transport == Transport::tcp) {
             listener.accept();
-            listener.closeAll();
-            testsupport::waitUntilPeerGone(socket);
-        } else {
-            listener.closeAll();
         }
-        const std::string error = sendUntilRefused(socket);
-        EXPECT_NE(error.find("send: "), std::string::npos) << error;
-        EXPECT_TRUE(socket.peerGone());
+        listener.closeAll();
+        std::string error;
+        bool failed = false;
+        // TCP sees the close as the end of the stream; UDP sees the refusal of a datagram.
+        for (int attempt = 0; attempt < 1000 && !failed; ++attempt) {
+            pollfd watch{socket.handle(), POLLIN, 0};
+            poll(&watch, 1, transport == Transport::tcp ? 20000 : 0);
+            failed = !socket.discardIncoming(error) || !socket.sendSome(Bytes{1, 2, 3}, error);
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(error.empty());
     }
 }
 
-TEST(Socket, RefusedConnectionAndClosedSocket) {
+TEST(Socket, StartingAConnectNeverWaitsAndARefusalShowsWhenItEnds) {
     uint16_t port = 0;
     {
         LoopbackListener listener(Transport::tcp);
         port = listener.port();
     }
     std::string error;
-    Socket refused = Socket::connectTo(loopbackAddress, port, Transport::tcp, error);
-    EXPECT_FALSE(refused.isOpen());
-    EXPECT_EQ(error, "connect: Connection refused");
+    Socket refused = Socket::startConnect(loopbackAddress, port, Transport::tcp, error);
+    // The refusal comes either from the start at once or when the connect ends.
+    const std::string why = refused.isOpen() ? finishConnect(refused) : error;
+    EXPECT_EQ(why, "connect: Connection refused");
 
     Socket closed;
-    EXPECT_TRUE(closed.peerGone());
-    EXPECT_FALSE(closed.sendAll(Bytes{1}, error));
+    EXPECT_FALSE(closed.sendSome(Bytes{1}, error));
     EXPECT_EQ(error, "send: the socket is closed");
+    EXPECT_FALSE(closed.discardIncoming(error));
+}
+
+TEST(Socket, ASendToAPeerThatNeverReadsTakesWhatFitsAndThenNothing) {
+    LoopbackListener listener(Transport::tcp); // accepts nothing and reads nothing
+    Socket socket = connected(listener, Transport::tcp);
+    const Bytes block(1 << 16, 0x55);
+    std::string error;
+    std::optional<std::size_t> taken = 1;
+    for (int attempt = 0; attempt < 100000 && taken && *taken > 0; ++attempt) {
+        taken = socket.sendSome(block, error);
+    }
+    ASSERT_TRUE(taken.has_value()) << error;
+    EXPECT_EQ(*taken, 0U);
 }
 
 TEST(Socket, MovingHandsOverTheConnection) {
     LoopbackListener listener(Transport::tcp);
-    Socket socket = connectTo(listener, Transport::tcp);
+    Socket socket = connected(listener, Transport::tcp);
     listener.accept();
     Socket moved = std::move(socket);
     EXPECT_FALSE(socket.isOpen()); // NOLINT(bugprone-use-after-move): the move empties it
-    std::string error;
-    ASSERT_TRUE(moved.sendAll(Bytes{9, 8}, error)) << error;
+    sendWhole(moved, Bytes{9, 8});
     EXPECT_EQ(listener.receive(2), (Bytes{9, 8}));
     moved.close();
     EXPECT_FALSE(moved.isOpen());

@@ -1,10 +1,17 @@
 #include "tests/unit/store_fixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <sched.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -176,6 +183,91 @@ void writeMeasurements(const std::string& path, const std::vector<Measurement>& 
             runSql(path, insert + ");");
         }
     }
+}
+
+HeldLock::HeldLock(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+}
+
+HeldLock::~HeldLock() {
+    release();
+}
+
+void HeldLock::release() {
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : folder(std::move(folder)) {
+    const char* path = this->folder.c_str();
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(path, path, nullptr, MS_BIND, nullptr) != 0) {
+        refusal = std::strerror(errno);
+        return;
+    }
+    if (mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        refusal = std::strerror(errno);
+        umount2(path, MNT_DETACH);
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (refusal.empty()) {
+        umount2(folder.c_str(), MNT_DETACH);
+    }
+}
+
+namespace {
+
+// The default VFS with its sleep watched: SQLite's busy handler sleeps through it between tries.
+struct WatchedSleep {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool slept = false;
+    bool ended = false;
+    sqlite3_vfs vfs{};
+    int (*sleep)(sqlite3_vfs*, int) = nullptr;
+};
+
+WatchedSleep watched;
+
+int watchedSleep(sqlite3_vfs* vfs, int microseconds) {
+    {
+        const std::lock_guard lock(watched.mutex);
+        watched.slept = true;
+    }
+    watched.changed.notify_all();
+    return watched.sleep(vfs, microseconds);
+}
+
+} // namespace
+
+void releasedWhileWaiting(const std::string& path, const std::function<void()>& operation) {
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    watched.vfs = *base;
+    watched.vfs.zName = "watched-sleep";
+    watched.sleep = base->xSleep;
+    watched.vfs.xSleep = watchedSleep;
+    watched.slept = false;
+    watched.ended = false;
+    ASSERT_EQ(sqlite3_vfs_register(&watched.vfs, 1), SQLITE_OK);
+    HeldLock held(path);
+    std::thread releaser([&held] {
+        std::unique_lock lock(watched.mutex);
+        watched.changed.wait(lock, [] { return watched.slept || watched.ended; });
+        held.release();
+    });
+    operation();
+    {
+        const std::lock_guard lock(watched.mutex);
+        watched.ended = true;
+    }
+    watched.changed.notify_all();
+    releaser.join();
+    sqlite3_vfs_unregister(&watched.vfs);
 }
 
 } // namespace storetest

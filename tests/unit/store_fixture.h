@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +73,41 @@ void writeMeasurements(const std::string& path, const std::vector<Measurement>& 
 
 // The bytes of a text in upper-case hexadecimal, as SQLite's hex() writes them.
 std::string hexOf(std::string_view text);
+
+// An exclusive lock on a database file, held by a connection of its own (as another program
+// would hold it) until released or destroyed.
+class HeldLock {
+  public:
+    explicit HeldLock(const std::string& path);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void release();
+
+  private:
+    sqlite3* db = nullptr;
+};
+
+// The folder made read-only by a read-only bind mount of itself, in a mount namespace of the
+// calling thread, so that even root cannot write in it; undone when destroyed. Where mounting is
+// refused, `refusal` says why and nothing is mounted.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(std::filesystem::path folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    std::string refusal;
+
+  private:
+    std::filesystem::path folder;
+};
+
+// Runs `operation` while another connection holds an exclusive lock on the file that it
+// releases as soon as the operation's connection has started to wait for it (SQLite sleeps
+// between its tries through the VFS, which is watched here), or when the operation has ended
+// without waiting.
+void releasedWhileWaiting(const std::string& path, const std::function<void()>& operation);
 
 } // namespace storetest

@@ -1,5 +1,6 @@
 #include "app/connection_window/measurement_request.h"
 
+#include "app/connection_window/configuration_manager.h"
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
@@ -48,23 +49,47 @@ std::optional<std::span<const uint8_t>> requestMessage(MessageKind kind, std::sp
     return buffer.first(*length);
 }
 
-// Empty when the message went out, else why it did not.
+// Empty when the message was handed to the link, else why it was not.
 std::string sendFailure(NetworkSession& session, std::optional<std::span<const uint8_t>> message) {
     if (!message) {
         return "the message could not be built";
     }
-    std::string error;
-    return session.socket.sendAll(*message, error) ? std::string() : error;
+    switch (session.send(*message)) {
+    case zelvar::SendOutcome::queued:
+        return "";
+    case zelvar::SendOutcome::queueFull:
+        return "the instrument is not reading what is sent";
+    case zelvar::SendOutcome::notConnected:
+        break;
+    }
+    return "the connection to the instrument is closed";
+}
+
+// Why no request can be sent now, or nothing.
+std::optional<std::string> unconnected(const NetworkSession* session) {
+    if (session == nullptr) {
+        return "No connection to the instrument";
+    }
+    switch (session->link().state()) {
+    case zelvar::LinkState::connected:
+        return std::nullopt;
+    case zelvar::LinkState::resolving:
+    case zelvar::LinkState::connecting:
+        return "The connection to the instrument is not open yet";
+    case zelvar::LinkState::closed:
+        break;
+    }
+    return "The connection to the instrument is closed";
 }
 
 } // namespace
 
 void takeMeasurement_cb(Fl_Widget*, void*) {
     NetworkSession* const session = networkSession;
-    if (session == nullptr || session->socket.peerGone()) {
-        const char* const why = session == nullptr ? "No connection to the instrument"
-                                                   : "The connection to the instrument is closed";
-        report(session, std::string(why) + ": the measurement was not requested.");
+    if (const auto why = unconnected(session)) {
+        const std::string line = *why + ": the measurement was not requested.";
+        report(session, line);
+        showConnectionStatus(line);
         return;
     }
     mainUi.statusBuffer->text("Taking Measurement...");
@@ -98,4 +123,8 @@ void takeMeasurement_cb(Fl_Widget*, void*) {
         report(session, "Sending Failed: 1");
         report(session, configFailure);
     }
+    const std::string& failure = saveFailure.empty() ? configFailure : saveFailure;
+    sayConnectionStatus(failure.empty() ? "Requested a measurement from " +
+                                              zelvar::describe(session->link().target()) + "."
+                                        : "The measurement was not requested: " + failure + ".");
 }

@@ -11,5 +11,6 @@ extern const std::string sourceIp;
 extern const std::string destinationIp;
 
 // Sends the save request and the measurement configuration, in that order, on the current
-// session. Without an open session, or when its peer has gone, says so and sends nothing.
+// session, without waiting for the peer. Without an open connection says so and sends nothing;
+// the outcome shows in the Configuration Manager's status line.
 void takeMeasurement_cb(Fl_Widget* widget, void* unused);

@@ -2,6 +2,7 @@
 
 #include "app/filter_rules/filter_rules.h"
 #include "data/records/log_line.h"
+#include "platform/memory.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
@@ -72,38 +73,52 @@ FilterDialogWindow::~FilterDialogWindow() {
     clear();
 }
 
-bool runFilter(FilterControls& controls) {
+std::optional<std::string> settingsRefusal(const FilterControls& controls) {
+    return zelvar::filterSettingsRefusal(zelvar::filterTypeOf(passButtonsSet(controls)),
+                                         cutoffOf(controls.l1Input), cutoffOf(controls.l2Input));
+}
+
+FilterOutcome runFilter(FilterControls& controls) {
     const float l1 = cutoffOf(controls.l1Input);
     const float l2 = cutoffOf(controls.l2Input);
     const std::optional<std::string_view> type = zelvar::filterTypeOf(passButtonsSet(controls));
     if (!type) {
         logLine("Error ---- Undefined button number");
-        return false;
+        return {FilterOutcome::Kind::refused, *zelvar::filterSettingsRefusal(type, l1, l2)};
     }
     const resFile* record = controls.data;
     if (record == nullptr || !record->heights ||
         !FFTFilter::fitsGrid(static_cast<std::size_t>(record->count), record->width,
                              record->height)) {
         logLine("Error ---- No result open to filter");
-        return false;
+        return {FilterOutcome::Kind::refused, "Nothing was filtered: no result is open."};
     }
     const auto samples = static_cast<std::size_t>(record->count);
-    std::shared_ptr<double[]> output = zeroGrid(samples);
+    const int64_t needed = static_cast<int64_t>(samples * sizeof(double)) +
+                           FFTFilter::workBytes(record->width, record->height, *type);
+    const int64_t available = zelvar::availableMemoryBytes();
+    std::shared_ptr<double[]> output = needed <= available ? zeroGrid(samples) : nullptr;
     if (!output) {
-        logLine("Error ---- Not enough memory to filter");
-        return false;
+        logLine("Error ---- Not enough memory to filter: ", needed, " bytes needed, ", available,
+                " available");
+        return {FilterOutcome::Kind::failed, zelvar::filterMemoryText(needed - available)};
     }
     logLine("FILTER TYPE: ", *type);
     logLine("RES DIMENSIONS: (X) = ", record->width, "  (Y) =  ", record->height);
     logLine("Pixel Values: (X) = ", record->pixelSizeX, "  (Y) =  ", record->pixelSizeY);
     const auto pixelX = static_cast<float>(record->pixelSizeX);
     const auto pixelY = static_cast<float>(record->pixelSizeY);
-    if (!FFTFilter::filterHeights(std::span(record->heights.get(), samples),
-                                  std::span(output.get(), samples), record->width, record->height,
-                                  l1, l1, l2, l2, pixelX, pixelY, *type)) {
+    const FilterResult result = FFTFilter::filterHeights(
+        std::span(record->heights.get(), samples), std::span(output.get(), samples), record->width,
+        record->height, l1, l1, l2, l2, pixelX, pixelY, *type);
+    if (result.outcome == FilterResult::Outcome::shortOfMemory) {
+        logLine("Error ---- Not enough memory to filter");
+        return {FilterOutcome::Kind::failed, zelvar::filterMemoryText(result.bytesShort)};
+    }
+    if (!result) {
         logLine("Error ---- The filter could not run");
-        return false;
+        return {FilterOutcome::Kind::failed, "The filter could not run: nothing was filtered."};
     }
     controls.output = {std::move(output), record->width, record->height};
-    return true;
+    return {};
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 class Fl_Check_Button;
 class Fl_Float_Input;
@@ -37,7 +39,20 @@ class FilterDialogWindow : public Fl_Window {
     std::unique_ptr<Fl_Text_Buffer> titleBuffer;
 };
 
+// What runFilter did, and when it did not filter, why, for the user. A run refused for its
+// fields or for want of a grid is not news to the Apply button, which says so on standard output
+// only; a run that failed after that (memory short, the transforms not planned) is.
+struct FilterOutcome {
+    enum class Kind { filtered, refused, failed };
+    Kind kind = Kind::filtered;
+    std::string reason;
+};
+
 // Reads the fields and filters `data`'s grid into a new `output`, writing the progress lines of
-// the Apply action. Does nothing but say why, and returns false, when no pass button is set, no
-// grid is open, memory runs short or the filter cannot run; `output` then stays as it was.
-bool runFilter(FilterControls& controls);
+// the Apply action. The memory the output and the filter need is checked before either is
+// allocated. When nothing is filtered, `output` stays as it was.
+FilterOutcome runFilter(FilterControls& controls);
+
+// Why the dialog's fields cannot switch the filter on (filterSettingsRefusal); nothing when they
+// can.
+std::optional<std::string> settingsRefusal(const FilterControls& controls);

@@ -3,6 +3,8 @@
 #include "app/shell_state/main_ui.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/fl_ask.H>
+
 FilterControls filterControls;
 
 void buildFilterSettingsWindow() {
@@ -14,7 +16,10 @@ void buildFilterSettingsWindow() {
 
 void filterApply_cb(Fl_Widget*, void* controls) {
     auto& filterData = *static_cast<FilterControls*>(controls);
-    if (runFilter(filterData)) {
+    const FilterOutcome outcome = runFilter(filterData);
+    if (outcome.kind == FilterOutcome::Kind::filtered) {
         mainUi.glWindow->setFilteredHeights(filterData.output);
+    } else if (outcome.kind == FilterOutcome::Kind::failed) {
+        fl_alert("%s", outcome.reason.c_str());
     }
 }

@@ -14,6 +14,7 @@ extern FilterControls filterControls;
 void buildFilterSettingsWindow();
 
 // Apply: filters `data`'s grid (runFilter) into a new output, hands it to the view and marks the
-// view's model for rebuilding. The view's filter switch stays as it is. `controls` is a
+// view's model for rebuilding. The view's filter switch stays as it is. When the filter fails
+// for memory or FFTW, a message says why and the view keeps what it had. `controls` is a
 // FilterControls.
 void filterApply_cb(Fl_Widget* widget, void* controls);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zelvar {
@@ -16,5 +18,15 @@ float cutoffFromText(std::string_view text);
 // The filter type of the first pass button set, in the order "High Pass", "Low Pass", "Band Pass":
 // "hpf", "lpf" or "bpf"; nothing when none is set.
 std::optional<std::string_view> filterTypeOf(const std::array<bool, 3>& passButtonsSet);
+
+// Why settings cannot switch the filter on, for the user: no type, or a cut-off the type uses
+// (L1, and L2 of the band pass) that is not a length above 0, which would pass the surface
+// unchanged or flatten it. Nothing when they can.
+std::optional<std::string> filterSettingsRefusal(std::optional<std::string_view> type, float l1,
+                                                 float l2);
+
+// For the user when the filter is `bytesShort` bytes short of memory (0: by an unknown amount),
+// in whole megabytes rounded up.
+std::string filterMemoryText(int64_t bytesShort);
 
 } // namespace zelvar

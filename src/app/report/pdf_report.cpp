@@ -4,9 +4,11 @@
 #include "app/report_rules/debug_log.h"
 #include "app/report_rules/report_document.h"
 #include "app/report_rules/report_texts.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
+#include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"
 
@@ -54,22 +56,50 @@ std::string chosenReportName() {
     return name;
 }
 
-void saveReport(zelvar::ReportDocument& document, const std::string& name) {
+void tellFailure(const std::string& name, const std::error_code& error) {
+    logLine(zelvar::reportFailureText(name, error));
+    fl_alert("%s", zelvar::reportFailureText(zelvar::shownName(name), error).c_str());
+}
+
+// Told once the report is saved: the user needs to know that the picture is not in it.
+void tellMissingPicture(const std::string& name, const zelvar::SavedScreenshot& shot) {
+    logLine(zelvar::reportWithoutPictureText(name, zelvar::pictureProblem(shot, shot.path)));
+    const std::string shown = zelvar::reportWithoutPictureText(
+        zelvar::shownName(name), zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
+    fl_alert("%s", shown.c_str());
+}
+
+// Saves the report under `name`; `missingPicture` is the screenshot when it is not in the report.
+void saveReport(zelvar::ReportDocument& document, const std::string& name,
+                const std::optional<zelvar::SavedScreenshot>& missingPicture) {
+    // Refused before the question: a FIFO or a folder is never replaced.
+    if (const std::error_code refused = zelvar::checkReplaceable(name)) {
+        tellFailure(name, refused);
+        return;
+    }
     if (!mayReplace(name)) {
         logLine("Report not saved: ", name, " kept");
         return;
     }
-    if (document.save(name)) {
-        logLine("Report saved: ", name);
+    if (const std::error_code error = document.save(name)) {
+        tellFailure(name, error);
         return;
     }
-    logLine("The report cannot be written: ", name);
-    fl_alert("The report cannot be written to %s", name.c_str());
+    logLine("Report saved: ", name);
+    if (missingPicture) {
+        tellMissingPicture(name, *missingPicture);
+    }
 }
 
 } // namespace
 
 void pdfReport_cb(Fl_Widget*, void*) {
+    // A report of no result would show an empty view and no values.
+    if (!mainUi.glWindow->fileLoaded) {
+        logLine("Nothing to report: no result is open");
+        fl_message("Nothing to report: open a result first.");
+        return;
+    }
     writeDebugLog("\n####PDF ROUTINE CALLED ####");
     std::optional<zelvar::ReportDocument> document(std::in_place);
     if (!document->created()) {
@@ -81,23 +111,33 @@ void pdfReport_cb(Fl_Widget*, void*) {
     writeDebugLog("Beginning text on Page_1");
     const GLWindow& view = *mainUi.glWindow;
     logLine("cropMaxFormat:", cropMaxInput->value());
+    const FilteredHeights grid = view.shownGrid();
+    const std::size_t samples =
+        grid.heights ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    const zelvar::ReportResult result{
+        view.res.partName, zelvar::arealStatistics(std::span(grid.heights.get(), samples))};
     document->writeTexts(zelvar::reportTexts(now, view.filePath, view.zScale, cropMinInput->value(),
-                                             cropMaxInput->value()));
+                                             cropMaxInput->value(), result));
     writeDebugLog("Finished writing to Page_1");
 
     // Taken before any dialog opens, so it shows the view as the user sees it.
     const CaptureArea area = captureArea();
     writeDebugLog("Taking Screenshot");
-    const std::string screenshot = takeScreenshot(area.left, area.top, area.right, area.bottom);
+    const zelvar::SavedScreenshot shot =
+        takeScreenshot(area.left, area.top, area.right, area.bottom);
     writeDebugLog("Loading screenshot from JPEG...");
-    document->drawPicture(screenshot);
+    std::optional<zelvar::SavedScreenshot> missingPicture;
+    if (shot.error || !document->drawPicture(shot.path)) {
+        missingPicture = shot;
+        document->notePictureMissing(zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
+    }
     writeDebugLog("Screenshot loaded");
 
     const std::string chosen = chosenReportName();
     if (chosen.empty()) {
         writeDebugLog("No Filename given, cancelling operation");
     } else {
-        saveReport(*document, zelvar::reportFileName(chosen));
+        saveReport(*document, zelvar::reportFileName(chosen), missingPicture);
     }
     writeDebugLog("Freeing HPDF memory");
     document.reset();

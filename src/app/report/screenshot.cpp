@@ -2,7 +2,6 @@
 
 #include "app/report_rules/debug_log.h"
 #include "app/report_rules/report_texts.h"
-#include "app/report_rules/screenshot_file.h"
 #include "app/shell_rules/output_folders.h"
 #include "platform/jpeg_file.h"
 
@@ -70,7 +69,7 @@ std::optional<zelvar::RgbImage> captureScreen(int left, int top, int width, int 
 
 } // namespace
 
-std::string takeScreenshot(int left, int top, int right, int bottom) {
+zelvar::SavedScreenshot takeScreenshot(int left, int top, int right, int bottom) {
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
     const std::optional<zelvar::RgbImage> picture =
         captureScreen(left, top, std::abs(right - left), std::abs(bottom - top));
@@ -80,8 +79,9 @@ std::string takeScreenshot(int left, int top, int right, int bottom) {
     }
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);
-    const std::string path =
-        picture ? zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture) : "";
+    const zelvar::SavedScreenshot shot =
+        picture ? zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture)
+                : zelvar::SavedScreenshot{};
     writeDebugLog("{### END OF SCREENSHOT ###}");
-    return path;
+    return shot;
 }

@@ -2,9 +2,9 @@
 // the screenshot folder and put on the clipboard.
 #pragma once
 
-#include <string>
+#include "app/report_rules/screenshot_file.h"
 
 // Captures the rectangle between the two corners (screen pixels; the part on the screen), puts
 // the picture on the clipboard and saves it in the screenshot folder, made when missing.
-// Returns the JPEG file's path, or an empty text when none was written.
-std::string takeScreenshot(int left, int top, int right, int bottom);
+// Returns the JPEG file written, or why none was (no path: nothing could be captured).
+zelvar::SavedScreenshot takeScreenshot(int left, int top, int right, int bottom);

@@ -1,6 +1,9 @@
 #include "app/report_rules/report_document.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void*) {
     // HPDF_STATUS is an unsigned long.
@@ -24,8 +27,41 @@ constexpr float pictureX = 40.0f;
 constexpr float pictureY = 70.0f;
 constexpr float pictureWidth = 640.0f;
 constexpr float pictureHeight = 400.0f;
+constexpr float resultX = 700.0f;
+constexpr float resultBelowTop = 200.0f;
+constexpr float resultSize = 10.0f;
+constexpr float resultSpacing = 16.0f;
+
+// UTF-8 to the encoding of the Latin-1 based font: characters up to U+00FF as their byte, others
+// as '?'.
+std::string latinText(std::string_view utf8) {
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            text += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
+        } else if ((byte & 0xC0) != 0x80) {
+            text += '?';
+        }
+    }
+    return text;
+}
 
 } // namespace
+
+PictureBox pictureBox(float width, float height) {
+    if (!(width > 0.0f && height > 0.0f)) {
+        return {pictureX, pictureY, pictureWidth, pictureHeight};
+    }
+    const float scale = std::min(pictureWidth / width, pictureHeight / height);
+    const float shownWidth = width * scale;
+    const float shownHeight = height * scale;
+    return {pictureX + (pictureWidth - shownWidth) / 2.0f,
+            pictureY + (pictureHeight - shownHeight) / 2.0f, shownWidth, shownHeight};
+}
 
 ReportDocument::ReportDocument() : document(HPDF_New(pdfErrorHandler, nullptr)) {
     if (document == nullptr) {
@@ -53,7 +89,7 @@ void ReportDocument::addPage() {
     }
     goOn();
     page = HPDF_AddPage(document);
-    font = HPDF_GetFont(document, "Helvetica", nullptr);
+    font = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
     if (page != nullptr) {
         HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
     }
@@ -80,6 +116,23 @@ void ReportDocument::writeTexts(const ReportTexts& texts) {
     textAt(detailSize, settingsX, 150.0f, texts.cropMin);
     textAt(detailSize, settingsX, 170.0f, texts.cropMax);
     HPDF_Page_EndText(page);
+    writeResultTexts(texts);
+}
+
+void ReportDocument::writeResultTexts(const ReportTexts& texts) {
+    if (font == nullptr) {
+        return;
+    }
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, resultSize);
+    const float top = HPDF_Page_GetHeight(page) - resultBelowTop;
+    HPDF_Page_TextOut(page, resultX, top, texts.partName.c_str());
+    float y = top - resultSpacing;
+    for (const std::string& line : texts.statistics) {
+        y -= resultSpacing;
+        HPDF_Page_TextOut(page, resultX, y, latinText(line).c_str());
+    }
+    HPDF_Page_EndText(page);
 }
 
 bool ReportDocument::drawPicture(const std::string& jpegPath) {
@@ -92,16 +145,42 @@ bool ReportDocument::drawPicture(const std::string& jpegPath) {
     if (picture == nullptr) {
         return false;
     }
-    return HPDF_Page_DrawImage(page, picture, pictureX, pictureY, pictureWidth, pictureHeight) ==
-           HPDF_OK;
+    const PictureBox box = pictureBox(static_cast<float>(HPDF_Image_GetWidth(picture)),
+                                      static_cast<float>(HPDF_Image_GetHeight(picture)));
+    return HPDF_Page_DrawImage(page, picture, box.x, box.y, box.width, box.height) == HPDF_OK;
 }
 
-bool ReportDocument::save(const std::string& path) {
-    if (document == nullptr) {
-        return false;
+void ReportDocument::notePictureMissing(const std::string& reason) {
+    if (page == nullptr || font == nullptr) {
+        return;
     }
     goOn();
-    return HPDF_SaveToFile(document, path.c_str()) == HPDF_OK;
+    HPDF_Page_BeginText(page);
+    textAt(detailSize, pictureX, HPDF_Page_GetHeight(page) - pictureY - pictureHeight / 2.0f,
+           "Picture missing: " + reason);
+    HPDF_Page_EndText(page);
+}
+
+std::error_code ReportDocument::save(const std::string& path, const WriteCalls& calls) {
+    // libharu fails to make the document in memory only when memory runs out.
+    const std::error_code noMemory = std::make_error_code(std::errc::not_enough_memory);
+    if (document == nullptr) {
+        return noMemory;
+    }
+    goOn();
+    // Made in memory first: libharu's own file writing empties the old file before it writes,
+    // and leaves a part of the report when the disk is full.
+    if (HPDF_SaveToStream(document) != HPDF_OK) {
+        return noMemory;
+    }
+    HPDF_ResetStream(document);
+    std::string bytes(HPDF_GetStreamSize(document), '\0');
+    auto read = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ReadFromStream(document, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &read);
+    if (read != bytes.size()) {
+        return noMemory;
+    }
+    return replaceWithBytes(bytes, path, calls);
 }
 
 } // namespace zelvar

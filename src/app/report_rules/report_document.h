@@ -3,16 +3,29 @@
 #pragma once
 
 #include "app/report_rules/report_texts.h"
+#include "platform/replace_file.h"
 
 #include <hpdf.h>
 
 #include <string>
+#include <system_error>
 
 // libharu's error handler: prints the error and detail numbers on standard output and returns;
 // the call that raised the error then returns its error code.
 void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void* user_data);
 
 namespace zelvar {
+
+// Where a picture of `width` x `height` pixels goes on the page: the report's box, shrunk along
+// one side so that the picture keeps its aspect ratio, and centred in it. The whole box for a
+// picture without size.
+struct PictureBox {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+PictureBox pictureBox(float width, float height);
 
 class ReportDocument {
   public:
@@ -25,24 +38,33 @@ class ReportDocument {
 
     bool created() const { return document != nullptr; }
 
-    // The page: A4 landscape, texts in Helvetica.
+    // The page: A4 landscape, texts in Helvetica with the Windows Latin-1 code page, in which
+    // the byte 0xB5 is the micro sign.
     void addPage();
-    // The title, then the texts at their fixed places.
+    // The title, then the texts at their fixed places: the part and the statistics right of the
+    // picture.
     void writeTexts(const ReportTexts& texts);
-    // The JPEG file, 640 x 400 points with its lower left corner at (40, 70), whatever its
-    // proportions. False when it cannot be read; the report then goes on without it.
+    // The JPEG file in the 640 x 400 point box whose lower left corner is at (40, 70), as large
+    // as fits with its own proportions and centred in the box. False when it cannot be read;
+    // the report then goes on without it.
     bool drawPicture(const std::string& jpegPath);
-    // Writes the document to the file, replacing it. False when nothing could be written.
-    bool save(const std::string& path);
+    // In the picture's place, a line that says the picture is missing and why.
+    void notePictureMissing(const std::string& reason);
+    // Writes the document to the file the way replaceWithBytes does: the file holds the whole
+    // report afterwards, or stays as it was (or absent). Nothing on success, else why it failed.
+    std::error_code save(const std::string& path, const WriteCalls& calls = systemWriteCalls());
 
   private:
     // A step after a failed one still counts: libharu refuses every call once an error is
     // recorded, so each step starts with it cleared.
     void goOn();
     void textAt(float size, float x, float belowTop, const std::string& text);
+    // The part and the statistics beside the picture.
+    void writeResultTexts(const ReportTexts& texts);
 
     HPDF_Doc document = nullptr;
     HPDF_Page page = nullptr;
+    // In the Latin-1 based encoding, for the micro sign of the units.
     HPDF_Font font = nullptr;
 };
 

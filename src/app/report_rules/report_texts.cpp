@@ -1,6 +1,7 @@
 #include "app/report_rules/report_texts.h"
 
 #include "app/shell_rules/view_control_rules.h"
+#include "data/statistics/statistics_text.h"
 #include "platform/files.h"
 
 #include <string>
@@ -63,21 +64,44 @@ std::string reportScaleText(float scale) {
 }
 
 std::string reportCropText(std::string_view label, std::string_view cropField) {
-    return std::string(label) + withoutHeightUnit(cropField);
+    return std::string(label) + withoutHeightUnit(cropField) + "\xB5m";
 }
 
 std::string reportFileName(std::string_view chosenName) {
     return withExtension(chosenName, ".pdf");
 }
 
+std::string reportFailureText(std::string_view name, const std::error_code& error) {
+    return "The report cannot be written to " + std::string(name) + ": " + error.message();
+}
+
+std::string reportWithoutPictureText(std::string_view name, std::string_view problem) {
+    return "The report " + std::string(name) + " has no picture: " + std::string(problem);
+}
+
+std::string reportPartText(std::string_view partName) {
+    return "Part: " + std::string(partName);
+}
+
+std::vector<std::string> reportStatisticsTexts(const ArealStatistics& statistics) {
+    std::vector<std::string> lines;
+    for (const StatisticRow& row : statisticRows(statistics)) {
+        lines.push_back(row.label + ": " + row.value);
+    }
+    return lines;
+}
+
 ReportTexts reportTexts(const std::tm& time, std::string_view filePath, float scale,
-                        std::string_view cropMinField, std::string_view cropMaxField) {
+                        std::string_view cropMinField, std::string_view cropMaxField,
+                        const ReportResult& result) {
     return {reportDateText(time),
             reportTimeText(time),
             reportFileNameText(filePath),
             reportScaleText(scale),
             reportCropText("Crop Min: ", cropMinField),
-            reportCropText("Crop Max: ", cropMaxField)};
+            reportCropText("Crop Max: ", cropMaxField),
+            reportPartText(result.partName),
+            reportStatisticsTexts(result.statistics)};
 }
 
 } // namespace zelvar

@@ -2,9 +2,13 @@
 // tested headless.
 #pragma once
 
+#include "data/statistics/areal_statistics.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace zelvar {
 
@@ -32,12 +36,31 @@ std::string reportFileNameText(std::string_view filePath);
 // "Scaling: " and the scale as the scale field shows it: "Scaling: 2.5x".
 std::string reportScaleText(float scale);
 
-// A crop line: the label ("Crop Min: ") and the crop field's text without its unit.
+// A crop line: the label ("Crop Min: "), the crop field's number and the unit "µm" (the micro
+// sign as the page font's single byte 0xB5), whatever unit the field's text carried.
 std::string reportCropText(std::string_view label, std::string_view cropField);
 
 // The file the report is saved to: the chosen name, with ".pdf" appended unless it already ends
 // in ".pdf" in any letter case.
 std::string reportFileName(std::string_view chosenName);
+
+// The message of a report that cannot be written to the file `name`, with the reason.
+std::string reportFailureText(std::string_view name, const std::error_code& error);
+
+// The message of a report saved to `name` without its picture, with the reason (pictureProblem).
+std::string reportWithoutPictureText(std::string_view name, std::string_view problem);
+// "Part: " and the result's part name.
+std::string reportPartText(std::string_view partName);
+
+// The statistics beside the picture, one "Label: value" line per row of the Statistics window
+// ("Points: 76800", "Sa: 0.25 µm", ...), in UTF-8.
+std::vector<std::string> reportStatisticsTexts(const ArealStatistics& statistics);
+
+// What the report says of the result the view shows.
+struct ReportResult {
+    std::string_view partName;
+    ArealStatistics statistics;
+};
 
 // Every text of the report page, in the order they are written.
 struct ReportTexts {
@@ -47,8 +70,11 @@ struct ReportTexts {
     std::string scale;
     std::string cropMin;
     std::string cropMax;
+    std::string partName;
+    std::vector<std::string> statistics;
 };
 ReportTexts reportTexts(const std::tm& time, std::string_view filePath, float scale,
-                        std::string_view cropMinField, std::string_view cropMaxField);
+                        std::string_view cropMinField, std::string_view cropMaxField,
+                        const ReportResult& result);
 
 } // namespace zelvar

@@ -3,14 +3,35 @@
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "view/gl_view/gl_window.h"
+#include "view/gl_view/profiler.h"
 
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Window.H>
 
 // The panels the compact layout would show and the widget the info/profile switch would move
-// are never built, so both switches leave them out. The shell has no profile window yet: the
-// wide layout with the details shown, and the info/profile switch, open or close no profile.
+// are never built, so both switches leave them out.
+
+void (*profileAction)(Fl_Widget* widget, void* code) = nullptr;
+
+namespace {
+
+// The profile window below the view, with new pins and its frame made anew at the next draws.
+void showProfile(GLWindow& view) {
+    view.profilerShown = true;
+    view.profiler->frameReady = false;
+    view.profiler->profileCached = false;
+    view.pinsLoaded = false;
+    view.profiler->show();
+}
+
+void runProfileAction(Fl_Widget* button, long code) {
+    if (profileAction != nullptr) {
+        profileAction(button, reinterpret_cast<void*>(code));
+    }
+}
+
+} // namespace
 
 void layoutToggle_cb(Fl_Widget*, void* code) {
     GLWindow* view = mainUi.glWindow;
@@ -30,11 +51,17 @@ void layoutToggle_cb(Fl_Widget*, void* code) {
         if (controlsWindow != nullptr) {
             controlsWindow->show();
         }
-        if (detailsHidden && details != nullptr) {
-            details->show();
+        if (detailsHidden) {
+            if (details != nullptr) {
+                details->show();
+            }
+        } else {
+            showProfile(*view);
         }
         return;
     }
+    view->profilerShown = false;
+    view->profiler->hide();
     if (details != nullptr) {
         details->hide();
     }
@@ -51,9 +78,11 @@ void infoProfile_cb(Fl_Widget* button, void*) {
     if (detailsHidden) {
         logLine("SETTING TO PROF");
         button->image(iconImage("ProfIco50.png"));
+        runProfileAction(button, -1);
     } else {
         logLine("SETTING TO INFO");
         button->image(iconImage("info.png"));
+        runProfileAction(button, 1);
     }
     button->redraw();
     if (mainUi.mainWindow != nullptr) {

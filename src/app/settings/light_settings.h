@@ -1,5 +1,5 @@
-// The small "Settings" window with a light-power slider and a heat-map-key toggle. No menu item
-// or button opens it.
+// The small "Settings" window with a light-power slider and a heat-map-key toggle, opened from
+// the rendering page of the six-page settings window.
 #pragma once
 
 class Fl_Widget;

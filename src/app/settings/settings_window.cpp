@@ -1,6 +1,7 @@
 #include "app/settings/settings_window.h"
 
 #include "app/connection_window/network_session.h"
+#include "app/settings/light_settings.h"
 #include "app/settings/view_toggles.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outlined_box.h"
@@ -13,6 +14,7 @@
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
 
 #include <array>
@@ -82,6 +84,20 @@ void buildRenderingPage() {
     detailed->labelcolor(FL_WHITE);
     detailed->value(detailedRenderingState ? 1 : 0);
     detailed->callback(detailedRendering_cb);
+    // Pressed, the mesh is drawn as points; the icon shows what the next press draws.
+    auto* fillMode = new Fl_Toggle_Button(20, 60, 150, 60, " Fill Mode");
+    fillMode->align(FL_ALIGN_RIGHT);
+    fillMode->labelcolor(FL_WHITE);
+    fillMode->color(FL_BLACK);
+    fillMode->selection_color(FL_BLACK);
+    fillMode->box(FL_FREE_BOXTYPE);
+    fillMode->down_box(FL_FREE_BOXTYPE);
+    fillMode->image(iconImage("points.png"));
+    fillMode->callback(lineMode_cb, reinterpret_cast<void*>(1L));
+    auto* light = new Fl_Button(20, 140, 150, 40, "Light and Key...");
+    light->color(FL_BLACK);
+    light->labelcolor(FL_WHITE);
+    light->callback(lightSettings_cb);
     renderingPage->end();
 }
 

@@ -1,5 +1,6 @@
-// The six-page "Settings" window and its page switcher. No menu item or button opens it; the
-// window and its pages exist once buildSettingsWindow has run.
+// The six-page "Settings" window and its page switcher, opened by "Options/Settings...". The
+// rendering page switches detailed rendering and the fill mode and opens the small light and
+// key window. The window and its pages exist once buildSettingsWindow has run.
 #pragma once
 
 class Fl_Widget;

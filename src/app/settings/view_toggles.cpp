@@ -83,6 +83,8 @@ void detailedRendering_cb(Fl_Widget*, void*) {
             view->resetView = true;
             view->manualScale = false;
         }
+        // The pins are built anew with the model they stand on.
+        view->pinsLoaded = false;
         view->setDetailedRendering(!detailedRenderingState);
     }
     logLine("Redrawing OPGL Window");

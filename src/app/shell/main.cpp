@@ -1,7 +1,11 @@
 #include "app/shell/loop_signals.h"
+#include "app/shell/main_menu.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_action.h"
+#include "app/shell_rules/command_line.h"
+#include "app/shell_rules/statistics_table.h"
 #include "app/shell_state/main_ui.h"
+#include "database/pages/database_panel.h"
 #include "platform/allocation_tuning.h"
 #include "platform/program_folder.h"
 
@@ -9,28 +13,59 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <span>
 #include <string>
+
+namespace {
+
+// The table goes to standard output alone: the reader's progress lines, which the viewer writes
+// there, are dropped.
+int printStatistics(const zelvar::CommandLine& commandLine) {
+    std::ostream table(std::cout.rdbuf());
+    std::cout.setstate(std::ios::badbit);
+    return zelvar::printStatisticsTable(commandLine.files, table, std::cerr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     zelvar::tuneAllocations(argv);
+    // A write beyond the file-size limit then fails with EFBIG, like one on a full disk, and is
+    // told to the user; the signal's default would end the program and leave a partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Each line reaches a pipe or a file as it is written, as it does a terminal: whoever reads
     // the log (a test, the benchmark) sees it while the program runs.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    const char* const* const arguments = argv;
+    const zelvar::CommandLine commandLine = zelvar::parseCommandLine(
+        std::span(arguments + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+    if (!commandLine.error.empty()) {
+        std::cerr << "zelvar-reader: " << commandLine.error << std::endl;
+        return 2;
+    }
+    if (commandLine.action == zelvar::CommandAction::stats) {
+        return printStatistics(commandLine);
+    }
     const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
     std::cout << "EXE DIRECTORY: " << programPath << std::endl;
     exeDirectory = zelvar::programFolder(programPath);
 
     std::cout << "Set-up display variables" << std::endl;
+    // The program holds the database panel, which builds on the shell: the menu gets its way
+    // there from here.
+    openDatabase = openDatabasePanel;
     buildMainWindow();
     Fl::lock();
     startLoopSignals();
 
-    if (argc > 1) {
-        // Only the first argument names a file; the rest are ignored.
-        std::cout << "ARGV0:" << programPath << "\nARGV: " << argv[1] << std::endl;
-        commandLineFile = argv[1];
+    if (!commandLine.files.empty()) {
+        // Only the first file is opened; the rest are ignored.
+        std::cout << "ARGV0:" << programPath << "\nARGV: " << commandLine.files.front()
+                  << std::endl;
+        commandLineFile = commandLine.files.front();
         ChooseFile(openButton, reinterpret_cast<void*>(2L));
     }
 

@@ -2,17 +2,23 @@
 
 #include "app/connection_window/configuration_manager.h"
 #include "app/filter_dialogs/filter_window.h"
+#include "app/settings/settings_window.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/open_action.h"
+#include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,16 +30,22 @@ struct FixedItem {
 };
 
 constexpr const char* axisKeyPath = "&Options/Axis Key";
+constexpr const char* databasePath = "&File/&Database...";
 
 constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
-    {"&File/&Save Copy as...", FL_CTRL + 's', FL_MENU_DIVIDER},
+    {databasePath, 0, 0},
+    {"&File/&Save Copy as...", FL_CTRL + 's', 0},
+    {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
     {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
     {"&Options/&Filter Settings", 0, 0},
     {"&Options/&Filter", 0, FL_MENU_TOGGLE},
     {"&Options/Heatmap/Scale", 0, 0},
+    {"&Options/&Connections...", 0, 0},
+    {"&Options/&Settings...", 0, 0},
+    {"&Options/&Statistics", 0, 0},
     {"&Help/About", 0, 0},
 };
 
@@ -47,34 +59,68 @@ void toggleFullscreen() {
     fullscreenOn = !fullscreenOn;
 }
 
-// Switches the view between the open grid and its filtered grid, filtering it anew when the
-// filter goes on.
-void toggleFilter() {
-    GLWindow& view = *mainUi.glWindow;
-    view.setFilterOn(!view.filterOn);
-    filterControls.data = &view.res;
-    if (view.filterOn) {
-        filterApply_cb(nullptr, &filterControls);
+// The toolkit flips the item's check mark when it is picked, and a rebuilt menu starts without
+// it: the mark follows the view.
+void markFilterItem(bool on) {
+    const int item = menuBar->find_index("&Options/&Filter");
+    if (item >= 0) {
+        const int mode = menuBar->mode(item);
+        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
     }
 }
 
+// Why the filter cannot go on for the open grid, or nothing when it has filtered it. Without a
+// grid there is nothing to filter yet: the next result opened is filtered.
+std::optional<std::string> filterOpenGrid(GLWindow& view) {
+    if (std::optional<std::string> refusal = settingsRefusal(filterControls)) {
+        return refusal;
+    }
+    if (!view.fileLoaded) {
+        return std::nullopt;
+    }
+    FilterOutcome outcome = runFilter(filterControls);
+    if (outcome.kind != FilterOutcome::Kind::filtered) {
+        return std::move(outcome.reason);
+    }
+    view.setFilteredHeights(filterControls.output);
+    return std::nullopt;
+}
+
+// Switches the view between the open grid and its filtered grid, filtering it anew when the
+// filter goes on. When it cannot, a message says why, and the view and the menu stay as they
+// were.
+void toggleFilter() {
+    GLWindow& view = *mainUi.glWindow;
+    filterControls.data = &view.res;
+    if (!view.filterOn) {
+        if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
+            logLine("Filter not switched on: ", *refusal);
+            markFilterItem(false);
+            fl_alert("%s", refusal->c_str());
+            return;
+        }
+    }
+    view.setFilterOn(!view.filterOn);
+    markFilterItem(view.filterOn);
+}
+
 } // namespace
+
+void (*openDatabase)() = nullptr;
 
 void addMenuItems() {
     // Rebuilt at every open: the check mark follows the view, which keeps its axes setting. The
     // menu is built before the view, whose axes start shown.
     const bool axesShown = mainUi.glWindow == nullptr || mainUi.glWindow->showAxes;
     for (const FixedItem& item : fixedItems) {
+        if (item.path == databasePath && openDatabase == nullptr) {
+            continue;
+        }
         const bool unchecked = item.path == axisKeyPath && !axesShown;
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
-    // The toolkit flips the check mark when the item is picked; a rebuilt menu takes it from the
-    // view.
-    if (mainUi.glWindow != nullptr && mainUi.glWindow->filterOn) {
-        const int filterItem = menuBar->find_index("&Options/&Filter");
-        menuBar->mode(filterItem, menuBar->mode(filterItem) | FL_MENU_VALUE);
-    }
+    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
 }
 
 void menu_cb(Fl_Widget* widget, void*) {
@@ -92,6 +138,9 @@ void menu_cb(Fl_Widget* widget, void*) {
     if (label == "&Save Copy as...") {
         saveCopy();
     }
+    if (label == "&Export Profile...") {
+        exportProfile_cb(widget, nullptr);
+    }
     if (label == "About") {
         aboutWindow->show();
     }
@@ -101,14 +150,23 @@ void menu_cb(Fl_Widget* widget, void*) {
     if (label == "&Filter") {
         toggleFilter();
     }
-    if (label == "&Connections") {
-        configurationManager.window->show();
+    if (label == "&Connections...") {
+        configurationManager.show();
     }
     if (label == "&Filter Settings") {
         filterSettingsWindow->show();
     }
+    if (label == "&Statistics") {
+        showStatisticsWindow();
+    }
     if (label == "Scale") {
         showEditHeatmapWindow();
+    }
+    if (label == "&Database...") {
+        openDatabase();
+    }
+    if (label == "&Settings...") {
+        showSettings_cb(nullptr, nullptr);
     }
     if (label == "Axis Key") {
         mainUi.glWindow->setShowAxes(!mainUi.glWindow->showAxes);

@@ -2,14 +2,19 @@
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/report/pdf_report.h"
+#include "app/settings/layout_toggles.h"
 #include "app/shell/about_window.h"
+#include "app/shell/cursor_readout.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/open_action.h"
 #include "app/shell/profile_buttons.h"
+#include "app/shell/profile_export.h"
 #include "app/shell/quit_dialog.h"
+#include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outlined_box.h"
 #include "view/gl_view/gl_window.h"
@@ -63,13 +68,18 @@ void* userData(long code) {
     return reinterpret_cast<void*>(code);
 }
 
-template <class Button>
-Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) {
-    auto* button = new Button(x, y, w, h);
+// Black, outlined, and black while pressed.
+void darkButton(Fl_Button* button) {
     button->color(FL_BLACK);
     button->box(FL_FREE_BOXTYPE);
     button->down_box(FL_FREE_BOXTYPE);
     button->selection_color(FL_BLACK);
+}
+
+template <class Button>
+Button* toolButton(int x, int y, int w, int h, const char* iconName, long code) {
+    auto* button = new Button(x, y, w, h);
+    darkButton(button);
     button->image(iconImage(iconName));
     button->user_data(userData(code));
     return button;
@@ -129,11 +139,20 @@ void buildToolColumn() {
     for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
         button->callback(profiler_cb);
     }
+    // The info/profile switch of the settings library works the profile through these buttons'
+    // action.
+    profileAction = profiler_cb;
     infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
     infoButton->callback(details_cb);
-    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton, infoButton}) {
+    exportProfileButton = new Fl_Button(0, 615, 150, 40, "EXPORT PROFILE");
+    darkButton(exportProfileButton);
+    exportProfileButton->labelcolor(FL_WHITE);
+    exportProfileButton->callback(exportProfile_cb);
+    for (Fl_Button* button :
+         {profilerButton, swapPinsButton, noProfileButton, infoButton, exportProfileButton}) {
         button->hide();
     }
+    buildCursorReadout(5, 665, 145, 60);
     controlsWindow->end();
 }
 
@@ -172,8 +191,13 @@ void buildMainWindow() {
     view->resizable(window);
     view->end();
     view->setBaseDirectory(exeDirectory);
-    view->modelRebuilt = showTrueExtremes;
-    view->reportDrawFailure = [](const char* text) { fl_alert("%s", text); };
+    view->modelRebuilt = [] {
+        showTrueExtremes();
+        updateStatisticsWindow();
+    };
+    view->reportDrawFailure = [](const std::string& filePath) {
+        fl_alert("%s", drawFailureText(zelvar::shownName(filePath)).c_str());
+    };
 
     // Until a result is open the logo covers the view area.
     mainUi.logoBox = new Fl_Box(140, menuHeight, viewWidth, viewHeight);
@@ -192,4 +216,5 @@ void buildMainWindow() {
     detailedRenderingState = true;
     view->detailedRendering = true;
     buildEditHeatmapWindow();
+    buildStatisticsWindow();
 }

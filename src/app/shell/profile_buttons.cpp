@@ -24,12 +24,14 @@ void openProfile(GLWindow& view) {
     profilerButton->hide();
     noProfileButton->show();
     swapPinsButton->show();
+    exportProfileButton->show();
 }
 
 // The view takes the height back, beside the details panel while it is shown.
 void closeProfile(GLWindow& view) {
     noProfileButton->hide();
     swapPinsButton->hide();
+    exportProfileButton->hide();
     profilerButton->show();
     view.closeProfile();
     const int panelWidth = mainUi.detailsPanel.shownWidth();

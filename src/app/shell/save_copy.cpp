@@ -2,6 +2,7 @@
 
 #include "app/shell_rules/output_folders.h"
 #include "app/shell_rules/result_copy.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
@@ -17,11 +18,10 @@
 namespace {
 
 // On standard output, and to the user in a message when nothing was saved.
-void tell(const zelvar::CopyReport& report) {
-    const std::string text = zelvar::copyReportText(report);
-    logLine(text);
+void tell(const zelvar::CopyReport& report, const std::string& destination = {}) {
+    logLine(zelvar::copyReportText(report, destination));
     if (report.outcome != zelvar::CopyOutcome::copied) {
-        fl_alert("%s", text.c_str());
+        fl_alert("%s", zelvar::copyReportText(report, zelvar::shownName(destination)).c_str());
     }
 }
 
@@ -51,7 +51,8 @@ void saveCopy() {
     logLine("destination: ", destination);
     logLine("source: ", source);
 
-    zelvar::CopyReport report{zelvar::checkCopy(source, destination), {}};
+    // Refused before the question: a FIFO or a folder is never replaced.
+    zelvar::CopyReport report = zelvar::checkCopy(source, destination);
     if (report.outcome == zelvar::CopyOutcome::copied) {
         if (!mayReplace(destination)) {
             logLine("Cancelled save");
@@ -59,5 +60,5 @@ void saveCopy() {
         }
         report = zelvar::copyResultFile(source, destination);
     }
-    tell(report);
+    tell(report, destination);
 }

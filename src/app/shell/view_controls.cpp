@@ -4,14 +4,17 @@
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
+#include "data/ticks/ticks.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Shared_Image.H>
+#include <FL/fl_ask.H>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -53,9 +56,26 @@ void putUnitBack(Fl_Float_Input* field, const std::string& number) {
     field->position(cursor);
 }
 
-void applyManualCrop(GLWindow& view, bool on) {
-    view.setCrop(on, zelvar::leadingNumber(cropMinInput->value()),
-                 zelvar::leadingNumber(cropMaxInput->value()));
+// The fields' texts of a crop range, with as many decimals as the surface's range needs.
+void showCropRange(const SurfaceModel& model, float min, float max) {
+    cropMaxInput->value(zelvar::heightFieldText(max, model.trueMin, model.trueMax).c_str());
+    cropMinInput->value(zelvar::heightFieldText(min, model.trueMin, model.trueMax).c_str());
+}
+
+// A change typed into a field: the range from both fields, or, with the top below the bottom, a
+// message and the range and fields as they were.
+void applyTypedCrop(GLWindow& view, const CropTexts& typed) {
+    const SurfaceModel& model = view.surfaceModel;
+    const std::optional<zelvar::CropRange> range =
+        zelvar::typedCropRange(typed.max, typed.min, {model.cropMin, model.cropMax},
+                               zelvar::fittedDecimals(model.trueMin, model.trueMax));
+    if (!range) {
+        logLine("Crop refused: Maximum ", typed.max, " below Minimum ", typed.min);
+        showCropRange(model, model.cropMin, model.cropMax);
+        fl_alert("The crop Maximum cannot be below its Minimum: the crop range stays as it was.");
+        return;
+    }
+    view.setCrop(model.crop, range->min, range->max);
 }
 
 void switchToAutomaticCrop(Fl_Widget* button, GLWindow& view) {
@@ -66,11 +86,15 @@ void switchToAutomaticCrop(Fl_Widget* button, GLWindow& view) {
     showTrueExtremes();
 }
 
+// Starts from the surface's exact range, not from the fields' rounded texts, so switching to
+// manual crop leaves the surface as it was.
 void switchToManualCrop(Fl_Widget* button, GLWindow& view) {
     showIcon(button, "auto.png");
     cropMaxInput->activate();
     cropMinInput->activate();
-    applyManualCrop(view, true);
+    const SurfaceModel& model = view.surfaceModel;
+    showCropRange(model, model.trueMin, model.trueMax);
+    view.setCrop(true, model.trueMin, model.trueMax);
 }
 
 } // namespace
@@ -129,7 +153,7 @@ void crop_cb(Fl_Widget* widget, void* mode) {
     if (codeOf(mode) == fieldChangeCode) {
         putUnitBack(cropMaxInput, stripped.max);
         putUnitBack(cropMinInput, stripped.min);
-        applyManualCrop(view, view.surfaceModel.crop);
+        applyTypedCrop(view, stripped);
         return;
     }
     cropManual = !cropManual;
@@ -145,6 +169,5 @@ void showTrueExtremes() {
         return;
     }
     const SurfaceModel& model = mainUi.glWindow->surfaceModel;
-    cropMaxInput->value(zelvar::withHeightUnit(zelvar::oneDecimal(model.trueMax)).c_str());
-    cropMinInput->value(zelvar::withHeightUnit(zelvar::oneDecimal(model.trueMin)).c_str());
+    showCropRange(model, model.trueMin, model.trueMax);
 }

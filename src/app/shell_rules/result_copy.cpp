@@ -29,32 +29,35 @@ std::string copyDestination(std::string_view chosenName) {
     return destination;
 }
 
-CopyOutcome checkCopy(const std::string& source, const std::string& destination) {
+CopyReport checkCopy(const std::string& source, const std::string& destination) {
     if (source.empty()) {
-        return CopyOutcome::noResultOpen;
+        return {CopyOutcome::noResultOpen, {}};
     }
     std::error_code error;
     if (!fs::is_regular_file(source, error) || !std::ifstream(source, std::ios::binary)) {
-        return CopyOutcome::sourceUnreadable;
+        return {CopyOutcome::sourceUnreadable, {}};
     }
     // `equivalent` fails, and gives false, while the destination does not exist yet.
     if (fs::equivalent(source, destination, error)) {
-        return CopyOutcome::destinationIsSource;
+        return {CopyOutcome::destinationIsSource, {}};
     }
-    return CopyOutcome::copied;
+    if (const std::error_code refused = checkReplaceable(destination)) {
+        return {CopyOutcome::destinationUnwritable, refused};
+    }
+    return {};
 }
 
 CopyReport copyResultFile(const std::string& source, const std::string& destination,
                           const WriteCalls& calls) {
-    const CopyOutcome check = checkCopy(source, destination);
-    if (check != CopyOutcome::copied) {
-        return {check, {}};
+    if (const CopyReport refused = checkCopy(source, destination);
+        refused.outcome != CopyOutcome::copied) {
+        return refused;
     }
     const std::error_code error = replaceWithCopy(source, destination, calls);
     return {error ? CopyOutcome::destinationUnwritable : CopyOutcome::copied, error};
 }
 
-std::string copyReportText(const CopyReport& report) {
+std::string copyReportText(const CopyReport& report, std::string_view shownDestination) {
     switch (report.outcome) {
     case CopyOutcome::copied:
         return "Copy saved";
@@ -65,7 +68,8 @@ std::string copyReportText(const CopyReport& report) {
     case CopyOutcome::destinationIsSource:
         return "The copy cannot replace the open result: nothing saved";
     case CopyOutcome::destinationUnwritable:
-        return "The copy cannot be written: " + report.error.message();
+        return "The copy cannot be written to " + std::string(shownDestination) + ": " +
+               report.error.message();
     }
     return "";
 }

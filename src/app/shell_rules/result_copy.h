@@ -25,15 +25,16 @@ enum class CopyOutcome {
     destinationUnwritable,
 };
 
-// Why a copy from `source` to `destination` would be refused, or `copied` when it may be made.
-// The destination is compared with the source as files, so another spelling of the same path
-// (or a link to it) is refused too.
-CopyOutcome checkCopy(const std::string& source, const std::string& destination);
-
 struct CopyReport {
     CopyOutcome outcome = CopyOutcome::copied;
     std::error_code error; // why the destination could not be written
 };
+
+// Why a copy from `source` to `destination` would be refused, or `copied` when it may be made.
+// The destination is compared with the source as files, so another spelling of the same path
+// (or a link to it) is refused too; a destination that is a FIFO, a device or a folder cannot be
+// written (checkReplaceable).
+CopyReport checkCopy(const std::string& source, const std::string& destination);
 
 // Copies every byte of `source` into `destination`, replacing what it held, unless checkCopy
 // refuses. The destination is replaced only by a complete copy: when the copy cannot be written
@@ -41,7 +42,8 @@ struct CopyReport {
 CopyReport copyResultFile(const std::string& source, const std::string& destination,
                           const WriteCalls& calls = systemWriteCalls());
 
-// What happened, in a line for standard output and for the user; a failed write says why.
-std::string copyReportText(const CopyReport& report);
+// What happened, in a line for standard output and for the user; a failed write names the
+// destination as `shownDestination` and says why.
+std::string copyReportText(const CopyReport& report, std::string_view shownDestination);
 
 } // namespace zelvar

@@ -1,5 +1,7 @@
 #include "app/shell_rules/view_control_rules.h"
 
+#include "data/ticks/ticks.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -15,6 +17,11 @@ namespace {
 
 constexpr float buttonStepShare = 0.05f;
 constexpr char latin1MicroSign = '\xB5';
+
+// The value a field stands for: the current one while its text is the one shown for it.
+float fieldValue(std::string_view text, float current, int decimals) {
+    return text == fixedText(current, decimals) ? current : leadingNumber(text);
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -96,6 +103,20 @@ std::string withHeightUnit(std::string_view number) {
     std::string text(number);
     text += fieldMicrometreUnit;
     return text;
+}
+
+std::string heightFieldText(float value, float trueMin, float trueMax) {
+    return withHeightUnit(fixedText(value, fittedDecimals(trueMin, trueMax)));
+}
+
+std::optional<CropRange> typedCropRange(std::string_view maxText, std::string_view minText,
+                                        CropRange current, int decimals) {
+    const CropRange typed{fieldValue(minText, current.min, decimals),
+                          fieldValue(maxText, current.max, decimals)};
+    if (typed.max < typed.min) {
+        return std::nullopt;
+    }
+    return typed;
 }
 
 } // namespace zelvar

@@ -50,4 +50,19 @@ std::string withoutHeightUnit(std::string_view text);
 // A crop field's text from a number's text: the text and the unit.
 std::string withHeightUnit(std::string_view number);
 
+// A crop field's text for a height of a surface whose true extremes are trueMin and trueMax:
+// the value with the decimals that range needs (about four significant digits) and the unit.
+std::string heightFieldText(float value, float trueMin, float trueMax);
+
+// The manual crop range as the fields give it, from their texts without unit. A field whose
+// text still reads as the current value's text (shown with `decimals`) keeps that value
+// exactly, so a field left alone does not move the surface by the rounding of its text.
+// Nothing when the top is below the bottom: the range is refused.
+struct CropRange {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+std::optional<CropRange> typedCropRange(std::string_view maxText, std::string_view minText,
+                                        CropRange current, int decimals);
+
 } // namespace zelvar

@@ -28,6 +28,7 @@ Fl_Button* profilerButton = nullptr;
 Fl_Button* swapPinsButton = nullptr;
 Fl_Button* noProfileButton = nullptr;
 Fl_Button* infoButton = nullptr;
+Fl_Button* exportProfileButton = nullptr;
 Fl_Float_Input* cropMaxInput = nullptr;
 Fl_Float_Input* cropMinInput = nullptr;
 

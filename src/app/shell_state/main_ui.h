@@ -58,6 +58,7 @@ extern Fl_Button* profilerButton;
 extern Fl_Button* swapPinsButton;
 extern Fl_Button* noProfileButton;
 extern Fl_Button* infoButton;
+extern Fl_Button* exportProfileButton;
 extern Fl_Float_Input* cropMaxInput;
 extern Fl_Float_Input* cropMinInput;
 

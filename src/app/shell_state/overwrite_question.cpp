@@ -1,5 +1,7 @@
 #include "app/shell_state/overwrite_question.h"
 
+#include "app/shell_rules/shown_name.h"
+
 #include <FL/fl_ask.H>
 
 #include <filesystem>
@@ -9,5 +11,5 @@ bool mayReplace(const std::string& destination) {
     std::error_code error;
     return !std::filesystem::exists(destination, error) ||
            fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
-                     destination.c_str()) == 1;
+                     zelvar::shownName(destination).c_str()) == 1;
 }

@@ -24,6 +24,14 @@ struct FilteredHeights {
 // n = W / 2 + 1 columns (index j * n + i), the layout of FFTW's two-dimensional real-to-complex
 // output: column i is the horizontal frequency i, row j the vertical frequency j up to H / 2 and
 // j - H above. Cut-offs and pixel sizes are in millimetres.
+// What became of one filtering; true when the output holds the filtered grid.
+struct FilterResult {
+    enum class Outcome { filtered, badGrid, shortOfMemory, cannotPlan };
+    Outcome outcome = Outcome::filtered;
+    int64_t bytesShort = 0; // with shortOfMemory: how much more the filter needed, 0 if unknown
+    explicit operator bool() const { return outcome == Outcome::filtered; }
+};
+
 class FFTFilter : public resFile {
   public:
     static constexpr std::size_t rawHeaderSize = 256;
@@ -37,11 +45,19 @@ class FFTFilter : public resFile {
 
     // Filters `heights` into `output` (both width x height) with the type "hpf" (L1 cut-offs),
     // "lpf" (L1 cut-offs) or "bpf" (high pass at L2 times low pass at L1). Any other type gives an
-    // all-zero output. False, with the output untouched, when the sizes are not positive or an
-    // array is shorter than the grid, or FFTW cannot plan the transforms.
-    static bool filterHeights(std::span<const double> heights, std::span<double> output,
-                              int32_t width, int32_t height, float l1x, float l1y, float l2x,
-                              float l2y, float pixelX, float pixelY, std::string_view type);
+    // all-zero output. Missing heights (not drawable: not a number, or beyond the float range)
+    // are filled with the mean of the others for the transform, and the output keeps them where
+    // the input has them. The memory the filter needs beside the two grids is checked before
+    // anything is allocated. The output is untouched when the sizes are not positive or an array
+    // is shorter than the grid (badGrid), when the memory is short (shortOfMemory), or when FFTW
+    // cannot plan the transforms (cannotPlan).
+    static FilterResult filterHeights(std::span<const double> heights, std::span<double> output,
+                                      int32_t width, int32_t height, float l1x, float l1y,
+                                      float l2x, float l2y, float pixelX, float pixelY,
+                                      std::string_view type);
+    // Bytes filterHeights allocates for a grid and type, beside the input and output grids: its
+    // weights, the spectrum and FFTW's work space. Saturates instead of overflowing.
+    static int64_t workBytes(int32_t width, int32_t height, std::string_view type);
 
     // Gaussian weights normalised to their largest value. The low pass keeps the zero frequency
     // at 1 and the high pass (1 - low pass) removes it. When no weight is above 0 (the cut-off is

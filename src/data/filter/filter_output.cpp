@@ -1,11 +1,11 @@
 #include "data/filter/filter_output.h"
 
 #include "data/records/log_line.h"
+#include "platform/replace_file.h"
 #include "platform/user_profile.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace zelvar {
@@ -22,11 +22,9 @@ bool writeFilterOutput(std::string_view fileName, std::string_view text) {
     const std::filesystem::path path = folder / fileName;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        logLine("ERROR: CANNOT WRITE ", path.string());
+    // A file that cannot be written whole keeps what an earlier run wrote.
+    if (const std::error_code error = replaceWithBytes(text, path.string())) {
+        logLine("ERROR: CANNOT WRITE ", path.string(), ": ", error.message());
         return false;
     }
     return true;

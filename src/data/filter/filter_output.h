@@ -12,7 +12,8 @@ namespace zelvar {
 void appendFixed(std::string& text, double value);
 
 // Writes the text to the named file in filterOutputFolder(), creating the folder when missing and
-// replacing the file. A failure is reported on standard output and gives false.
+// replacing the file whole or not at all. A failure is reported on standard output with the file
+// and the reason, and gives false.
 bool writeFilterOutput(std::string_view fileName, std::string_view text);
 
 } // namespace zelvar

@@ -1,7 +1,5 @@
 #include "database/page_rules/page_inputs.h"
 
-#include "database/store/store_folders.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -38,13 +36,6 @@ std::optional<std::string> listSaveFault(ListKind kind, std::string_view name,
     }
     if (holds(takenNames, name)) {
         return schema ? "Error, schema name already exists." : "Error, layout name already exists.";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> projectNameError(std::string_view name) {
-    if (const auto fault = projectNameFault(name)) {
-        return "Error, project name refused: " + std::string(*fault) + ".";
     }
     return std::nullopt;
 }

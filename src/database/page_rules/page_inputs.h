@@ -21,9 +21,6 @@ std::optional<std::string> listSaveFault(ListKind kind, std::string_view name,
                                          const std::vector<std::string>& entries,
                                          const std::vector<std::string>& takenNames);
 
-// The New Project page's message for a name the store refuses, or nothing.
-std::optional<std::string> projectNameError(std::string_view name);
-
 // The Field Assignment page's value for the field shown. Values are kept in field order;
 // `stepsBack` counts the fields the user has gone back over, whose values are kept. Returns the
 // value this field already has (after going back), else nothing.

@@ -69,8 +69,13 @@ enum class PageEvent {
     OpenDeleteConfirmation,
     CancelDelete,
     ConfirmDelete,
+    // The panel's window closed, on a page or in the batch browser: the page is left as its way
+    // out leaves it, the main window gets the details panel back, and the panel waits at its main
+    // menu for the next opening.
+    ClosePanel,
+    ClosePanelInBrowser,
 };
-inline constexpr int pageEventCount = static_cast<int>(PageEvent::ConfirmDelete) + 1;
+inline constexpr int pageEventCount = static_cast<int>(PageEvent::ClosePanelInBrowser) + 1;
 
 // One step of a move, run by the panel in the order given.
 enum class PageAction {

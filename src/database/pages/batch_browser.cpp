@@ -77,12 +77,16 @@ void DatabasePanel::showBatchBrowser() {
     navDownButton =
         zelvar::iconButton(560, 285, 30, 235, exeDirectory, "nav_down.png", IconSize::button);
     navDownButton->callback(browserNav_cb, userCode(1));
+    // Over the first row, which a list that cannot be read leaves empty.
+    browserErrorDisplay = zelvar::errorLine(browserErrorBuffer);
+    browserErrorDisplay->resize(10, 55, 540, 30);
     zelvar::addInOrder(pageWindow, {levelUpButton, navUpButton, navDownButton});
     loadBatches();
     // Last, so a click anywhere on a row, its cells included, reaches the row's button.
     for (Fl_Button* row : batchRowButtons) {
         pageWindow->add(row);
     }
+    pageWindow->add(browserErrorDisplay);
 }
 
 void DatabasePanel::hideBatchBrowser() {
@@ -93,6 +97,7 @@ void DatabasePanel::hideBatchBrowser() {
     discard(levelUpButton);
     discard(navUpButton);
     discard(navDownButton);
+    discard(browserErrorDisplay);
     for (Fl_Text_Display*& cell : batchCellDisplays) {
         discard(cell);
     }
@@ -114,6 +119,8 @@ void DatabasePanel::browse(const zelvar::BrowserStep& step) {
     case BrowserAction::OpenFile:
         return openListedFile();
     case BrowserAction::RefillBatches:
+        // The batch list was read whole; a measurement list that failed is left behind.
+        showBrowserFault(std::nullopt);
         clearResults();
         showBrowserTitle();
         return fillBatchRows();
@@ -130,9 +137,17 @@ void DatabasePanel::showBrowserTitle() {
     browserTitleBuffer()->text(zelvar::browserTitle(measurementDb, browserPosition()).c_str());
 }
 
+void DatabasePanel::showBrowserFault(const std::optional<std::string>& fault) {
+    if (fault) {
+        zelvar::showError(browserErrorDisplay, *fault);
+    } else {
+        browserErrorDisplay->hide();
+    }
+}
+
 void DatabasePanel::loadBatches() {
     clearBatchColumns();
-    measurementDb.loadBatchSummary(zelvar::batchSummaryStatement);
+    showBrowserFault(measurementDb.loadBatchSummary(zelvar::batchSummaryStatement));
     fillBatchRows();
 }
 
@@ -144,7 +159,8 @@ void DatabasePanel::clearBatchColumns() {
 
 void DatabasePanel::loadCounts(const std::string& batch) {
     // The batch's text is a bound value of the statement, whatever it holds.
-    measurementDb.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {batch});
+    showBrowserFault(
+        measurementDb.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {batch}));
     showCounts();
 }
 

@@ -21,5 +21,6 @@ void DatabasePanel::hideBatchLayoutPage() {
 }
 
 void DatabasePanel::storeLayout() {
-    measurementDb.insertBatchLayout(projectName, editedFields, layoutNameInput->value());
+    storeFault =
+        measurementDb.insertBatchLayout(projectName, editedFields, layoutNameInput->value());
 }

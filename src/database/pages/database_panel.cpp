@@ -1,5 +1,6 @@
 #include "database/pages/database_panel.h"
 
+#include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
 #include "database/page_rules/list_window.h"
 #include "database/pages/page_widgets.h"
@@ -13,6 +14,7 @@
 #include <FL/Fl_Window.H>
 
 #include <string>
+#include <utility>
 
 DatabasePanel databasePanel;
 
@@ -43,12 +45,17 @@ DatabasePanel::DatabasePanel() : blankLabel(9, ' ') {
         resultLabelBuffers[i] = new Fl_Text_Buffer(0, 1024);
         resultLabelBuffers[i]->text(resultLabels[i]);
     }
-    for (Fl_Text_Buffer** buffer :
-         {&fieldLabelBuffer, &projectNameLabelBuffer, &schemaTitleBuffer, &schemaNameLabelBuffer,
-          &savedProjectsTitleBuffer, &newProjectTitleBuffer, &schemaErrorBuffer,
-          &attachedSchemaBuffer, &fieldPromptBuffer, &fieldAssignmentTitleBuffer,
-          &projectTitleBuffer, &savedSchemasTitleBuffer, &confirmTextBuffer, &layoutTitleBuffer,
-          &layoutNameLabelBuffer, &tagLabelBuffer, &layoutErrorBuffer, &projectErrorBuffer}) {
+    for (Fl_Text_Buffer** buffer : {&fieldLabelBuffer,         &projectNameLabelBuffer,
+                                    &schemaTitleBuffer,        &schemaNameLabelBuffer,
+                                    &savedProjectsTitleBuffer, &newProjectTitleBuffer,
+                                    &schemaErrorBuffer,        &attachedSchemaBuffer,
+                                    &fieldPromptBuffer,        &fieldAssignmentTitleBuffer,
+                                    &projectTitleBuffer,       &savedSchemasTitleBuffer,
+                                    &confirmTextBuffer,        &layoutTitleBuffer,
+                                    &layoutNameLabelBuffer,    &tagLabelBuffer,
+                                    &layoutErrorBuffer,        &projectErrorBuffer,
+                                    &fieldErrorBuffer,         &projectPageErrorBuffer,
+                                    &listErrorBuffer,          &browserErrorBuffer}) {
         *buffer = new Fl_Text_Buffer(0, 1024);
     }
     for (Fl_Text_Buffer*& buffer : tagRowBuffers) {
@@ -67,10 +74,39 @@ void DatabasePanel::buildPanelWindow() {
     showMainMenu();
 }
 
+void DatabasePanel::open() {
+    if (pageWindow == nullptr) {
+        buildPanelWindow();
+        // Kept above the main window, which it lies over.
+        pageWindow->set_non_modal();
+    }
+    pageWindow->label("Database");
+    pageWindow->callback(closePanel_cb);
+    // Over the middle of the view, ending where the on-screen keyboard of its pages begins.
+    const Fl_Window& main = *mainUi.mainWindow;
+    const int viewWidth = main.w() - toolColumnWidth;
+    pageWindow->position(main.x() + toolColumnWidth + (viewWidth - pageWindow->w()) / 2,
+                         main.y() + VirtualKeyboard::windowY - pageWindow->h());
+    pageWindow->show();
+}
+
+void DatabasePanel::close() {
+    handle(levelUpButton != nullptr ? PageEvent::ClosePanelInBrowser : PageEvent::ClosePanel);
+    // The browser opens at its batch level again, whichever level it was closed at.
+    browserLevel = LEVEL_BATCHES;
+    pageWindow->hide();
+}
+
 void DatabasePanel::handle(PageEvent event, int argument) {
     const PageStep step = pageStep(static_cast<DatabasePage>(pageState), event);
     for (const PageAction action : step.actions) {
         run(action, argument);
+        // The page does not move on as if the store had done what it did not.
+        if (storeFault) {
+            inputError = *std::exchange(storeFault, std::nullopt);
+            showInputError();
+            return;
+        }
     }
     pageState = step.next;
 }
@@ -125,12 +161,18 @@ void DatabasePanel::run(PageAction action, int argument) {
     case PageAction::OpenProject:
         return openProject(argument);
     case PageAction::CreateProject:
-        return measurementDb.createProject(projectName);
+        storeFault = measurementDb.createProject(projectName);
+        return;
     case PageAction::CreateProjectWithMetadata:
-        return measurementDb.createProjectWithMetadata(projectName, attachedSchema, attachedFields,
-                                                       fieldValues);
+        storeFault = measurementDb.createProjectWithMetadata(projectName, attachedSchema,
+                                                             attachedFields, fieldValues);
+        // The last field's value stays as if the user had gone back to it: shown, and replaced
+        // by the next Finish.
+        stepsBack += storeFault ? 1 : 0;
+        return;
     case PageAction::DeleteProjectFile:
-        measurementDb.deleteProject(measurementDb.currentProject);
+        // The project whose page is shown, which is also the store's current project.
+        storeFault = measurementDb.deleteProject(projectName);
         return;
     case PageAction::StoreFieldValue:
         return storeFieldValue();
@@ -233,7 +275,13 @@ void DatabasePanel::buildListRows(void (*select)(Fl_Widget*, void*),
     }
     listUpButton->hide();
     listDownButton->hide();
-    zelvar::addInOrder(pageWindow, {listUpButton, listDownButton});
+    // Over the first row, which a list that cannot be read leaves empty.
+    listErrorDisplay = zelvar::errorLine(listErrorBuffer);
+    listErrorDisplay->resize(50, 120, 500, 30);
+    if (listFault) {
+        zelvar::showError(listErrorDisplay, *listFault);
+    }
+    zelvar::addInOrder(pageWindow, {listUpButton, listDownButton, listErrorDisplay});
 }
 
 void DatabasePanel::discardListRows() {
@@ -243,6 +291,7 @@ void DatabasePanel::discardListRows() {
     }
     discard(listUpButton);
     discard(listDownButton);
+    discard(listErrorDisplay);
 }
 
 void DatabasePanel::showListRows(const std::vector<std::string>& names, int32_t offset) {
@@ -260,6 +309,35 @@ void DatabasePanel::showListRows(const std::vector<std::string>& names, int32_t 
     zelvar::setShown(listUpButton, window.towardStartShown());
     zelvar::setShown(listDownButton, window.towardEndShown());
     pageWindow->redraw();
+}
+
+Fl_Text_Display* DatabasePanel::shownErrorLine() const {
+    switch (pageState) {
+    case PAGE_NEW_PROJECT:
+        return projectErrorDisplay;
+    case PAGE_NEW_SCHEMA:
+    case PAGE_EDIT_SCHEMA:
+        return schemaErrorDisplay;
+    case PAGE_NEW_BATCH_LAYOUT:
+        return layoutErrorDisplay;
+    case PAGE_FIELD_ASSIGNMENT:
+        return fieldErrorDisplay;
+    case PAGE_PROJECT:
+        return projectPageErrorDisplay;
+    case PAGE_SAVED_PROJECTS:
+    case PAGE_SAVED_SCHEMAS:
+        return listErrorDisplay;
+    default:
+        return nullptr;
+    }
+}
+
+void openDatabasePanel() {
+    databasePanel.open();
+}
+
+void closePanel_cb(Fl_Widget*, void*) {
+    databasePanel.close();
 }
 
 void pageBack_cb(Fl_Widget*, void*) {

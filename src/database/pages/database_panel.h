@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,16 @@ class DatabasePanel {
 
     // Creates the hidden panel window and enters the main menu. The caller shows the window.
     void buildPanelWindow();
+    // Shows the panel as a window of its own over the main window's view, building it the first
+    // time. Closing that window (its close button or Escape) runs `close`.
+    void open();
+    // Leaves the page shown the way its own way out does, enters the main menu, on which the
+    // next opening finds the panel, and hides the window.
+    void close();
 
     // Runs the move of the page table for the event on the page shown. `argument` is the
-    // pressed widget's number: a row, a direction, or an index into the listed names.
+    // pressed widget's number: a row, a direction, or an index into the listed names. A step
+    // whose store operation fails ends the move on the page shown, which says why.
     void handle(PageEvent event, int argument = 0);
 
     void showMainMenu();
@@ -146,6 +154,12 @@ class DatabasePanel {
     Fl_Text_Buffer* layoutErrorBuffer;
     // The New Project page's error line, for a name the store refuses.
     Fl_Text_Buffer* projectErrorBuffer;
+    // The error lines of the Field Assignment page, the Project page, the two list pages and the
+    // batch browser: why the store did not do what was asked.
+    Fl_Text_Buffer* fieldErrorBuffer;
+    Fl_Text_Buffer* projectPageErrorBuffer;
+    Fl_Text_Buffer* listErrorBuffer;
+    Fl_Text_Buffer* browserErrorBuffer;
 
     // The executable's folder; the icons are read from its resources.
     std::string exeDirectory;
@@ -213,6 +227,10 @@ class DatabasePanel {
     Fl_Text_Display* tagLabel = nullptr;
     Fl_Text_Display* layoutErrorDisplay = nullptr;
     Fl_Text_Display* projectErrorDisplay = nullptr;
+    Fl_Text_Display* fieldErrorDisplay = nullptr;
+    Fl_Text_Display* projectPageErrorDisplay = nullptr;
+    Fl_Text_Display* listErrorDisplay = nullptr;
+    Fl_Text_Display* browserErrorDisplay = nullptr;
     Fl_Input* projectNameInput = nullptr;
     Fl_Input* schemaNameInput = nullptr;
     Fl_Input* fieldNameInput = nullptr;
@@ -228,12 +246,19 @@ class DatabasePanel {
     std::string projectName;
     bool schemaAttached = false;
     bool editMode = false;
+    // The Edit Schema page could not read the schema's fields: it saves nothing over them.
+    bool editedFieldsUnread = false;
     std::string attachedSchema;
     int32_t fieldIndex = 0;
     int32_t stepsBack = 0;
     std::string oldSchemaName;
     // The message of the input the page refused last, for its error line.
     std::string inputError;
+    // Why the store operation of the move running failed: the move stops on the page shown,
+    // which says why on its error line.
+    std::optional<std::string> storeFault;
+    // Why the list of the Saved Projects or Saved Schemas page could not be read.
+    std::optional<std::string> listFault;
 
   private:
     Fl_Text_Buffer* browserTitleBuffer() const { return batchCellBuffers[titleCell]; }
@@ -245,6 +270,10 @@ class DatabasePanel {
         return batchCellBuffers[first + row - 1];
     }
     void showBrowserTitle();
+    // The browser's error line shows the fault, or goes when there is none.
+    void showBrowserFault(const std::optional<std::string>& fault);
+    // The error line of the page shown; null when it has none.
+    Fl_Text_Display* shownErrorLine() const;
     void writeResultValues(int row, const std::array<std::string, resultValueCount>& values);
     void destroyResultCells(int row);
     // Shows the chosen result file in the view, after the checks of the open action.
@@ -330,8 +359,13 @@ extern int32_t selectedBatch;
 extern int32_t selectedCount;
 extern int32_t selectedFile;
 
+// The menu's way to the panel: opens the one panel.
+void openDatabasePanel();
+
 // Callbacks; the integer user data they take is named in parentheses.
 void pageBack_cb(Fl_Widget* widget, void* data);
+// The panel window's own callback: its close button and Escape.
+void closePanel_cb(Fl_Widget* widget, void* data);
 void newProject_cb(Fl_Widget* widget, void* data);
 void openExistingProject_cb(Fl_Widget* widget, void* data);
 void newSchema_cb(Fl_Widget* widget, void* data);

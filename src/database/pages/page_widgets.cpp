@@ -51,15 +51,17 @@ void setShown(Fl_Widget* widget, bool shown) {
 
 Fl_Text_Display* textDisplay(int x, int y, int w, int h, Fl_Text_Buffer* buffer, const char* text,
                              int textSize) {
-    buffer->text(text);
     auto* display = new Fl_Text_Display(x, y, w, h);
-    display->buffer(buffer);
     display->box(FL_NO_BOX);
     display->color(FL_BLACK);
     display->textcolor(FL_WHITE);
     display->textsize(textSize);
     // A text longer than the display is cut at its edge rather than given scroll bars.
     display->scrollbar_align(FL_ALIGN_CENTER);
+    // Attached last: attaching lays the lines out for the text size and decides the scroll bars,
+    // which later changes of either do not do again (a larger text would be cut in half).
+    display->buffer(buffer);
+    buffer->text(text);
     return display;
 }
 
@@ -115,7 +117,9 @@ Fl_Button* keyboardButton(Fl_Input* target) {
 }
 
 void showDetailsWindow() {
-    if (mainUi.detailsPanel.window != nullptr) {
+    // Only a panel the user has open comes back: one the info button closed stays closed rather
+    // than covering the view's right edge, colour key and all.
+    if (mainUi.detailsPanel.window != nullptr && !detailsHidden) {
         mainUi.detailsPanel.window->show();
     }
 }

@@ -19,8 +19,11 @@
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using zelvar::codeOf;
 using zelvar::discard;
@@ -119,7 +122,12 @@ void DatabasePanel::toggleAttachedSchema() {
         schemaAttached = false;
         return;
     }
-    schemaChoices = measurementDb.listSchemaNames();
+    StoredNames listed = measurementDb.listSchemaNames();
+    if (listed.fault) {
+        storeFault = std::move(listed.fault);
+        return;
+    }
+    schemaChoices = std::move(listed.names);
     showSchemaChoices();
 }
 
@@ -190,10 +198,13 @@ void DatabasePanel::showFieldAssignmentPage(int32_t index) {
         fieldValueInput->value(kept->c_str());
     }
     fieldKeyButton = zelvar::keyboardButton(fieldValueInput);
+    // Below the value: why the project could not be made.
+    fieldErrorDisplay = zelvar::errorLine(fieldErrorBuffer);
+    fieldErrorDisplay->resize(50, 230, 500, 30);
     virtualKeyboard.enterAction = 3;
     openKeyboard_cb(fieldKeyButton, fieldValueInput);
     zelvar::addInOrder(pageWindow, {fieldAssignmentTitle, prevButton, nextButton, fieldPrompt,
-                                    fieldValueInput, fieldKeyButton});
+                                    fieldValueInput, fieldKeyButton, fieldErrorDisplay});
 }
 
 void DatabasePanel::hideFieldAssignmentPage() {
@@ -203,6 +214,7 @@ void DatabasePanel::hideFieldAssignmentPage() {
     discard(fieldPrompt);
     discard(fieldValueInput);
     discard(fieldKeyButton);
+    discard(fieldErrorDisplay);
     virtualKeyboard.dispose();
     pageWindow->redraw();
 }
@@ -221,9 +233,14 @@ void DatabasePanel::discardAssignment() {
 
 void DatabasePanel::listProjects() {
     projectNames.clear();
+    listFault.reset();
     const std::string folder = zelvar::projectsFolder();
     dirent** entries = nullptr;
     const int count = fl_filename_list(folder.c_str(), &entries, fl_numericsort);
+    if (count < 0) {
+        listFault = "Error, the projects folder cannot be read.";
+        logLine("Projects not listed: ", folder);
+    }
     for (int i = 0; i < count; ++i) {
         const std::string_view name = entries[i]->d_name;
         if (isProjectFile(name)) {
@@ -281,9 +298,11 @@ void DatabasePanel::showProjectPage() {
     exportProjectButton = projectButton(285, "Export Project", exportProject_cb);
     editTagsButton = projectButton(360, "Edit Tags", editTags_cb);
     deleteProjectButton = projectButton(435, "Delete Project", closeProject_cb, 1);
-    zelvar::addInOrder(pageWindow,
-                       {projectTitle, newBatchButton, viewBatchesButton, closeProjectButton,
-                        exportProjectButton, editTagsButton, deleteProjectButton});
+    projectPageErrorDisplay = zelvar::errorLine(projectPageErrorBuffer);
+    projectPageErrorDisplay->resize(50, 500, 500, 30);
+    zelvar::addInOrder(pageWindow, {projectTitle, newBatchButton, viewBatchesButton,
+                                    closeProjectButton, exportProjectButton, editTagsButton,
+                                    deleteProjectButton, projectPageErrorDisplay});
 }
 
 void DatabasePanel::hideProjectPage() {
@@ -294,6 +313,7 @@ void DatabasePanel::hideProjectPage() {
     discard(exportProjectButton);
     discard(editTagsButton);
     discard(deleteProjectButton);
+    discard(projectPageErrorDisplay);
     pageWindow->redraw();
 }
 
@@ -327,15 +347,25 @@ void saveProject_cb(Fl_Widget*, void*) {
         panel.handle(PageEvent::SaveProjectNameEmpty);
         return;
     }
-    // The name becomes a file name: the store's check speaks before anything is written.
-    if (const auto error = zelvar::projectNameError(name)) {
-        panel.inputError = *error;
+    // The name becomes a file name: the store's check speaks before anything is written. A
+    // project is never made over one of the same name.
+    std::optional<std::string> refusal = zelvar::projectNameError(name);
+    if (!refusal && std::filesystem::exists(zelvar::projectFilePath(name))) {
+        refusal = zelvar::projectExistsText;
+    }
+    StoredNames fields;
+    if (!refusal && panel.schemaAttached) {
+        fields = measurementDb.schemaFields(panel.attachedSchema);
+        refusal = fields.fault;
+    }
+    if (refusal) {
+        panel.inputError = *refusal;
         panel.handle(PageEvent::SaveProjectNameRefused);
         return;
     }
     panel.projectName = name;
     if (panel.schemaAttached) {
-        panel.attachedFields = measurementDb.schemaFields(panel.attachedSchema);
+        panel.attachedFields = std::move(fields.names);
     }
     // A schema that has lost its fields leaves nothing to assign: the project is made as one
     // without a schema.

@@ -12,6 +12,8 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
+#include <utility>
+
 using zelvar::codeOf;
 using zelvar::discard;
 using zelvar::IconSize;
@@ -37,7 +39,12 @@ void DatabasePanel::showEditSchemaPage(int32_t index) {
 }
 
 void DatabasePanel::loadSchemaForEdit(const std::string& name) {
-    editedFields = measurementDb.schemaFields(name);
+    StoredNames fields = measurementDb.schemaFields(name);
+    editedFieldsUnread = fields.fault.has_value();
+    if (fields.fault) {
+        zelvar::showError(schemaErrorDisplay, *fields.fault);
+    }
+    editedFields = std::move(fields.names);
     tagOffset = 0;
     showTagWindow();
     editMode = true;
@@ -49,21 +56,24 @@ void DatabasePanel::hideSchemaPage() {
     discardTagPage(schemaPage("", 0));
     discard(deleteSchemaButton);
     editMode = false;
+    editedFieldsUnread = false;
     pageWindow->redraw();
 }
 
 void DatabasePanel::storeSchema() {
-    measurementDb.insertSchema(editedFields, schemaNameInput->value());
+    storeFault = measurementDb.insertSchema(editedFields, schemaNameInput->value());
 }
 
 void DatabasePanel::replaceSchema() {
-    measurementDb.replaceSchema(editedFields, schemaNameInput->value(), oldSchemaName);
+    storeFault = measurementDb.replaceSchema(editedFields, schemaNameInput->value(), oldSchemaName);
 }
 
 void DatabasePanel::showSavedSchemasPage() {
     pageState = PAGE_SAVED_SCHEMAS;
     backButton->show();
-    schemaNames = measurementDb.listSchemaNames();
+    StoredNames listed = measurementDb.listSchemaNames();
+    schemaNames = std::move(listed.names);
+    listFault = std::move(listed.fault);
     const zelvar::OutsideAnyGroup outside;
     savedSchemasTitle = zelvar::pageTitle(450, savedSchemasTitleBuffer, "Saved Schemas");
     pageWindow->add(savedSchemasTitle);
@@ -122,7 +132,7 @@ void DatabasePanel::closeConfirmation() {
 
 void DatabasePanel::deleteSchema(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < schemaNames.size()) {
-        measurementDb.deleteSchema(schemaNames[static_cast<std::size_t>(index)]);
+        storeFault = measurementDb.deleteSchema(schemaNames[static_cast<std::size_t>(index)]);
     }
 }
 

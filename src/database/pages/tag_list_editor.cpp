@@ -37,17 +37,24 @@ std::optional<std::string> listSaveFault(const DatabasePanel& panel) {
     const Fl_Input* nameInput = onLayoutPage() ? panel.layoutNameInput : panel.schemaNameInput;
     const std::string name = nameInput->value();
     const auto kind = onLayoutPage() ? zelvar::ListKind::layout : zelvar::ListKind::schema;
-    std::vector<std::string> takenNames;
+    if (panel.editMode && panel.editedFieldsUnread) {
+        return "Error, the schema's fields could not be read: nothing is saved over them.";
+    }
+    StoredNames taken;
     // The store is asked only when the name and the list would otherwise do; an edited schema
     // may keep its own name or take any other.
     if (!name.empty() && !panel.editedFields.empty()) {
         if (onLayoutPage()) {
-            takenNames = measurementDb.batchLayoutNames(panel.projectName);
+            taken = measurementDb.batchLayoutNames(panel.projectName);
         } else if (!panel.editMode) {
-            takenNames = measurementDb.listSchemaNames();
+            taken = measurementDb.listSchemaNames();
         }
     }
-    return zelvar::listSaveFault(kind, name, panel.editedFields, takenNames);
+    // Names that cannot be read cannot be checked: nothing is saved.
+    if (taken.fault) {
+        return taken.fault;
+    }
+    return zelvar::listSaveFault(kind, name, panel.editedFields, taken.names);
 }
 
 // "Save Schema", "Save Layout" and the keyboard's Enter on those pages save the list of the page
@@ -148,8 +155,8 @@ void DatabasePanel::buildTagRows() {
     for (int k = 0; k < tagRowCount; ++k) {
         auto* row = new Fl_Text_Display(50, 195 + 40 * k, 380, 30);
         tagRowBuffers[k]->text(("Tag " + std::to_string(k + 1)).c_str());
-        row->buffer(tagRowBuffers[k]);
         row->scrollbar_align(FL_ALIGN_CENTER);
+        row->buffer(tagRowBuffers[k]);
         row->hide();
         tagRowDisplays[k] = row;
         pageWindow->add(row);
@@ -234,10 +241,7 @@ void DatabasePanel::scrollTags(int step) {
 }
 
 void DatabasePanel::showInputError() {
-    Fl_Text_Display* line = pageState == PAGE_NEW_PROJECT ? projectErrorDisplay
-                            : onLayoutPage()              ? layoutErrorDisplay
-                                                          : schemaErrorDisplay;
-    if (line != nullptr) {
+    if (Fl_Text_Display* line = shownErrorLine()) {
         zelvar::showError(line, inputError);
     }
 }

@@ -128,7 +128,7 @@ void VirtualKeyboard::build(Fl_Input* target) {
         return;
     }
     const zelvar::OutsideAnyGroup outside;
-    keyboardWindow = new Fl_Window(25, 535, 1080, 250, "Keyboard Window");
+    keyboardWindow = new Fl_Window(windowX, windowY, windowW, windowH, "Keyboard Window");
     keyboardWindow->color(FL_BLACK);
     for (std::size_t i = 0; i < keyTable.size(); ++i) {
         const KeyPlace& place = keyTable[i];

@@ -9,20 +9,22 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 using zelvar::SqlStatement;
 using zelvar::SqlValue;
 
 namespace {
 
+// The band rows of every batch in one pass, each with its batch.
 constexpr const char* bandStatement =
-    "Select EC_RM_O_ROUGH_Results.B1_Low_Limit, EC_RM_O_ROUGH_Results.B1_High_Limit, "
+    "Select Measurements.Batch, EC_RM_O_ROUGH_Results.B1_Low_Limit, "
+    "EC_RM_O_ROUGH_Results.B1_High_Limit, "
     "EC_RM_O_ROUGH_Results.B2_Low_Limit, EC_RM_O_ROUGH_Results.B2_High_Limit, "
     "EC_RM_O_ROUGH_Results.B1_Sa, EC_RM_O_ROUGH_Results.B1_Rax, EC_RM_O_ROUGH_Results.B1_Ray, "
     "EC_RM_O_ROUGH_Results.B1_Rsm, EC_RM_O_ROUGH_Results.B2_Sa, EC_RM_O_ROUGH_Results.B2_Rax, "
     "EC_RM_O_ROUGH_Results.B2_Ray, EC_RM_O_ROUGH_Results.B2_Rsm from Measurements Inner Join "
-    "EC_RM_O_ROUGH_Results ON Measurements.Meas_ID = EC_RM_O_ROUGH_Results.Meas_ID Where "
-    "Measurements.Batch = ?;";
+    "EC_RM_O_ROUGH_Results ON Measurements.Meas_ID = EC_RM_O_ROUGH_Results.Meas_ID;";
 
 constexpr std::size_t bandColumnCount = 12;
 constexpr std::size_t measurementColumnCount = 16;
@@ -72,89 +74,107 @@ std::array<std::vector<std::string>*, 17> MeasurementDatabase::batchColumns() {
     return columns;
 }
 
-void MeasurementDatabase::loadBatchSummary(std::string_view statement) {
+StoreFault MeasurementDatabase::loadBatchSummary(std::string_view statement) {
+    fault.reset();
     if (!openProject(currentProject)) {
-        return;
+        return takeFault();
     }
     const auto columns = batchColumns();
     std::array<std::size_t, 17> sizes{};
     std::ranges::transform(columns, sizes.begin(),
                            [](const auto* column) { return column->size(); });
     const bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
-        const std::string batch = row.text(0);
-        const std::string count = row.text(1);
-        const std::string algo = row.text(2);
-        batches.push_back(batch);
-        batchAlgos.push_back(algo);
-        batchCounts.push_back(count);
+        batches.push_back(row.text(0));
+        batchCounts.push_back(row.text(1));
+        batchAlgos.push_back(row.text(2));
         batchDates.push_back(row.text(3));
         batchTimes.push_back(row.text(4));
-        logLine("\nBatch: ", batch);
-        logLine("Algo: ", algo);
-        logLine("Count: ", count);
+        logLine("\nBatch: ", batches.back());
+        logLine("Algo: ", batchAlgos.back());
+        logLine("Count: ", batchCounts.back());
         logLine("Date: ", batchDates.back());
         logLine("Time: ", batchTimes.back());
-        appendTo(bandColumns(), algo == "EC_RM_O_ROUGH" ? bandValues(batch, count)
-                                                        : std::array<std::string, 12>{});
     });
+    if (read) {
+        appendBandValues(sizes[0]);
+    }
     close();
     // A summary that failed part-way appends nothing: its rows may not be all the batches.
-    if (!read) {
+    if (!read || fault) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             columns[i]->resize(sizes[i]);
         }
     }
+    return takeFault();
 }
 
-std::array<std::string, 12> MeasurementDatabase::bandValues(const std::string& batch,
-                                                            const std::string& count) {
-    std::array<float, 4> limits{};
-    std::array<float, 8> sums{};
-    // Each value is weighted by the reciprocal of the batch's measurement count.
-    const float weight = 1.0F / numberOf(count);
-    bool first = true;
-    const bool read = forEachRow(bandStatement, {batch}, [&](const SqlStatement& row) {
+void MeasurementDatabase::appendBandValues(std::size_t from) {
+    struct Band {
+        // Each value is weighted by the reciprocal of the batch's measurement count.
+        float weight = 0.0F;
+        bool first = true;
+        std::array<float, 4> limits{};
+        std::array<float, 8> sums{};
+    };
+    // The "EC_RM_O_ROUGH" batches of the summary by their text, which the band rows carry too.
+    std::unordered_map<std::string, Band> bands;
+    for (std::size_t i = from; i < batches.size(); ++i) {
+        if (batchAlgos[i] == "EC_RM_O_ROUGH") {
+            bands[batches[i]].weight = 1.0F / numberOf(batchCounts[i]);
+        }
+    }
+    const bool read = !bands.empty() && forEachRow(bandStatement, {}, [&](const SqlStatement& row) {
+        const auto found = bands.find(row.text(0));
+        if (found == bands.end()) {
+            return;
+        }
+        Band& band = found->second;
         std::array<float, bandColumnCount> values{};
         for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = numberOf(row.text(static_cast<int>(i)));
+            values[i] = numberOf(row.text(static_cast<int>(i + 1)));
         }
-        if (first) {
-            std::copy_n(values.begin(), limits.size(), limits.begin());
-            first = false;
+        if (band.first) {
+            std::copy_n(values.begin(), band.limits.size(), band.limits.begin());
+            band.first = false;
         }
-        limits[0] = std::min(limits[0], values[0]);
-        limits[1] = std::max(limits[1], values[1]);
-        limits[2] = std::min(limits[2], values[2]);
-        limits[3] = std::max(limits[3], values[3]);
-        for (std::size_t k = 0; k < sums.size(); ++k) {
-            sums[k] += weight * values[limits.size() + k];
+        band.limits[0] = std::min(band.limits[0], values[0]);
+        band.limits[1] = std::max(band.limits[1], values[1]);
+        band.limits[2] = std::min(band.limits[2], values[2]);
+        band.limits[3] = std::max(band.limits[3], values[3]);
+        for (std::size_t k = 0; k < band.sums.size(); ++k) {
+            band.sums[k] += band.weight * values[band.limits.size() + k];
         }
     });
-    std::array<std::string, bandColumnCount> texts{};
-    // A batch whose band rows cannot be read, or whose count is no positive number, still gets
-    // one (empty) entry per column, so the columns stay parallel and no mean is inf or NaN.
-    if (!read) {
-        return texts;
-    }
-    for (std::size_t i = 0; i < limits.size(); ++i) {
-        texts[i] = zelvar::sixDecimals(limits[i]);
-    }
-    if (std::isfinite(weight)) {
-        for (std::size_t k = 0; k < sums.size(); ++k) {
-            texts[limits.size() + k] = zelvar::sixDecimals(sums[k]);
+    for (std::size_t i = from; i < batches.size(); ++i) {
+        std::array<std::string, bandColumnCount> texts{};
+        const auto found = bands.find(batches[i]);
+        // A batch whose band rows cannot be read, or whose count is no positive number, still
+        // gets one (empty) entry per column, so the columns stay parallel and no mean is inf or
+        // NaN.
+        if (read && batchAlgos[i] == "EC_RM_O_ROUGH" && found != bands.end()) {
+            const Band& band = found->second;
+            for (std::size_t k = 0; k < band.limits.size(); ++k) {
+                texts[k] = zelvar::sixDecimals(band.limits[k]);
+            }
+            if (std::isfinite(band.weight)) {
+                for (std::size_t k = 0; k < band.sums.size(); ++k) {
+                    texts[band.limits.size() + k] = zelvar::sixDecimals(band.sums[k]);
+                }
+            }
         }
+        appendTo(bandColumns(), texts);
     }
-    return texts;
 }
 
-void MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
-                                                std::vector<SqlValue> values) {
+StoreFault MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
+                                                      std::vector<SqlValue> values) {
+    fault.reset();
     const auto columns = measurementColumns();
     for (std::vector<std::string>* column : columns) {
         column->clear();
     }
     if (!openProject(currentProject)) {
-        return;
+        return takeFault();
     }
     std::vector<std::array<std::string, measurementColumnCount>> rows;
     const bool read = forEachRow(statement, std::move(values), [&rows](const SqlStatement& row) {
@@ -171,4 +191,5 @@ void MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
             appendTo(columns, entries);
         }
     }
+    return takeFault();
 }

@@ -1,7 +1,8 @@
 // The layer between the database pages and SQLite: the master database "master.db" and one
 // database file per project in the projects folder. Every operation opens one file, runs its
-// statements and closes the file again; outcomes are reported on standard output only. Values
-// from users, files and the database reach SQL as bound parameters.
+// statements and closes the file again; outcomes are reported on standard output, and the
+// operations the pages call also return why they failed. Values from users, files and the
+// database reach SQL as bound parameters.
 #pragma once
 
 #include "data/records/measurement_config.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -32,6 +34,32 @@ struct ResInfo {
     std::string surfaceName;
     int32_t measurementType = 0;
 };
+
+// Why a store operation did not do its work, in plain words for a page's error line; nothing when
+// it did.
+using StoreFault = std::optional<std::string>;
+
+// Names read from the store, and why they could not all be read (then `names` is empty).
+struct StoredNames {
+    std::vector<std::string> names;
+    StoreFault fault;
+};
+
+namespace zelvar {
+
+// How long a connection waits for a lock another program holds before the operation reports
+// the database busy.
+inline constexpr int busyTimeoutMilliseconds = 3000;
+
+// The line a project's creation shows when a project of that name exists.
+inline constexpr const char* projectExistsText = "A project of that name exists";
+
+// Why the fields cannot be the columns of a project's METADATA table, or nothing: SQLite matches
+// column names regardless of ASCII letter case, and the table has the columns ID and SCHEMA_NAME
+// of its own.
+StoreFault metadataFieldsFault(const std::vector<std::string>& fields);
+
+} // namespace zelvar
 
 class MeasurementDatabase {
   public:
@@ -59,34 +87,40 @@ class MeasurementDatabase {
     void insertMeasurementResult(const MeasurementResult& result, std::string_view path);
     void insertResInfo(const ResInfo& info);
 
-    // Projects and schemas.
-    void createProject(std::string_view name);
-    void createProjectWithMetadata(std::string_view name, std::string_view schemaName,
-                                   const std::vector<std::string>& fields,
-                                   const std::vector<std::string>& values);
-    // Removes the project's file; the master database can never be named. True when removed.
-    bool deleteProject(std::string_view name);
-    void deleteSchema(std::string_view name);
-    void insertSchema(const std::vector<std::string>& fields, std::string_view name);
+    // Projects and schemas. A project is made only under a name no project file has yet, and
+    // whole or not at all: when any part of it cannot be written its new file is removed again.
+    // Only a project that was made becomes the current project.
+    StoreFault createProject(std::string_view name);
+    StoreFault createProjectWithMetadata(std::string_view name, std::string_view schemaName,
+                                         const std::vector<std::string>& fields,
+                                         const std::vector<std::string>& values);
+    // Removes the project's file; the master database can never be named.
+    StoreFault deleteProject(std::string_view name);
+    StoreFault deleteSchema(std::string_view name);
+    // A schema is written whole or not at all, and only with fields that can become the columns
+    // of a project's metadata.
+    StoreFault insertSchema(const std::vector<std::string>& fields, std::string_view name);
     // The old schema is replaced in one transaction: on any failure it stays as it was.
-    void replaceSchema(const std::vector<std::string>& fields, std::string_view newName,
-                       std::string_view oldName);
-    std::vector<std::string> listSchemaNames();
-    std::vector<std::string> schemaFields(std::string_view name);
+    StoreFault replaceSchema(const std::vector<std::string>& fields, std::string_view newName,
+                             std::string_view oldName);
+    // A master database without schemas lists none; that is no fault.
+    StoredNames listSchemaNames();
+    StoredNames schemaFields(std::string_view name);
 
     // Batch layouts: named tag lists in a project's own file, table BATCH_LAYOUTS, one row per
     // tag. A layout is written whole or not at all.
-    void insertBatchLayout(std::string_view project, const std::vector<std::string>& tags,
-                           std::string_view name);
-    std::vector<std::string> batchLayoutNames(std::string_view project);
+    StoreFault insertBatchLayout(std::string_view project, const std::vector<std::string>& tags,
+                                 std::string_view name);
+    StoredNames batchLayoutNames(std::string_view project);
 
     // Batch queries on the current project's file. The summary appends to the 17 batch
     // columns, nothing when it fails; the measurement load replaces the 16 measurement columns,
     // and empties them when it fails, so they never hold another batch's measurements as this
-    // one's. `values` are bound to the statement's parameters in order.
-    void loadBatchSummary(std::string_view statement);
-    void loadBatchMeasurements(std::string_view statement,
-                               std::vector<zelvar::SqlValue> values = {});
+    // one's. `values` are bound to the statement's parameters in order. A file without the
+    // measurement tables holds no measurements, which is no fault.
+    StoreFault loadBatchSummary(std::string_view statement);
+    StoreFault loadBatchMeasurements(std::string_view statement,
+                                     std::vector<zelvar::SqlValue> values = {});
     // The 17 batch columns, the five of the summary first, then the twelve band columns.
     std::array<std::vector<std::string>*, 17> batchColumns();
 
@@ -138,29 +172,52 @@ class MeasurementDatabase {
   private:
     // Compiles a select, binds `values` and hands each row to `onRow`; false, with
     // "Error preparing statement.", when it does not compile, and false when a step fails
-    // (the rows handed over are then not all there are).
+    // (the rows handed over are then not all there are). A statement that does not fit the
+    // file's tables is no fault: the file holds no such rows.
     bool forEachRow(std::string_view statement, std::vector<zelvar::SqlValue> values,
                     const std::function<void(const zelvar::SqlStatement&)>& onRow);
-    void open(const std::string& path);
+    void open(const std::string& path, const char* file);
+    // Keeps the failure of SQLite's result `code` as the operation's fault, unless it has one.
+    void noteFault(int code);
+    // The fault of the operation that ends, and none for the next one.
+    StoreFault takeFault();
+    // The project is made under a new file of its name: `writeProject`, when given, runs in a
+    // transaction on that file, then `writeMaster`, when given, on the master database once
+    // PROJECTS exists there.
+    StoreFault makeProject(std::string_view name, const std::function<bool()>& writeProject,
+                           const std::function<bool()>& writeMaster);
     // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
     bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
-    // False, with a message, when the name cannot be a project file name.
-    bool acceptsProjectName(std::string_view name);
+    // The message, also logged, when the name cannot be a project file name.
+    StoreFault projectNameRefusal(std::string_view name);
     std::array<std::vector<std::string>*, 12> bandColumns();
     std::array<std::vector<std::string>*, 16> measurementColumns();
-    // The twelve band texts of an "EC_RM_O_ROUGH" batch: limits over its band rows and means
-    // weighted by the reciprocal of its measurement count.
-    std::array<std::string, 12> bandValues(const std::string& batch, const std::string& count);
+    // Appends the twelve band texts of each batch of the summary rows from `from` on: for an
+    // "EC_RM_O_ROUGH" batch the limits over its band rows and means weighted by the reciprocal
+    // of its measurement count, read in one pass over the band rows; empty texts otherwise.
+    void appendBandValues(std::size_t from);
     // On the open connection: creates SCHEMAS unless it exists, and writes a schema's rows
     // (true when every row was written).
-    void createSchemasTable();
+    bool createSchemasTable();
     bool insertSchemaRows(const std::vector<std::string>& fields, std::string_view name);
+    // Writes the schema in one transaction, in place of the schema `replaced` when given.
+    StoreFault writeSchema(const std::vector<std::string>& fields, std::string_view name,
+                           std::optional<std::string_view> replaced);
     // Writes one row of the name and each entry through `insert`, a statement with those two
     // parameters; true when every row was written.
     bool insertNamedRows(std::string_view insert, const std::vector<std::string>& entries,
                          std::string_view name);
-    // On the open connection: runs `write` between BEGIN and COMMIT, rolled back when it fails.
-    void inTransaction(const std::function<bool()>& write);
+    // On the open connection: runs `write` between BEGIN and COMMIT, rolled back when it fails;
+    // true when it was committed.
+    bool inTransaction(const std::function<bool()>& write);
+    // The names of the select's column 0 on the open connection, with the operation's fault.
+    StoredNames readNames(std::string_view statement, std::vector<zelvar::SqlValue> values,
+                          const char* logLabel);
+
+    // The first failure of the running operation.
+    StoreFault fault;
+    // Which file the open connection is, for the fault's message.
+    const char* openedFile = "the master database";
 };
 
 // The store of the whole run.

@@ -5,8 +5,13 @@
 #include "data/records/log_line.h"
 #include "database/store/store_folders.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 using zelvar::SqlStatement;
 using zelvar::SqlValue;
@@ -37,77 +42,159 @@ std::optional<MetadataStatements> metadataStatements(const std::vector<std::stri
     return statements;
 }
 
-} // namespace
-
-void MeasurementDatabase::createProject(std::string_view name) {
-    if (!openProject(name)) {
-        return;
+// Creates the project's file, empty, only when no file of that name exists: an existing project
+// is never taken for a new one.
+StoreFault createEmptyFile(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return std::nullopt;
     }
-    currentProject = name;
-    logLine("Creating entry with: ", name);
-    close();
-    executeOnMaster("CREATE TABLE PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, SCHEMA_NAME TEXT);");
+    if (errno == EEXIST) {
+        return zelvar::projectExistsText;
+    }
+    if (errno == EROFS || errno == EACCES || errno == EPERM) {
+        return "Error, the projects folder is read-only: nothing was saved.";
+    }
+    return "Error, the project's file cannot be created: " + std::string(std::strerror(errno)) +
+           ".";
 }
 
-void MeasurementDatabase::createProjectWithMetadata(std::string_view name,
-                                                    std::string_view schemaName,
-                                                    const std::vector<std::string>& fields,
-                                                    const std::vector<std::string>& values) {
+bool sameColumnName(std::string_view a, std::string_view b) {
+    // SQLite folds ASCII letters only.
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+} // namespace
+
+StoreFault zelvar::metadataFieldsFault(const std::vector<std::string>& fields) {
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        for (const char* own : {"ID", "SCHEMA_NAME"}) {
+            if (sameColumnName(*field, own)) {
+                return "Error, field \"" + *field +
+                       "\" is a name the project's metadata uses "
+                       "itself.";
+            }
+        }
+        for (auto other = fields.begin(); other != field; ++other) {
+            if (sameColumnName(*field, *other)) {
+                return "Error, fields \"" + *other + "\" and \"" + *field +
+                       "\" name the same column.";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+StoreFault MeasurementDatabase::makeProject(std::string_view name,
+                                            const std::function<bool()>& writeProject,
+                                            const std::function<bool()>& writeMaster) {
+    if (auto refusal = projectNameRefusal(name)) {
+        return refusal;
+    }
+    const std::string path = zelvar::projectFilePath(name);
+    if (auto refusal = createEmptyFile(path)) {
+        logLine("Project not created: ", *refusal);
+        return refusal;
+    }
+    fault.reset();
+    openProject(name);
+    logLine("Creating entry with: ", name);
+    const bool projectWritten = !writeProject || inTransaction(writeProject);
+    close();
+    if (projectWritten) {
+        openMaster();
+        if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
+                    "SCHEMA_NAME TEXT);") &&
+            writeMaster) {
+            writeMaster();
+        }
+        close();
+    }
+    if (auto failure = takeFault()) {
+        // The file was made by this operation: a project that is not whole is not kept.
+        std::remove(path.c_str());
+        logLine("Project not created: ", *failure);
+        return failure;
+    }
+    currentProject = name;
+    return std::nullopt;
+}
+
+StoreFault MeasurementDatabase::createProject(std::string_view name) {
+    return makeProject(name, {}, {});
+}
+
+StoreFault MeasurementDatabase::createProjectWithMetadata(std::string_view name,
+                                                          std::string_view schemaName,
+                                                          const std::vector<std::string>& fields,
+                                                          const std::vector<std::string>& values) {
     // Everything is checked before the first file is touched.
     if (fields.empty() || fields.size() != values.size()) {
         logLine("Project metadata needs one value for each field: nothing created");
-        return;
+        return "Error, the project needs one value for each field of its schema.";
+    }
+    if (auto refusal = zelvar::metadataFieldsFault(fields)) {
+        logLine("Project not created: ", *refusal);
+        return refusal;
     }
     const auto statements = metadataStatements(fields);
-    if (!statements || !acceptsProjectName(name)) {
-        return;
+    if (!statements) {
+        return "Error, a field name holds a NUL character.";
     }
-    createProject(name);
-    openMaster();
-    execute("INSERT INTO PROJECTS(NAME, SCHEMA_NAME) VALUES (?, ?);",
-            {std::string(name), std::string(schemaName)});
-    close();
-
     std::vector<SqlValue> row{std::string(schemaName)};
     row.insert(row.end(), values.begin(), values.end());
-    currentProject = name;
-    openProject(name);
-    execute(statements->create.c_str());
-    execute(statements->insert, std::move(row));
-    close();
+    return makeProject(
+        name,
+        [&] { return execute(statements->create.c_str()) && execute(statements->insert, row); },
+        [&] {
+            return execute("INSERT INTO PROJECTS(NAME, SCHEMA_NAME) VALUES (?, ?);",
+                           {std::string(name), std::string(schemaName)});
+        });
 }
 
-bool MeasurementDatabase::deleteProject(std::string_view name) {
-    if (!acceptsProjectName(name)) {
-        return false;
+StoreFault MeasurementDatabase::deleteProject(std::string_view name) {
+    if (auto refusal = projectNameRefusal(name)) {
+        return refusal;
     }
     const std::string path = zelvar::projectFilePath(name);
     if (std::remove(path.c_str()) != 0) {
+        const int error = errno;
         logLine("Error deleting file: ", path);
-        return false;
+        if (error == EROFS || error == EACCES || error == EPERM) {
+            return "Error, the projects folder is read-only: nothing was deleted.";
+        }
+        return "Error, the project's file cannot be deleted: " + std::string(std::strerror(error)) +
+               ".";
     }
     logLine("Deleted DB");
-    return true;
+    return std::nullopt;
 }
 
-void MeasurementDatabase::deleteSchema(std::string_view name) {
+StoreFault MeasurementDatabase::deleteSchema(std::string_view name) {
+    fault.reset();
     openMaster();
     execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(name)});
     close();
+    return takeFault();
 }
 
-void MeasurementDatabase::createSchemasTable() {
-    execute("CREATE TABLE SCHEMAS(ID INTEGER PRIMARY KEY, NAME TEXT, FIELD TEXT);");
+bool MeasurementDatabase::createSchemasTable() {
+    return execute(
+        "CREATE TABLE IF NOT EXISTS SCHEMAS(ID INTEGER PRIMARY KEY, NAME TEXT, FIELD TEXT);");
 }
 
 bool MeasurementDatabase::insertNamedRows(std::string_view insert,
                                           const std::vector<std::string>& entries,
                                           std::string_view name) {
-    bool allWritten = true;
-    for (const std::string& entry : entries) {
-        allWritten = execute(insert, {std::string(name), entry}) && allWritten;
-    }
-    return allWritten;
+    return std::ranges::all_of(entries, [&](const std::string& entry) {
+        return execute(insert, {std::string(name), entry});
+    });
 }
 
 bool MeasurementDatabase::insertSchemaRows(const std::vector<std::string>& fields,
@@ -115,77 +202,96 @@ bool MeasurementDatabase::insertSchemaRows(const std::vector<std::string>& field
     return insertNamedRows("INSERT INTO SCHEMAS(NAME, FIELD) VALUES (? , ?);", fields, name);
 }
 
-void MeasurementDatabase::insertSchema(const std::vector<std::string>& fields,
-                                       std::string_view name) {
-    openMaster();
-    createSchemasTable();
-    insertSchemaRows(fields, name);
-    close();
+StoreFault MeasurementDatabase::insertSchema(const std::vector<std::string>& fields,
+                                             std::string_view name) {
+    return writeSchema(fields, name, std::nullopt);
 }
 
-void MeasurementDatabase::inTransaction(const std::function<bool()>& write) {
-    if (execute("BEGIN;")) {
-        if (!write() || !execute("COMMIT;")) {
-            execute("ROLLBACK;");
+bool MeasurementDatabase::inTransaction(const std::function<bool()>& write) {
+    if (!execute("BEGIN;")) {
+        return false;
+    }
+    if (write() && execute("COMMIT;")) {
+        return true;
+    }
+    execute("ROLLBACK;");
+    return false;
+}
+
+StoreFault MeasurementDatabase::replaceSchema(const std::vector<std::string>& fields,
+                                              std::string_view newName, std::string_view oldName) {
+    return writeSchema(fields, newName, oldName);
+}
+
+StoreFault MeasurementDatabase::writeSchema(const std::vector<std::string>& fields,
+                                            std::string_view name,
+                                            std::optional<std::string_view> replaced) {
+    if (auto refusal = zelvar::metadataFieldsFault(fields)) {
+        logLine("Schema not saved: ", *refusal);
+        return refusal;
+    }
+    fault.reset();
+    openMaster();
+    inTransaction([&] {
+        return createSchemasTable() &&
+               (!replaced ||
+                execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(*replaced)})) &&
+               insertSchemaRows(fields, name);
+    });
+    close();
+    return takeFault();
+}
+
+StoredNames MeasurementDatabase::readNames(std::string_view statement, std::vector<SqlValue> values,
+                                           const char* logLabel) {
+    StoredNames read;
+    forEachRow(statement, std::move(values), [&](const SqlStatement& row) {
+        read.names.push_back(row.text(0));
+        if (logLabel != nullptr) {
+            logLine(logLabel, read.names.back());
         }
+    });
+    close();
+    read.fault = takeFault();
+    if (read.fault) {
+        read.names.clear();
     }
+    return read;
 }
 
-void MeasurementDatabase::replaceSchema(const std::vector<std::string>& fields,
-                                        std::string_view newName, std::string_view oldName) {
+StoredNames MeasurementDatabase::listSchemaNames() {
+    fault.reset();
     openMaster();
-    createSchemasTable();
-    inTransaction([&] {
-        return execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(oldName)}) &&
-               insertSchemaRows(fields, newName);
-    });
-    close();
+    return readNames("Select DISTINCT Name from SCHEMAS;", {}, "\nSchema Name: ");
 }
 
-std::vector<std::string> MeasurementDatabase::listSchemaNames() {
-    std::vector<std::string> names;
+StoredNames MeasurementDatabase::schemaFields(std::string_view name) {
+    fault.reset();
     openMaster();
-    forEachRow("Select DISTINCT Name from SCHEMAS;", {}, [&names](const SqlStatement& row) {
-        names.push_back(row.text(0));
-        logLine("\nSchema Name: ", names.back());
-    });
-    close();
-    return names;
+    return readNames("SELECT FIELD FROM SCHEMAS WHERE NAME = ?;", {std::string(name)},
+                     "\nSchema Field: ");
 }
 
-std::vector<std::string> MeasurementDatabase::schemaFields(std::string_view name) {
-    std::vector<std::string> fields;
-    openMaster();
-    forEachRow("SELECT FIELD FROM SCHEMAS WHERE NAME = ?;", {std::string(name)},
-               [&fields](const SqlStatement& row) {
-                   fields.push_back(row.text(0));
-                   logLine("\nSchema Field: ", fields.back());
-               });
-    close();
-    return fields;
-}
-
-void MeasurementDatabase::insertBatchLayout(std::string_view project,
-                                            const std::vector<std::string>& tags,
-                                            std::string_view name) {
+StoreFault MeasurementDatabase::insertBatchLayout(std::string_view project,
+                                                  const std::vector<std::string>& tags,
+                                                  std::string_view name) {
+    fault.reset();
     if (!openProject(project)) {
-        return;
+        return takeFault();
     }
-    execute(
-        "CREATE TABLE IF NOT EXISTS BATCH_LAYOUTS(ID INTEGER PRIMARY KEY, NAME TEXT, TAG TEXT);");
     inTransaction([&] {
-        return insertNamedRows("INSERT INTO BATCH_LAYOUTS(NAME, TAG) VALUES (?, ?);", tags, name);
+        return execute("CREATE TABLE IF NOT EXISTS BATCH_LAYOUTS(ID INTEGER PRIMARY KEY, NAME "
+                       "TEXT, TAG TEXT);") &&
+               insertNamedRows("INSERT INTO BATCH_LAYOUTS(NAME, TAG) VALUES (?, ?);", tags, name);
     });
     close();
+    return takeFault();
 }
 
-std::vector<std::string> MeasurementDatabase::batchLayoutNames(std::string_view project) {
-    std::vector<std::string> names;
+StoredNames MeasurementDatabase::batchLayoutNames(std::string_view project) {
+    fault.reset();
     if (!openProject(project)) {
-        return names;
+        return {{}, takeFault()};
     }
-    forEachRow("SELECT DISTINCT NAME FROM BATCH_LAYOUTS;", {},
-               [&names](const SqlStatement& row) { names.push_back(row.text(0)); });
-    close();
-    return names;
+    return readNames("SELECT DISTINCT NAME FROM BATCH_LAYOUTS;", {}, nullptr);
 }

@@ -85,4 +85,11 @@ std::optional<std::string_view> projectNameFault(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::string> projectNameError(std::string_view name) {
+    if (const auto fault = projectNameFault(name)) {
+        return "Error, project name refused: " + std::string(*fault) + ".";
+    }
+    return std::nullopt;
+}
+
 } // namespace zelvar

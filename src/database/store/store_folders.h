@@ -30,4 +30,7 @@ std::optional<std::string_view> pathPartFault(std::string_view part);
 // one plain file name there and must not reach the master database.
 std::optional<std::string_view> projectNameFault(std::string_view name);
 
+// The message the pages show for a name the store refuses, or nothing.
+std::optional<std::string> projectNameError(std::string_view name);
+
 } // namespace zelvar

@@ -54,3 +54,36 @@ std::optional<uint16_t> parsePort(std::string_view text) {
     }
     return static_cast<uint16_t>(*port);
 }
+
+namespace {
+
+bool isLabel(std::string_view label) {
+    const auto letterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return !label.empty() && label.size() <= 63 && letterOrDigit(label.front()) &&
+           letterOrDigit(label.back()) && std::all_of(label.begin(), label.end(), [&](char c) {
+               return letterOrDigit(c) || c == '-';
+           });
+}
+
+} // namespace
+
+bool isHostName(std::string_view text) {
+    if (!text.empty() && text.back() == '.') {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() > 253) {
+        return false;
+    }
+    while (true) {
+        const std::size_t dot = text.find('.');
+        if (!isLabel(text.substr(0, dot))) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(dot + 1);
+    }
+}

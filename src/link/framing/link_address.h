@@ -17,3 +17,8 @@ std::array<uint8_t, 4> addressOctets(uint32_t address);
 
 // A decimal port number from 1 to 65535, digits only.
 std::optional<uint16_t> parsePort(std::string_view text);
+
+// A host name as the resolver takes it: dot-separated labels of letters, digits and inner
+// hyphens, each of 1 to 63 characters, 253 characters at most in all; one trailing dot allowed.
+// Anything else (blanks, control characters, a leading hyphen) is refused before any look-up.
+bool isHostName(std::string_view text);

@@ -42,8 +42,8 @@ constexpr GLuint normalAttribute = 2;
 
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
-    void (*report)(const char*) = nullptr;
-    std::string text;
+    void (*report)(const std::string&) = nullptr;
+    std::string filePath;
 };
 PendingFailure pendingFailure;
 
@@ -359,9 +359,44 @@ void GLWindow::setFilterOn(bool on) {
     rebuildModel();
 }
 
+FilteredHeights GLWindow::shownGrid() const {
+    if (filterOn && filteredHeights.heights && filteredHeights.width == res.width &&
+        filteredHeights.height == res.height) {
+        return filteredHeights;
+    }
+    return {res.heights, res.heights ? res.width : 0, res.heights ? res.height : 0};
+}
+
+std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
+    const FilteredHeights grid = shownGrid();
+    // Only over the mesh the last frame drew.
+    if (!grid.heights || grid.width != meshColumns || grid.height != meshRows) {
+        return std::nullopt;
+    }
+    const SurfaceModel& model = surfaceModel;
+    const zelvar::HeightField field{grid.heights.get(),
+                                    grid.width,
+                                    grid.height,
+                                    camera.scaleMatrix[2][2],
+                                    {model.crop, model.cropMin, model.cropMax}};
+    return zelvar::readoutAt(camera, {static_cast<float>(x), static_cast<float>(y)}, viewport(),
+                             field, res.pixelSizeX, res.pixelSizeY);
+}
+
+void GLWindow::tellReadout(int event) {
+    if (readoutChanged == nullptr) {
+        return;
+    }
+    const bool over = event == FL_MOVE || event == FL_ENTER;
+    readoutChanged(over ? zelvar::readoutText(readoutAt(Fl::event_x(), Fl::event_y())) : "");
+}
+
 int GLWindow::handle(int event) {
     if (event == FL_SHOW && shown()) {
         zelvar::loadGlEntryPoints(*this);
+    }
+    if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) {
+        tellReadout(event);
     }
     if (const auto kind = mouseKindOf(event)) {
         if (*kind == zelvar::MouseEventKind::Wheel) {
@@ -575,16 +610,19 @@ void GLWindow::bindModelData() {
     modelBound = true;
 }
 
+std::string drawFailureText(std::string_view fileName) {
+    return "The surface of " + std::string(fileName) + " is too large to draw.";
+}
+
 void GLWindow::failToDraw() {
     // The view stays usable: it shows no mesh rather than fail on every redraw.
-    const std::string text = "The surface of " + filePath + " is too large to draw.";
-    std::cerr << text << std::endl;
+    std::cerr << drawFailureText(filePath) << std::endl;
     if (reportDrawFailure == nullptr) {
         return;
     }
     // Told once the draw is over: a message box inside a draw would run the event loop there.
-    pendingFailure = {reportDrawFailure, text};
-    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.text.c_str()); });
+    pendingFailure = {reportDrawFailure, filePath};
+    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.filePath); });
 }
 
 int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const {
@@ -676,9 +714,8 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
 
     if (mapped) {
-        surfaceModel.useFiltered = filterOn && filteredHeights.heights &&
-                                   filteredHeights.width == columns &&
-                                   filteredHeights.height == rows;
+        surfaceModel.useFiltered =
+            shownGrid().heights == filteredHeights.heights && filteredHeights.heights != nullptr;
         surfaceModel.filteredHeights =
             surfaceModel.useFiltered ? filteredHeights.heights.get() : nullptr;
         surfaceModel.step = grid.step;

@@ -13,15 +13,23 @@
 #include "data/records/stopwatch.h"
 #include "platform/heap_prefault.h"
 #include "view/camera/camera_math.h"
+#include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
 #include "view/model/surface_model.h"
+#include "view/overlay/overlay_layout.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class Profiler;
+
+// What the user is told of a result whose mesh cannot be drawn, naming its file as `fileName`.
+std::string drawFailureText(std::string_view fileName);
 
 class GLWindow : public Fl_Gl_Window {
   public:
@@ -82,6 +90,12 @@ class GLWindow : public Fl_Gl_Window {
     void setFilteredHeights(FilteredHeights grid);
     // Builds the mesh from the filtered grid (on) or from the open grid (off).
     void setFilterOn(bool on);
+    // The grid the view shows: the filtered grid while the filter is on and it has the open
+    // grid's size, else the open grid (no heights while none is open).
+    FilteredHeights shownGrid() const;
+    // The grid point of the drawn surface under a position in the view, as the last frame
+    // showed it; nothing off the surface or over a missing height.
+    std::optional<zelvar::SurfaceReadout> readoutAt(int x, int y) const;
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
     static constexpr float flatScale = 1e-7f;
@@ -93,6 +107,8 @@ class GLWindow : public Fl_Gl_Window {
 
     // Heights are drawn multiplied by zScale * 2.7e-5. Every load sets the scales.
     float zScale = 1.0f;
+    // Where the axis labels were drawn last, in window pixels from the lower-left corner.
+    std::vector<zelvar::PixelBox> placedAxisLabels;
     float zMax = 0.0f; // heat-map range of the last rebuild, after cropping
     float zMin = 0.0f;
     float defaultZScale = 1.0f;
@@ -146,10 +162,10 @@ class GLWindow : public Fl_Gl_Window {
     FilteredHeights filteredHeights;
     bool filterOn = false;
 
-    // Called (from the event loop, after the draw that found it) when the open result's mesh
-    // cannot be drawn: more cells than a draw call takes, or no memory for its buffers. The
-    // shell shows the user the text; unset, only standard error hears of it.
-    void (*reportDrawFailure)(const char* text) = nullptr;
+    // Called (from the event loop, after the draw that found it) with the open result's path
+    // when its mesh cannot be drawn: more cells than a draw call takes, or no memory for its
+    // buffers. The shell tells the user (drawFailureText); unset, only standard error hears of it.
+    void (*reportDrawFailure)(const std::string& filePath) = nullptr;
     // The most cells a mesh may have: a draw call takes a 32-bit index count.
     int64_t drawableCells;
     // The most grid points drawn: a larger grid is drawn at every k-th row and column.
@@ -166,6 +182,10 @@ class GLWindow : public Fl_Gl_Window {
     // Whether some view is between a motion and the full frame after it: the program is not idle.
     static bool anyMoving() { return movingViews > 0; }
     int64_t drawnStep() const { return lastDrawnStep; }
+
+    // Called with readoutText(readoutAt(...)) whenever the pointer moves over the view, and with
+    // "" when it leaves it.
+    void (*readoutChanged)(const std::string& text) = nullptr;
 
     // Called inside each draw that rebuilt the model, once the model's height extremes are those
     // of the surface drawn; the shell shows them in the crop fields.
@@ -243,6 +263,7 @@ class GLWindow : public Fl_Gl_Window {
     bool storesInHeap = true;
 
     void releaseGlObjects();
+    void tellReadout(int event);
     void drawProfilePins();
     DrawnGrid drawnGridOf(int32_t columns, int32_t rows) const;
     // Marks the parts a change needs rewritten and redraws; the next draw rewrites them.

@@ -10,7 +10,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,7 +108,12 @@ void GLWindow::drawAxes() {
     glBindVertexArray(axisVAO.id());
     zelvar::pointAttribute(axisPositionAttribute, axisVertexVBO.id());
     zelvar::pointAttribute(axisColourAttribute, axisColourVBO.id());
+    std::vector<zelvar::AxisBox> boxes =
+        zelvar::axisTicks(meshColumns, meshRows, res.pixelSizeX, res.pixelSizeY, zMin, zMax);
     for (const zelvar::AxisBox& box : zelvar::axisBoxes(meshColumns, meshRows, zMin, zMax)) {
+        boxes.push_back(box);
+    }
+    for (const zelvar::AxisBox& box : boxes) {
         const glm::mat4 model =
             glm::scale(glm::translate(glm::mat4{1.0f}, box.centre), box.halfExtents);
         const glm::mat4 placement = box.heightScaled ? camera.scaleMatrix : glm::mat4{1.0f};
@@ -118,13 +125,39 @@ void GLWindow::drawAxes() {
 }
 
 void GLWindow::drawAxisLabels() {
-    // Each label's glyph pixels are axisLabelUnit grid units, in the plane of the grid.
-    const glm::mat4 glyphScale = glm::scale(glm::mat4{1.0f}, glm::vec3{zelvar::axisLabelUnit});
-    for (const zelvar::AxisLabel& label :
-         zelvar::axisLabels(meshColumns, meshRows, res.pixelSizeX, res.pixelSizeY, zMin, zMax)) {
+    // Each label stands upright in window pixels where its point of the scene appears, moved
+    // inside the view and clear of the key and of the other labels, so no grid size, pixel size
+    // or camera puts it off the view or makes it too small to read.
+    const std::array<zelvar::AxisLabel, 7> labels =
+        zelvar::axisLabels(meshColumns, meshRows, res.pixelSizeX, res.pixelSizeY, zMin, zMax);
+    std::vector<zelvar::LabelAnchor> anchors;
+    for (const zelvar::AxisLabel& label : labels) {
         const glm::mat4 placement = label.heightScaled ? camera.scaleMatrix : glm::mat4{1.0f};
-        textRenderer.worldMVP =
-            camera.axisMVP * placement * glm::translate(glm::mat4{1.0f}, label.at) * glyphScale;
-        textRenderer.drawText(label.text, 0.0f, 0.0f, zelvar::axisLabelScale, black, true);
+        anchors.push_back(
+            {camera.axisMVP * placement * glm::vec4{label.at, 1.0f},
+             zelvar::textBounds(zelvar::layoutText(label.text, {0.0f, 0.0f}, zelvar::axisLabelScale,
+                                                   textRenderer.glyphs))});
+    }
+    const int width = pixel_w();
+    const int height = pixel_h();
+    const std::vector<std::optional<glm::vec2>> origins =
+        zelvar::placeLabels(anchors, zelvar::labelArea(width, height, showKey), width, height);
+    placedAxisLabels.clear();
+    textRenderer.worldMVP =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!origins[i]) {
+            continue;
+        }
+        const glm::vec2 origin = *origins[i];
+        textRenderer.drawText(labels[i].text, origin.x, origin.y, zelvar::axisLabelScale, black,
+                              true);
+        placedAxisLabels.push_back(
+            {origin + anchors[i].bounds.min, origin + anchors[i].bounds.max});
+    }
+    if (depthTest == GL_TRUE) {
+        glEnable(GL_DEPTH_TEST);
     }
 }

@@ -4,8 +4,11 @@
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
 #include "view/gl_view/gl_entry_points.h"
+#include "view/model/mesh_layout.h"
 #include "view/profile/pin_geometry.h"
+#include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
+#include "view/text/text_layout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -256,18 +259,23 @@ void Profiler::initProfileShader() {
     profileProgram = zelvar::GlProgram::adopt(flatColourProgram("PIN/PROFILEVS", "PIN/PROFILEFS"));
 }
 
-void Profiler::sampleProfile() {
+zelvar::ProfileSamples Profiler::currentSamples() const {
     zelvar::PinPair pins;
     if (hasPins()) {
         pins = {redPin->getPosition(), bluePin->getPosition()};
     }
-    const zelvar::ProfileSamples samples =
-        zelvar::sampleProfile({res.heights.get(), grid()}, pins, range);
+    return zelvar::sampleProfile({res.heights.get(), grid()}, pins, range);
+}
+
+void Profiler::sampleProfile() {
+    const zelvar::ProfileSamples samples = currentSamples();
     sampleCount = samples.count;
     localMin = samples.localMin;
     localMax = samples.localMax;
+    anyHeight = samples.anyHeight;
     pinDistance = samples.distance;
     curveRuns = zelvar::drawableRuns(samples.points);
+    figures = zelvar::primaryFigures(samples.points);
     uploadProfile(samples.points);
 }
 
@@ -341,9 +349,17 @@ void Profiler::drawFrame() {
     setMatrix(program, "M", zelvar::lineScale());
     setColour(program, black);
     glLineWidth(1.0f);
-    for (int j = 0; j < zelvar::graphLineCount; ++j) {
-        setMatrix(program, "MVP", zelvar::graphLineMatrix(j));
+    const float graphRange = zelvar::graphRange(range.min, range.max);
+    for (const zelvar::AxisTick& tick : zelvar::heightTicks(graphRange)) {
+        setMatrix(program, "MVP",
+                  zelvar::heightLineMatrix(static_cast<float>(tick.value), graphRange));
         glDrawArrays(GL_LINES, 0, 6);
+    }
+    setMatrix(program, "M", zelvar::tickScale());
+    const double length = zelvar::toMillimetres(sampleCount, res.pixelSizeX);
+    for (const zelvar::AxisTick& tick : zelvar::distanceTicks(sampleCount, res.pixelSizeX)) {
+        setMatrix(program, "MVP", zelvar::distanceTickMatrix(tick.value / length));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
     glDisableVertexAttribArray(positionAttribute);
     glDisableVertexAttribArray(colourAttribute);
@@ -354,16 +370,31 @@ void Profiler::drawFrame() {
 void Profiler::drawLabels() {
     const glm::vec3 textColour{0.0f};
     constexpr float textScale = 0.3f;
-    const float graphRange = zelvar::graphRange(range.min, range.max);
-    for (int j = 0; j < zelvar::graphLineCount; ++j) {
-        const glm::vec2 at = zelvar::graphLabelPosition(j, static_cast<float>(h()));
-        textRenderer.drawText(zelvar::heightLabel(zelvar::graphLineValue(j, graphRange)), at.x,
-                              at.y, textScale, textColour, false);
-    }
-    // Along the bottom edge: the line's length at the right, the curve's extremes at the left.
+    constexpr float tickTextScale = 0.25f;
     const float width = static_cast<float>(w());
+    const float height = static_cast<float>(h());
+    const float graphRange = zelvar::graphRange(range.min, range.max);
+    for (const zelvar::AxisTick& tick : zelvar::heightTicks(graphRange)) {
+        const glm::vec2 at =
+            zelvar::heightLabelPosition(static_cast<float>(tick.value), graphRange, height);
+        textRenderer.drawText(tick.text, at.x, at.y, textScale, textColour, false);
+    }
+    const double length = zelvar::toMillimetres(sampleCount, res.pixelSizeX);
+    for (const zelvar::AxisTick& tick : zelvar::distanceTicks(sampleCount, res.pixelSizeX)) {
+        const float textWidth =
+            zelvar::layoutText(tick.text, {0.0f, 0.0f}, tickTextScale, textRenderer.glyphs).penX;
+        const glm::vec2 at =
+            zelvar::distanceLabelPosition(tick.value / length, textWidth, width, height);
+        textRenderer.drawText(tick.text, at.x, at.y, tickTextScale, textColour, false);
+    }
+    // Along the bottom edge: the line's length at the right, the curve's extremes and figures
+    // at the left.
     textRenderer.drawText(zelvar::distanceText(sampleCount, res.pixelSizeX), 0.8f * width, 10.0f,
                           textScale, textColour, false);
-    textRenderer.drawText(zelvar::extremesText(localMin, localMax), 0.15f * width, 10.0f, textScale,
-                          textColour, false);
+    textRenderer.drawText(zelvar::figuresText(localMin, localMax, figures, anyHeight),
+                          0.15f * width, 10.0f, textScale, textColour, false);
+}
+
+std::string Profiler::profileCsv() const {
+    return zelvar::profileCsv(currentSamples().points, res.pixelSizeX);
 }

@@ -19,6 +19,7 @@
 #include "view/gl_view/bullet_debug_drawer.h"
 #include "view/gl_view/pin.h"
 #include "view/profile/pin_picking.h"
+#include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
 #include "view/profile/profile_sampler.h"
 
@@ -80,11 +81,16 @@ class Profiler : public Fl_Gl_Window {
     // The shell's swap button: the curve is then sampled from the other end.
     void swapPins();
 
+    // The samples the curve draws for the pins as they are now, as the export's CSV text.
+    std::string profileCsv() const;
+
     // The graph as last sampled.
     int32_t sampleCount = 0;
     float localMax = 0.0f;
     float localMin = 0.0f;
+    bool anyHeight = false;   // whether any sample has a height for the extremes
     float pinDistance = 0.0f; // view units
+    zelvar::PrimaryFigures figures;
 
     bool enabled = false;       // the view has built pins; until then the window stays blank
     bool profileCached = false; // the samples of the current pins are uploaded
@@ -99,6 +105,7 @@ class Profiler : public Fl_Gl_Window {
     void releaseGlObjects();
     zelvar::GridSize grid() const { return {res.width, res.height}; }
     void initProfileShader();
+    zelvar::ProfileSamples currentSamples() const;
     void sampleProfile();
     void uploadProfile(const std::vector<float>& points);
     void initFrame();

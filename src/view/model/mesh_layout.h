@@ -3,7 +3,8 @@
 // and the profile all place things on the same grid, so they take these from here.
 #pragma once
 
-#include <cmath>
+#include "data/statistics/areal_statistics.h"
+
 #include <cstdint>
 
 namespace zelvar {
@@ -111,12 +112,6 @@ inline double toMillimetres(double gridSteps, double pixelSize) {
 // Heights are micrometres; the view draws them multiplied by the height exaggeration zScale
 // times this unit, the product taken in double and used as a float.
 inline constexpr double heightUnit = 2.7e-5;
-
-// A height the view can draw: finite also as a float. NaN, infinities and heights beyond the
-// float range are left out of the statistics and the height range, and coloured grey.
-inline bool isDrawableHeight(double height) {
-    return std::isfinite(static_cast<float>(height));
-}
 
 inline float drawnHeightScale(float zScale) {
     return static_cast<float>(static_cast<double>(zScale) * heightUnit);

@@ -1,7 +1,10 @@
 #include "view/overlay/overlay_layout.h"
 
+#include "data/ticks/ticks.h"
 #include "view/model/mesh_layout.h"
 #include "view/text/text_layout.h"
+
+#include <algorithm>
 
 namespace zelvar {
 
@@ -20,6 +23,38 @@ constexpr int64_t boxOverhangSteps = 100;
 // Axis labels stand off the grid.
 constexpr float labelOffset = -0.05f;
 constexpr float farLabelOffset = -0.2f;
+
+// Ruler ticks: about this many along each edge, each a fiftieth of the grid's larger side long
+// (the height ticks as long as the others), as thin as the boxes.
+constexpr int rulerTickCount = 8;
+constexpr float tickLengthShare = 0.02f;
+// Labels keep this many pixels from the view's edges, the key and each other.
+constexpr float labelMargin = 4.0f;
+constexpr float keyLabelsLeft = 1.0f + 0.725f; // the key's left edge in clip x, plus 1
+// A w this small or below puts the anchor at or behind the eye.
+constexpr float nearestW = 1e-6f;
+
+bool overlaps(const PixelBox& a, const PixelBox& b) {
+    return a.min.x < b.max.x + labelMargin && b.min.x < a.max.x + labelMargin &&
+           a.min.y < b.max.y + labelMargin && b.min.y < a.max.y + labelMargin;
+}
+
+PixelBox moved(const PixelBox& box, glm::vec2 by) {
+    return {box.min + by, box.max + by};
+}
+
+// The shift that brings the box into the area along one axis.
+float intoRange(float low, float high, float areaLow, float areaHigh) {
+    if (low < areaLow) {
+        return areaLow - low;
+    }
+    return high > areaHigh ? areaHigh - high : 0.0f;
+}
+
+PixelBox intoArea(const PixelBox& box, const PixelBox& area) {
+    return moved(box, {intoRange(box.min.x, box.max.x, area.min.x, area.max.x),
+                       intoRange(box.min.y, box.max.y, area.min.y, area.max.y)});
+}
 
 std::string micrometres(float value) {
     return fixedTwoDecimals(value) + std::string(micrometreUnit);
@@ -89,6 +124,99 @@ std::array<AxisLabel, 7> axisLabels(int columns, int rows, double pixelSizeX, do
         {micrometres(zMax), {0.0f, labelOffset, zMax}, true},
         {micrometres(zMin), {farLabelOffset, 0.0f, zMin}, true},
     }};
+}
+
+std::vector<AxisBox> axisTicks(int columns, int rows, double pixelSizeX, double pixelSizeY,
+                               float zMin, float zMax) {
+    const float width = toViewUnits(int64_t{columns});
+    const float height = toViewUnits(int64_t{rows});
+    const float halfLength = std::max(width, height) * tickLengthShare / 2.0f;
+    const float thick = boxHalfThickness;
+    std::vector<AxisBox> ticks;
+    // Millimetres along an edge of `steps` grid steps of `pixelSize` each.
+    const auto along = [](int steps, double pixelSize) {
+        const double length = toMillimetres(steps, pixelSize);
+        return ticksBetween(0.0, length, tickStep(length, rulerTickCount));
+    };
+    for (const double mm : along(columns, pixelSizeX)) {
+        const float x = toViewUnits(static_cast<float>(mm / pixelSizeX));
+        ticks.push_back({{x, boxOffset - halfLength, 0.0f}, {thick, halfLength, thick}, false});
+    }
+    for (const double mm : along(rows, pixelSizeY)) {
+        const float y = toViewUnits(static_cast<float>(mm / pixelSizeY));
+        ticks.push_back({{boxOffset - halfLength, y, 0.0f}, {halfLength, thick, thick}, false});
+    }
+    const double zStep = tickStep(static_cast<double>(zMax) - zMin, rulerTickCount);
+    const float zThick = (zMax - zMin) * boxHalfThickness;
+    for (const double um : ticksBetween(zMin, zMax, zStep)) {
+        ticks.push_back({{boxOffset - halfLength, boxOffset, static_cast<float>(um)},
+                         {halfLength, thick, zThick},
+                         true});
+    }
+    return ticks;
+}
+
+PixelBox textBounds(const TextLayout& layout) {
+    if (layout.quads.empty()) {
+        return {};
+    }
+    PixelBox box{glm::vec2{layout.quads[0][0], layout.quads[0][1]},
+                 glm::vec2{layout.quads[0][0], layout.quads[0][1]}};
+    for (const GlyphQuad& quad : layout.quads) {
+        for (int v = 0; v < quadVertexCount; ++v) {
+            const glm::vec2 corner{quad[static_cast<size_t>(v) * 4],
+                                   quad[static_cast<size_t>(v) * 4 + 1]};
+            box.min = glm::min(box.min, corner);
+            box.max = glm::max(box.max, corner);
+        }
+    }
+    return box;
+}
+
+PixelBox labelArea(int width, int height, bool keyShown) {
+    const auto w = static_cast<float>(width);
+    const float right = keyShown ? keyLabelsLeft / 2.0f * w : w;
+    return {{labelMargin, labelMargin},
+            {right - labelMargin, static_cast<float>(height) - labelMargin}};
+}
+
+std::vector<std::optional<glm::vec2>> placeLabels(const std::vector<LabelAnchor>& labels,
+                                                  PixelBox area, int width, int height) {
+    std::vector<std::optional<glm::vec2>> origins;
+    std::vector<PixelBox> placed;
+    const glm::vec2 areaSize = area.max - area.min;
+    for (const LabelAnchor& label : labels) {
+        const glm::vec2 size = label.bounds.max - label.bounds.min;
+        if (label.clip.w <= nearestW || size.x > areaSize.x || size.y > areaSize.y) {
+            origins.emplace_back();
+            continue;
+        }
+        const glm::vec2 ndc = glm::vec2{label.clip} / label.clip.w;
+        const glm::vec2 anchor{(ndc.x + 1.0f) / 2.0f * static_cast<float>(width),
+                               (ndc.y + 1.0f) / 2.0f * static_cast<float>(height)};
+        PixelBox box = intoArea(moved(label.bounds, anchor), area);
+        // Up past each label in the way; from the top of the area, down instead.
+        float direction = 1.0f;
+        for (std::size_t tries = 0; tries <= 2 * placed.size(); ++tries) {
+            const auto blocking = std::ranges::find_if(
+                placed, [&box](const PixelBox& other) { return overlaps(box, other); });
+            if (blocking == placed.end()) {
+                break;
+            }
+            const float step = direction > 0.0f ? blocking->max.y + labelMargin - box.min.y
+                                                : blocking->min.y - labelMargin - box.max.y;
+            const PixelBox next = moved(box, {0.0f, step});
+            if (next.max.y > area.max.y || next.min.y < area.min.y) {
+                direction = -direction;
+                box = intoArea(next, area);
+                continue;
+            }
+            box = next;
+        }
+        placed.push_back(box);
+        origins.emplace_back(box.min - label.bounds.min);
+    }
+    return origins;
 }
 
 std::array<float, axisCubeFloatCount> axisCube() {

@@ -5,13 +5,18 @@
 
 #include "view/model/heat_map.h"
 #include "view/model/surface_model.h"
+#include "view/text/text_layout.h"
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvar {
 
@@ -77,13 +82,46 @@ struct AxisLabel {
     bool heightScaled = false;
 };
 
-// Size of an axis label's glyph pixel in grid units, and the text scale it is drawn with.
-inline constexpr float axisLabelUnit = 0.001f;
-inline constexpr float axisLabelScale = 0.8f;
+// Axis labels are drawn upright in window pixels at this text scale (a 17-pixel em), whatever
+// the grid's size, pixel size or zoom, so they stay readable.
+inline constexpr float axisLabelScale = 0.35f;
 
 // "X", "Y", "Z", the grid's height and width in millimetres, and zMax and zMin in micrometres.
 std::array<AxisLabel, 7> axisLabels(int columns, int rows, double pixelSizeX, double pixelSizeY,
                                     float zMin, float zMax);
+
+// Tick marks of the rulers: short boxes across the x and y boxes at 1-2-5 steps in millimetres
+// of the grid's extent, and across the height box at 1-2-5 steps in micrometres of
+// [zMin, zMax].
+std::vector<AxisBox> axisTicks(int columns, int rows, double pixelSizeX, double pixelSizeY,
+                               float zMin, float zMax);
+
+// A rectangle in window pixels, from the lower-left corner.
+struct PixelBox {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
+// The pixels a laid-out text covers, relative to its origin; empty at the origin for none.
+PixelBox textBounds(const TextLayout& layout);
+
+// Where axis labels may stand in a view of width x height pixels: inside it by a margin and,
+// while the colour key shows, left of the key and its labels.
+PixelBox labelArea(int width, int height, bool keyShown);
+
+// An axis label to place: its anchor in clip coordinates (before the division by w) and the
+// pixels its text covers relative to its origin.
+struct LabelAnchor {
+    glm::vec4 clip{0.0f};
+    PixelBox bounds;
+};
+
+// The labels' origins in window pixels, in order: each starts at its anchor's pixel, moves into
+// the area, then up (or down, where the area ends) off the labels placed before it, and back into
+// the area. A label whose anchor lies behind the eye, or that is larger than the area, is not
+// placed.
+std::vector<std::optional<glm::vec2>> placeLabels(const std::vector<LabelAnchor>& labels,
+                                                  PixelBox area, int width, int height);
 
 // The cube with corners at +-1 as 12 triangles: 36 vertices of 3 floats.
 inline constexpr int axisCubeFloatCount = 36 * 3;

@@ -1,14 +1,12 @@
 #include "view/profile/profile_graph.h"
 
+#include "data/ticks/ticks.h"
 #include "view/model/mesh_layout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace zelvar {
 
@@ -18,20 +16,26 @@ constexpr float curveLeft = -0.75f;
 constexpr float curveWidth = 1.71f;
 constexpr float graphMiddle = 0.1f;
 constexpr float graphHalfHeight = 0.85f;
-constexpr float lineSpacing = 2.0f * graphHalfHeight / (graphLineCount - 1);
+constexpr float graphBottom = graphMiddle - graphHalfHeight;
+constexpr float tickHalfWidth = 0.003f;
+constexpr float tickHalfHeight = 0.02f;
+// Labels of heights sit this many pixels under their line; distance labels stand this far
+// below the bottom line.
+constexpr float labelDrop = 11.0f;
+constexpr float distanceLabelDrop = 10.0f;
+constexpr float heightLabelX = 60.0f;
+
+float toWindow(float clip, float size) {
+    return (clip + 1.0f) / 2.0f * size;
+}
+
+float heightOnGraph(float value, float range) {
+    return graphMiddle + graphHalfHeight * value / range;
+}
 
 glm::mat4 at(float x, float y, const glm::mat4& scale) {
     return glm::translate(glm::mat4{1.0f}, glm::vec3{x, y, 0.0f}) * scale;
 }
-
-// Numbers in the labels keep a '.' whatever locale a file chooser left behind.
-std::ostringstream classicStream() {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    return stream;
-}
-
-const char* const micrometres = "\xB5m";
 
 } // namespace
 
@@ -81,38 +85,30 @@ glm::mat4 lineScale() {
     return glm::scale(glm::mat4{1.0f}, glm::vec3{0.855f, 0.0001f, 1.0f});
 }
 
-glm::mat4 graphLineMatrix(int j) {
-    return at(0.12f, lineSpacing * static_cast<float>(j) + graphMiddle - graphHalfHeight,
-              lineScale());
+glm::mat4 heightLineMatrix(float value, float range) {
+    return at(0.12f, heightOnGraph(value, range), lineScale());
 }
 
-float graphLineValue(int j, float range) {
-    return range * static_cast<float>(j) / 2.0f - range;
+glm::vec2 heightLabelPosition(float value, float range, float height) {
+    return {heightLabelX, toWindow(heightOnGraph(value, range), height) - labelDrop};
 }
 
-glm::vec2 graphLabelPosition(int j, float height) {
-    const float percent = height / 100.0f;
-    return {60.0f, percent * 12.0f + percent * (82.0f / 4.0f * static_cast<float>(j))};
+glm::mat4 tickScale() {
+    return glm::scale(glm::mat4{1.0f}, glm::vec3{tickHalfWidth, tickHalfHeight, 1.0f});
 }
 
-std::string heightLabel(float value) {
-    std::ostringstream text = classicStream();
-    text << std::fixed << std::setprecision(2) << value << micrometres;
-    return text.str();
+glm::mat4 distanceTickMatrix(double share) {
+    return at(curveLeft + curveWidth * static_cast<float>(share), graphBottom + tickHalfHeight,
+              tickScale());
+}
+
+glm::vec2 distanceLabelPosition(double share, float textWidth, float width, float height) {
+    const float x = toWindow(curveLeft + curveWidth * static_cast<float>(share), width);
+    return {x - textWidth / 2.0f, toWindow(graphBottom, height) - distanceLabelDrop};
 }
 
 std::string distanceText(int32_t count, double pixelSizeX) {
-    std::ostringstream text = classicStream();
-    text << "Distance: " << std::fixed << std::setprecision(2) << toMillimetres(count, pixelSizeX)
-         << "mm";
-    return text.str();
-}
-
-std::string extremesText(float localMin, float localMax) {
-    std::ostringstream text = classicStream();
-    text << std::fixed << std::setprecision(6) << "Local min | max:  " << localMin << " | "
-         << localMax << micrometres;
-    return text.str();
+    return "Distance: " + fixedText(toMillimetres(count, pixelSizeX), 2) + "mm";
 }
 
 } // namespace zelvar

@@ -10,8 +10,6 @@
 
 namespace zelvar {
 
-inline constexpr int graphLineCount = 5;
-
 // R: the graph shows heights from -R to R, the larger magnitude of the range's ends. A range
 // of zero height (or a broken one) gets R = 1, so the curve stays finite and flat.
 float graphRange(float rangeMin, float rangeMax);
@@ -36,20 +34,23 @@ glm::mat4 barScale();
 glm::mat4 redBarMatrix();
 glm::mat4 blueBarMatrix();
 
-// Horizontal line j (0 to 4) over the unit quad, at y = -0.75 + 0.425 j; the quad's bottom edge
-// is the line seen.
+// A horizontal line across the graph at a height of the graph's range, over the unit quad; the
+// quad's bottom edge is the line seen.
 glm::mat4 lineScale();
-glm::mat4 graphLineMatrix(int j);
+glm::mat4 heightLineMatrix(float value, float range);
+// Where the label of a height line starts, in window pixels from the lower-left corner of a
+// window `height` pixels high: at the left of the curve, just under its line.
+glm::vec2 heightLabelPosition(float value, float range, float height);
 
-// Height of line j, -R to R in steps of R / 2, and its label's place in window pixels from the
-// lower-left corner of a window `height` pixels high.
-float graphLineValue(int j, float range);
-glm::vec2 graphLabelPosition(int j, float height);
+// A short upright tick on the graph's bottom line, `share` of the way along the curve (0 at the
+// red bar, 1 at the blue one), over the unit quad.
+glm::mat4 tickScale();
+glm::mat4 distanceTickMatrix(double share);
+// Where a distance label `textWidth` pixels wide starts: centred under its tick, just under the
+// bottom line and above the texts along the window's bottom edge.
+glm::vec2 distanceLabelPosition(double share, float textWidth, float width, float height);
 
-// Texts are byte strings of the text renderer; 0xB5 is its micro sign.
-std::string heightLabel(float value);
 // The line's length shown to the user: count x the grid's column spacing.
 std::string distanceText(int32_t count, double pixelSizeX);
-std::string extremesText(float localMin, float localMax);
 
 } // namespace zelvar

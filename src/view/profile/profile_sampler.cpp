@@ -60,6 +60,7 @@ void setExtremes(ProfileSamples& profile, const std::vector<float>& values) {
         profile.localMax = any ? std::max(profile.localMax, value) : value;
         any = true;
     }
+    profile.anyHeight = any;
 }
 
 } // namespace

@@ -30,6 +30,8 @@ struct ProfileSamples {
     // the height under the red pin; 0 where there is none.
     float localMin = 0.0f;
     float localMax = 0.0f;
+    // Whether any of them has a height: on a grid without a drawable height none has.
+    bool anyHeight = false;
     // Length of the sampled line in view units (1 unit = 1000 grid steps).
     float distance = 0.0f;
 };

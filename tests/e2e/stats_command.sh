@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# zelvar-reader --stats FILE... without a display: a CSV header and one line per readable result
+# on standard output, with nothing else; why a file cannot be read on standard error; every
+# other file still listed; exit status 1 when a file could not be read, 0 when all could, 2 for
+# a command line it cannot use.
+set -euo pipefail
+
+APP=$1
+WRITE_RESULTS=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$WORK"/out "$WORK"/err; do
+        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+"$WRITE_RESULTS" "$WORK/results" || fail "cannot write the results"
+cd "$WORK/results"
+unset DISPLAY WAYLAND_DISPLAY
+
+status=0
+"$APP" --stats slope.res truncated.res slope16.res >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status with a truncated file"
+[ "$(cat "$WORK/err")" = "truncated.res: Invalid file" ] || fail "unexpected standard error"
+[ "$(wc -l <"$WORK/out")" -eq 3 ] || fail "not a header and two lines"
+[ "$(head -n 1 "$WORK/out")" = "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku" ] ||
+    fail "unexpected header"
+
+# slope.res: 384 columns of 0.1 µm steps, 288 equal rows. The same heights as 16-bit samples give
+# the same numbers.
+line64=$(grep '^slope.res,' "$WORK/out") || fail "no line for slope.res"
+line16=$(grep '^slope16.res,' "$WORK/out") || fail "no line for slope16.res"
+[ "${line64#slope.res,}" = "${line16#slope16.res,}" ] || fail "the 16-bit result differs"
+awk -F, -v CONVFMT=%.17g '{
+    n = 384
+    sq = 0.1 * sqrt((n * n - 1) / 12)
+    kurtosis = 3 - 6 * (n * n + 1) / (5 * (n * n - 1))
+    split("384 288 110592 19.15 9.6 " sq " 19.15 19.15 38.3 0 " kurtosis, want, " ")
+    for (i = 2; i <= 12; ++i) {
+        d = $i - want[i - 1]
+        if (d < 0) d = -d
+        if (d > 1e-9 * (1 + (want[i - 1] < 0 ? -want[i - 1] : want[i - 1]))) {
+            print "column " i ": " $i " instead of " want[i - 1]
+            exit 1
+        }
+    }
+}' <<<"$line64" || fail "unexpected statistics: $line64"
+
+"$APP" --stats slope.res >"$WORK/out" 2>"$WORK/err" || fail "exit status $? with a good file"
+[ ! -s "$WORK/err" ] || fail "standard error for a good file"
+status=0
+"$APP" --stats >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" -eq 2 ] || fail "exit status $status without a file"
+[ "$(cat "$WORK/err")" = "zelvar-reader: --stats needs at least one file" ] || fail "no reason"
+echo PASS

@@ -1,0 +1,236 @@
+// The readout under the cursor and the Statistics window in the running shell, in a shell of
+// their own: the readout over known points of a ramp after the reset, off the surface and over a
+// hole; the window's values for the open grid, for the filtered grid while the filter is on, and
+// for a result opened later.
+// gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
+#include <gtest/gtest.h>
+
+#include "app/filter_dialogs/filter_window.h"
+#include "app/shell/cursor_readout.h"
+#include "app/shell/statistics_window.h"
+#include "app/shell/view_controls.h"
+#include "app/shell_state/main_ui.h"
+#include "data/statistics/statistics_text.h"
+#include "tests/gui/result_fixture.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/support/res_writer.h"
+#include "tests/support/temp_folder.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::settle;
+
+constexpr int32_t rampWidth = 120;
+constexpr int32_t rampHeight = 90;
+constexpr double pixelX = 0.01; // mm per column
+constexpr double pixelY = 0.02; // mm per row
+// The hole: columns and rows [holeFirst, holeFirst + holeSize) have no height.
+constexpr int32_t holeFirst = 80;
+constexpr int32_t holeSize = 12;
+
+double rampHeightAt(int32_t c, int32_t r) {
+    return 0.5 * c + 0.25 * r;
+}
+
+bool inHole(int32_t c, int32_t r) {
+    return c >= holeFirst && c < holeFirst + holeSize && r >= holeFirst - 20 &&
+           r < holeFirst - 20 + holeSize;
+}
+
+fs::path writeRamp(const fs::path& path) {
+    std::vector<double> heights;
+    for (int32_t r = 0; r < rampHeight; ++r) {
+        for (int32_t c = 0; c < rampWidth; ++c) {
+            heights.push_back(inHole(c, r) ? std::numeric_limits<double>::quiet_NaN()
+                                           : rampHeightAt(c, r));
+        }
+    }
+    auto content = testsupport::doubleGridFile(rampWidth, rampHeight, heights);
+    content.pixelSizeX = pixelX;
+    content.pixelSizeY = pixelY;
+    return testsupport::writeResFile(path, content);
+}
+
+// Picks an item of the menu bar as a click on it does.
+void pick(const char* path) {
+    const Fl_Menu_Item* item = menuBar->find_item(path);
+    ASSERT_NE(item, nullptr) << path;
+    menuBar->picked(item);
+    settle();
+}
+
+void open(const fs::path& path) {
+    shelltest::showAndSettle(mainUi.mainWindow);
+    EXPECT_TRUE(shelltest::results::openFile(path).messageLabels.empty());
+}
+
+// The toolkit's handling of the pointer moving to (x, y) of the view, as the X server reports it
+// to the main window.
+void pointerAt(int x, int y) {
+    Fl_Window& main = *mainUi.mainWindow;
+    const GLWindow& view = *mainUi.glWindow;
+    Fl::e_x = view.x() + x;
+    Fl::e_y = view.y() + y;
+    Fl::e_x_root = main.x_root() + Fl::e_x;
+    Fl::e_y_root = main.y_root() + Fl::e_y;
+    Fl::e_state = 0;
+    Fl::handle(FL_MOVE, &main);
+    settle();
+}
+
+std::string readout() {
+    const char* label = cursorReadoutBox->label();
+    return label == nullptr ? "" : label;
+}
+
+// Where the last frame drew grid point (c, r): the window position of its vertex.
+glm::vec2 drawnAt(int32_t c, int32_t r) {
+    const GLWindow& view = *mainUi.glWindow;
+    const float z = static_cast<float>(rampHeightAt(c, r)) * view.camera.scaleMatrix[2][2];
+    const glm::vec4 clip =
+        view.camera.axisMVP *
+        glm::vec4(static_cast<float>(c) / 1000.0f, static_cast<float>(r) / 1000.0f, z, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x + 1.0f) / 2.0f * static_cast<float>(view.w()),
+            (1.0f - ndc.y) / 2.0f * static_cast<float>(view.h())};
+}
+
+struct Readout {
+    double x, y, z;
+};
+
+std::optional<Readout> parsed(const std::string& text) {
+    Readout value{};
+    if (std::sscanf(text.c_str(), "X: %lf mm\nY: %lf mm\nZ: %lf", &value.x, &value.y, &value.z) !=
+        3) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+TEST(CursorReadout, ShowsTheRampPointUnderThePointerAfterTheReset) {
+    const testsupport::TempFolder folder;
+    open(writeRamp(folder.file("ramp.res")));
+    resetView_cb(nullptr, nullptr);
+    settle();
+
+    struct Target {
+        int32_t c, r;
+    };
+    for (const Target target : {Target{10, 10}, Target{60, 45}, Target{110, 80}, Target{3, 70}}) {
+        const glm::vec2 at = drawnAt(target.c, target.r);
+        pointerAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+        const std::optional<Readout> shown = parsed(readout());
+        ASSERT_TRUE(shown) << "\"" << readout() << "\" for " << target.c << ", " << target.r;
+        // At zoom 1 a grid step is about a pixel wide: the point is the target or a neighbour,
+        // and the height is that point's own.
+        const double column = shown->x / pixelX;
+        const double row = shown->y / pixelY;
+        EXPECT_NEAR(column, target.c, 1.01);
+        EXPECT_NEAR(row, target.r, 1.01);
+        EXPECT_NEAR(column, std::round(column), 1e-6);
+        EXPECT_NEAR(row, std::round(row), 1e-6);
+        const double expected = rampHeightAt(static_cast<int32_t>(std::lround(column)),
+                                             static_cast<int32_t>(std::lround(row)));
+        EXPECT_NEAR(shown->z, expected, 1e-4 * expected);
+    }
+    // The origin is the first column and row: the lower left corner in the reset view.
+    const glm::vec2 origin = drawnAt(0, 0);
+    const glm::vec2 far = drawnAt(rampWidth - 1, rampHeight - 1);
+    EXPECT_LT(origin.x, far.x);
+    EXPECT_GT(origin.y, far.y);
+
+    // Over the hole, off the surface, and once the pointer has left the view: nothing.
+    const glm::vec2 hole = drawnAt(holeFirst + holeSize / 2, holeFirst - 20 + holeSize / 2);
+    pointerAt(static_cast<int>(hole.x), static_cast<int>(hole.y));
+    EXPECT_EQ(readout(), "");
+    pointerAt(60, 60);
+    EXPECT_EQ(readout(), "");
+    const glm::vec2 centre = drawnAt(60, 45);
+    pointerAt(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_NE(readout(), "");
+    // Onto the tool column, left of the view.
+    pointerAt(-50, static_cast<int>(centre.y));
+    EXPECT_EQ(readout(), "");
+}
+
+// The values the window shows, row by row.
+std::vector<std::string> shownValues() {
+    std::vector<std::string> values;
+    for (int i = 2; i < statisticsWindow->children(); i += 2) {
+        values.emplace_back(statisticsWindow->child(i)->label());
+    }
+    return values;
+}
+
+std::vector<std::string> expectedValues(const double* heights, std::size_t count) {
+    std::vector<std::string> values;
+    for (const zelvar::StatisticRow& row :
+         zelvar::statisticRows(zelvar::arealStatistics(std::span(heights, count)))) {
+        values.push_back(row.value);
+    }
+    return values;
+}
+
+std::string source() {
+    return statisticsWindow->child(0)->label();
+}
+
+TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
+    const testsupport::TempFolder folder;
+    open(writeRamp(folder.file("ramp.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    pick("&Options/&Statistics");
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), statisticsWindow);
+    const std::size_t samples = std::size_t{rampWidth} * rampHeight;
+    const std::vector<std::string> unfiltered = expectedValues(view.res.heights.get(), samples);
+    ASSERT_EQ(unfiltered.size(), 9u);
+    EXPECT_EQ(shownValues(), unfiltered);
+    EXPECT_EQ(source(), "Open surface");
+    EXPECT_EQ(unfiltered[0], std::to_string(samples - holeSize * holeSize));
+
+    // The filter on: the filtered grid's statistics.
+    filterControls.passButtons[0]->value(1);
+    filterControls.l1Input->value("0.2");
+    pick("&Options/&Filter");
+    ASSERT_TRUE(view.filterOn);
+    ASSERT_NE(view.filteredHeights.heights, nullptr);
+    const std::vector<std::string> filtered =
+        expectedValues(view.filteredHeights.heights.get(), samples);
+    EXPECT_EQ(shownValues(), filtered);
+    EXPECT_NE(filtered, unfiltered);
+    EXPECT_EQ(source(), "Filtered surface");
+
+    // And off again: the open grid's.
+    pick("&Options/&Filter");
+    ASSERT_FALSE(view.filterOn);
+    EXPECT_EQ(shownValues(), unfiltered);
+    EXPECT_EQ(source(), "Open surface");
+
+    // A result opened later gets its own.
+    const std::vector<double> heights = {1.0, 3.0, 1.0, 3.0, 1.0, 3.0};
+    open(testsupport::writeResFile(folder.file("small.res"),
+                                   testsupport::doubleGridFile(3, 2, heights)));
+    EXPECT_EQ(shownValues(), expectedValues(heights.data(), heights.size()));
+    statisticsWindow->hide();
+    settle();
+}
+
+} // namespace

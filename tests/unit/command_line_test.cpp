@@ -1,0 +1,71 @@
+#include "app/shell_rules/command_line.h"
+#include "app/shell_rules/statistics_table.h"
+#include "tests/support/res_writer.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvar::CommandAction;
+
+struct LineCase {
+    std::vector<const char*> arguments;
+    CommandAction action;
+    std::vector<std::string> files;
+    std::string error;
+};
+
+TEST(CommandLine, TellsTheActionAndTheFiles) {
+    const std::vector<LineCase> cases = {
+        {{}, CommandAction::view, {}, ""},
+        {{"a.res"}, CommandAction::view, {"a.res"}, ""},
+        {{"a.res", "b.res"}, CommandAction::view, {"a.res", "b.res"}, ""},
+        {{"--stats", "a.res", "b.res"}, CommandAction::stats, {"a.res", "b.res"}, ""},
+        {{"a.res", "--stats"}, CommandAction::stats, {"a.res"}, ""},
+        {{"--stats", "a.res", "--stats"}, CommandAction::stats, {"a.res"}, ""},
+        // An argument the program does not know as an option names a file.
+        {{"-x.res", "--unknown"}, CommandAction::view, {"-x.res", "--unknown"}, ""},
+        {{"--stats", "--", "--stats"}, CommandAction::stats, {"--stats"}, ""},
+        {{"--stats"}, CommandAction::stats, {}, "--stats needs at least one file"},
+    };
+    for (const LineCase& c : cases) {
+        const zelvar::CommandLine line = zelvar::parseCommandLine(c.arguments);
+        std::string shown;
+        for (const char* argument : c.arguments) {
+            shown += std::string(argument) + " ";
+        }
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.files, c.files) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+    }
+}
+
+TEST(StatisticsTable, PrintsALinePerReadableFileAndWhyTheOthersCannotBeRead) {
+    const testsupport::TempFolder folder;
+    const std::vector<double> heights = {1.0, 3.0, 1.0, 3.0};
+    const std::string good = testsupport::writeResFile(folder.file("good.res"),
+                                                       testsupport::doubleGridFile(2, 2, heights))
+                                 .string();
+    auto cut = testsupport::doubleGridFile(2, 2, heights);
+    cut.fileLength = testsupport::resHeaderSize + 20;
+    const std::string truncated = testsupport::writeResFile(folder.file("cut.res"), cut).string();
+    const std::string missing = folder.file("missing.res").string();
+
+    std::ostringstream table;
+    std::ostringstream errors;
+    const std::vector<std::string> files = {truncated, good, missing};
+    EXPECT_EQ(zelvar::printStatisticsTable(files, table, errors), 1);
+    EXPECT_EQ(table.str(), "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku\n" + good +
+                               ",2,2,4,2,1,1,1,1,2,0,1\n");
+    EXPECT_EQ(errors.str(), truncated + ": Invalid file\n" + missing + ": cannot be opened\n");
+
+    std::ostringstream again;
+    EXPECT_EQ(zelvar::printStatisticsTable(std::vector{good}, again, errors), 0);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "link/connection/connection_settings.h"
+#include "link/connection/instrument_link.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::LoopbackListener;
+using zelvar::InstrumentLink;
+using zelvar::LinkLimits;
+using zelvar::LinkState;
+using zelvar::LinkTarget;
+using zelvar::SendOutcome;
+using zelvar::Transport;
+using Bytes = std::vector<uint8_t>;
+
+// A link whose lines are collected.
+struct ToldLink {
+    explicit ToldLink(LinkLimits limits = {}) : link(limits) {
+        link.onStatus = [this](const std::string& line) { lines.push_back(line); };
+    }
+    InstrumentLink link;
+    std::vector<std::string> lines;
+};
+
+// Runs the link as the event loop does: waits on its handle, then pumps, until `done`.
+void runUntil(InstrumentLink& link, const std::function<bool()>& done) {
+    for (int turn = 0; turn < 1000 && !done(); ++turn) {
+        const InstrumentLink::Watch watch = link.watch();
+        ASSERT_GE(watch.handle, 0) << "the link waits for nothing";
+        pollfd ready{watch.handle,
+                     static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0)),
+                     0};
+        poll(&ready, 1, 20000);
+        link.pump();
+    }
+    ASSERT_TRUE(done());
+}
+
+void connect(ToldLink& told, const LinkTarget& target) {
+    told.link.open(target);
+    runUntil(told.link, [&] { return told.link.state() != LinkState::connecting; });
+}
+
+std::string peerOf(const char* host, const LoopbackListener& listener) {
+    return std::string(host) + ":" + std::to_string(listener.port()) + " over TCP";
+}
+
+TEST(InstrumentLink, APeerThatNeverReadsNeitherHoldsTheSenderNorGrowsTheQueueBeyondItsBound) {
+    const testsupport::HangGuard guard(60);    // a send that blocks ends the test here
+    LoopbackListener listener(Transport::tcp); // accepts nothing, reads nothing
+    const LinkLimits limits{64 * 1024, std::chrono::seconds(10), std::chrono::seconds(5)};
+    ToldLink told(limits);
+    connect(told, {"127.0.0.1", listener.port(), Transport::tcp});
+    ASSERT_EQ(told.link.state(), LinkState::connected);
+
+    const Bytes block(16 * 1024, 0xC0);
+    const auto start = InstrumentLink::Clock::now();
+    SendOutcome outcome = told.link.send(block, start);
+    for (int sent = 0; sent < 100000 && outcome == SendOutcome::queued; ++sent) {
+        told.link.pump(start);
+        outcome = told.link.send(block, start);
+    }
+    EXPECT_EQ(outcome, SendOutcome::queueFull);
+    EXPECT_LE(told.link.queuedBytes(), limits.queueBytes);
+    EXPECT_GT(told.link.queuedBytes(), limits.queueBytes - block.size());
+    const std::string peer = peerOf("127.0.0.1", listener);
+    EXPECT_EQ(told.lines.back(), peer + " is not reading: the message was not sent (" +
+                                     std::to_string(told.link.queuedBytes()) + " bytes wait).");
+
+    // Once nothing has been taken for the stall time, the user is told, once, and the link
+    // stays open. The system may still take a last few bytes meanwhile, which restarts the wait.
+    const std::size_t toldBefore = told.lines.size();
+    auto now = start;
+    for (int wait = 0; wait < 1000 && told.lines.size() == toldBefore; ++wait) {
+        ASSERT_TRUE(told.link.deadline().has_value());
+        now = *told.link.deadline();
+        told.link.pump(now);
+    }
+    ASSERT_EQ(told.lines.size(), toldBefore + 1);
+    EXPECT_EQ(told.lines.back(), peer + " is not reading what is sent (" +
+                                     std::to_string(told.link.queuedBytes()) + " bytes wait).");
+    EXPECT_FALSE(told.link.deadline().has_value());
+    told.link.pump(now + limits.stallTime);
+    EXPECT_EQ(told.lines.size(), toldBefore + 1);
+    EXPECT_EQ(told.link.state(), LinkState::connected);
+
+    // Once the peer reads, the queue drains.
+    listener.accept();
+    runUntil(told.link, [&] {
+        while (listener.pending()) {
+            listener.receiveSome();
+        }
+        return told.link.queuedBytes() == 0;
+    });
+    EXPECT_FALSE(told.link.watch().write);
+}
+
+TEST(InstrumentLink, TellsRefusalTimeOutCancelAndALostConnection) {
+    uint16_t closedPort = 0;
+    {
+        const LoopbackListener gone(Transport::tcp);
+        closedPort = gone.port();
+    }
+    ToldLink refused;
+    connect(refused, {"127.0.0.1", closedPort, Transport::tcp});
+    const std::string closedPeer = "127.0.0.1:" + std::to_string(closedPort) + " over TCP";
+    EXPECT_EQ(refused.lines,
+              (std::vector<std::string>{"Connecting...", "Could not connect to " + closedPeer +
+                                                             " (connect: Connection refused)."}));
+    EXPECT_EQ(refused.link.state(), LinkState::closed);
+    EXPECT_EQ(refused.link.watch().handle, -1);
+    EXPECT_EQ(refused.link.send(Bytes{1}), SendOutcome::notConnected);
+
+    // A listener whose queue of unaccepted connections is full lets further connects hang.
+    LoopbackListener full(Transport::tcp);
+    const auto fillers = testsupport::fillAcceptQueue(full);
+    const std::string fullPeer = peerOf("127.0.0.1", full);
+    for (const bool cancelled : {false, true}) {
+        ToldLink hanging;
+        const auto start = InstrumentLink::Clock::now();
+        hanging.link.open({"127.0.0.1", full.port(), Transport::tcp}, start);
+        hanging.link.pump(start);
+        ASSERT_EQ(hanging.link.state(), LinkState::connecting);
+        ASSERT_EQ(hanging.link.deadline(), start + LinkLimits{}.connectTime);
+        if (cancelled) {
+            hanging.link.cancel();
+        } else {
+            hanging.link.pump(start + LinkLimits{}.connectTime);
+        }
+        EXPECT_EQ(hanging.link.state(), LinkState::closed);
+        EXPECT_EQ(hanging.lines.back(),
+                  cancelled ? "Gave up connecting to " + fullPeer + "."
+                            : "Could not connect to " + fullPeer + " (connect: timed out).");
+    }
+
+    LoopbackListener leaving(Transport::tcp);
+    ToldLink lost;
+    connect(lost, {"127.0.0.1", leaving.port(), Transport::tcp});
+    leaving.accept();
+    leaving.closeAll();
+    runUntil(lost.link, [&] { return lost.link.state() == LinkState::closed; });
+    EXPECT_EQ(lost.lines.back(), "Lost the connection to " + peerOf("127.0.0.1", leaving) +
+                                     " (the peer closed the connection).");
+}
+
+TEST(InstrumentLink, ResolvesAHostNameOnAWorkerAndRefusesWhatIsNoHostName) {
+    LoopbackListener listener(Transport::tcp);
+    ToldLink named;
+    named.link.open({"localhost", listener.port(), Transport::tcp});
+    EXPECT_EQ(named.link.state(), LinkState::resolving);
+    runUntil(named.link, [&] { return named.link.state() == LinkState::connected; });
+    EXPECT_EQ(named.lines,
+              (std::vector<std::string>{"Connecting...",
+                                        "Connected to " + peerOf("localhost", listener) + "."}));
+    listener.accept();
+    const Bytes bytes{0xC0, 1, 2, 0xC0};
+    EXPECT_EQ(named.link.send(bytes), SendOutcome::queued);
+    EXPECT_EQ(listener.receive(bytes.size()), bytes);
+
+    // Given up while the worker still looks the name up: its answer is dropped.
+    ToldLink abandoned;
+    abandoned.link.open({"localhost", listener.port(), Transport::tcp});
+    abandoned.link.cancel();
+    EXPECT_EQ(abandoned.lines.back(),
+              "Gave up connecting to " + peerOf("localhost", listener) + ".");
+    EXPECT_EQ(abandoned.link.watch().handle, -1);
+
+    for (const char* hostile : {"", "local host", "-localhost", "a..b", "localhost\n", "a;rm -rf",
+                                "1.2.3.4 ", "x/../y"}) {
+        ToldLink refused;
+        refused.link.open({hostile, 5000, Transport::tcp});
+        EXPECT_EQ(refused.lines, (std::vector<std::string>{
+                                     "Hostname must be an IPv4 address such as 127.0.0.1 or a "
+                                     "host name such as localhost."}))
+            << hostile;
+        EXPECT_EQ(refused.link.state(), LinkState::closed);
+    }
+}
+
+TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
+    const testsupport::TempFolder folder;
+    const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
+    const std::string file = zelvar::connectionsFile();
+    EXPECT_EQ(file, (folder.path() / "connections.txt").string());
+    EXPECT_TRUE(zelvar::loadConnections(file).empty());
+
+    const std::vector<zelvar::SavedConnection> kept{
+        {"bench 1", {"127.0.0.1", 5000, Transport::tcp}},
+        {"../../etc/passwd", {"localhost", 65535, Transport::udp}},
+        {"'; DROP TABLE x; --", {"instrument.local", 1, Transport::tcp}},
+        {"Grüße", {"10.0.0.2", 80, Transport::udp}},
+    };
+    for (const auto& connection : kept) {
+        EXPECT_EQ(zelvar::saveConnection(file, connection), "") << connection.name;
+    }
+    // Saving a name again replaces its settings in place.
+    EXPECT_EQ(zelvar::saveConnection(file, {"bench 1", {"127.0.0.2", 6000, Transport::udp}}), "");
+    auto expected = kept;
+    expected[0].target = {"127.0.0.2", 6000, Transport::udp};
+
+    struct Hostile {
+        zelvar::SavedConnection connection;
+        std::string why;
+    };
+    const std::vector<Hostile> refused{
+        {{"", {"127.0.0.1", 1, Transport::tcp}}, "the name is empty"},
+        {{"a\tb", {"127.0.0.1", 1, Transport::tcp}}, "the name holds a control character"},
+        {{"a\nx\t1.2.3.4\t9\tTCP", {"127.0.0.1", 1, Transport::tcp}},
+         "the name holds a control character"},
+        {{" padded", {"127.0.0.1", 1, Transport::tcp}}, "the name starts or ends with a blank"},
+        {{std::string(65, 'n'), {"127.0.0.1", 1, Transport::tcp}},
+         "the name is longer than 64 characters"},
+        {{"bad host", {"a\tb", 1, Transport::tcp}}, "the host or port is not valid"},
+        {{"bad port", {"127.0.0.1", 0, Transport::tcp}}, "the host or port is not valid"},
+    };
+    for (const auto& [connection, why] : refused) {
+        EXPECT_EQ(zelvar::saveConnection(file, connection),
+                  "Cannot save the connection: " + why + ".");
+    }
+
+    const auto same = [](const zelvar::SavedConnection& a, const zelvar::SavedConnection& b) {
+        return a.name == b.name && a.target.host == b.target.host &&
+               a.target.port == b.target.port && a.target.transport == b.target.transport;
+    };
+    auto loaded = zelvar::loadConnections(file);
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
+    }
+
+    EXPECT_EQ(zelvar::deleteConnection(file, "../../etc/passwd"), "");
+    EXPECT_EQ(zelvar::deleteConnection(file, "nobody"), "No saved connection is named nobody.");
+    expected.erase(expected.begin() + 1);
+    loaded = zelvar::loadConnections(file);
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
+    }
+
+    // Lines a hand-edited file may hold are skipped, the sound ones kept.
+    {
+        std::ofstream edited(file, std::ios::app);
+        edited << "no tabs here\nx\tbad host\t5\tTCP\ny\t1.2.3.4\t99999\tTCP\nz\t1.2.3.4\t5\tSCTP\n"
+               << "fine\t1.2.3.4\t5\tUDP\n";
+    }
+    loaded = zelvar::loadConnections(file);
+    ASSERT_EQ(loaded.size(), expected.size() + 1);
+    EXPECT_EQ(loaded.back().name, "fine");
+}
+
+TEST(ConnectionSettings, TheFileLivesInTheUsersConfigurationFolder) {
+    const testsupport::ScopedVariable chosen("ZELVAR_CONFIG_DIR", std::nullopt);
+    const testsupport::ScopedVariable home("HOME", "/home/someone");
+    const testsupport::ScopedVariable profile("USERPROFILE", std::nullopt);
+    {
+        const testsupport::ScopedVariable xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(zelvar::connectionsFile(), "/xdg/zelvar-reader/connections.txt");
+    }
+    const testsupport::ScopedVariable xdg("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(zelvar::connectionsFile(), "/home/someone/.config/zelvar-reader/connections.txt");
+}
+
+} // namespace
