@@ -186,7 +186,13 @@ TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
             const testsupport::AddressSpaceLimit limit(c.headroom);
             outcome = openFile(huge);
         }
-        EXPECT_TRUE(contains(outcome.messageLabels, "File too large to show"));
+        // The reason with the numbers: what the grid needs and what is free.
+        const auto refusal = std::find_if(
+            outcome.messageLabels.begin(), outcome.messageLabels.end(), [](const std::string& l) {
+                return l.rfind("File too large to show\nneeds ", 0) == 0 &&
+                       l.find(" GB, ") != std::string::npos && l.ends_with(" GB free");
+            });
+        EXPECT_NE(refusal, outcome.messageLabels.end());
         EXPECT_FALSE(contains(outcome.messageLabels, "Invalid file"));
         const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_NE(outcome.printed.find("(ChooseFile) - Too large to show: " + size),

@@ -13,27 +13,39 @@
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/fl_ask.H>
 
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
 namespace zelvar {
 
 namespace {
 
 constexpr double lowestScale = 1e-10;
 
+std::string gigabytes(int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
 // Whether the grid the file states can be shown in the memory left, asked before anything of it
-// is read: reading a grid that cannot be shown would only make memory run out later.
-bool showable(const std::string& name) {
+// is read: reading a grid that cannot be shown would only make memory run out later. Empty when
+// it can, else what it needs and what is free.
+std::string tooLargeToShow(const std::string& name) {
     const std::optional<GridSize> grid = statedGrid(name);
     if (!grid) {
-        return true; // refused as invalid by the read
+        return {}; // refused as invalid by the read
     }
     const int64_t needed = bytesToShow(grid->width, grid->height);
     const int64_t available = availableMemoryBytes();
     if (needed <= available) {
-        return true;
+        return {};
     }
     logLine("(ChooseFile) - Too large to show: ", grid->width, " x ", grid->height, " needs ",
             needed, " bytes, ", available, " available");
-    return false;
+    return "needs " + gigabytes(needed) + ", " + gigabytes(std::max<int64_t>(available, 0)) +
+           " free";
 }
 
 } // namespace
@@ -41,27 +53,33 @@ bool showable(const std::string& name) {
 CheckedRead readChecked(const std::string& name) {
     // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!canOpenForReading(name)) {
-        return {std::nullopt, Refusal::missing};
+        return {std::nullopt, Refusal::missing, {}};
     }
-    if (!showable(name)) {
-        return {std::nullopt, Refusal::tooLarge};
+    if (std::string detail = tooLargeToShow(name); !detail.empty()) {
+        return {std::nullopt, Refusal::tooLarge, std::move(detail)};
     }
     const Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge};
+        return {std::nullopt, Refusal::tooLarge, {}};
     }
     if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid};
+        return {std::nullopt, Refusal::invalid, {}};
     }
-    return {std::move(candidate)};
+    return {std::move(candidate), Refusal::invalid, {}};
 }
 
-void tellRefusal(Refusal refusal) {
+void tellRefusal(Refusal refusal, const std::string& detail) {
     fl_beep();
-    fl_alert(refusal == Refusal::tooLarge ? "File too large to show" : "Invalid file");
+    if (refusal != Refusal::tooLarge) {
+        fl_alert("Invalid file");
+    } else if (detail.empty()) {
+        fl_alert("File too large to show");
+    } else {
+        fl_alert("File too large to show\n%s", detail.c_str());
+    }
 }
 
 void showScaleOf(const GLWindow& view) {

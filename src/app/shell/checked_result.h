@@ -17,6 +17,8 @@ enum class Refusal { missing, invalid, tooLarge };
 struct CheckedRead {
     std::optional<resFile> record;
     Refusal refusal = Refusal::invalid;
+    // For a result too large to show: what it needs and what is free, "needs 5.1 GB, 3.2 GB free".
+    std::string detail;
 };
 
 // Checks that the file can be opened (without waiting on a FIFO), that the grid its header
@@ -26,8 +28,9 @@ struct CheckedRead {
 // takes.
 CheckedRead readChecked(const std::string& name);
 
-// A beep, then the modal message of the refusal: "File too large to show", else "Invalid file".
-void tellRefusal(Refusal refusal);
+// A beep, then the modal message of the refusal: "File too large to show" (with the detail on a
+// line of its own when there is one), else "Invalid file".
+void tellRefusal(Refusal refusal, const std::string& detail = {});
 
 // The scale slider from 1e-10 to the view's largest scale, at its default scale, and the scale
 // field showing the view's scale with one decimal and "x".

@@ -136,7 +136,7 @@ void ChooseFile(Fl_Widget*, void* mode) {
         return;
     }
     if (!checked.record) {
-        zelvar::tellRefusal(checked.refusal);
+        zelvar::tellRefusal(checked.refusal, checked.detail);
         return;
     }
     showResult(std::move(*checked.record));
