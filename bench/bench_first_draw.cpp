@@ -16,13 +16,16 @@
 #include <FL/Fl.H>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,7 +137,15 @@ void indexedMesh(benchmark::State& state) {
     }
 }
 
-// The same mesh in the six-vertex layout, drawn by glDrawArrays: the baseline of the indexed one.
+// The colours of the frame just drawn.
+std::vector<unsigned char> framePixels() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(view->pixel_w()) * view->pixel_h() * 4);
+    glReadPixels(0, 0, view->pixel_w(), view->pixel_h(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The same mesh in the six-vertex layout, drawn by glDrawArrays: the baseline of the indexed one,
+// which must draw the same picture pixel for pixel on this grid too.
 void sixVertexMesh(benchmark::State& state) {
     if (!view) {
         state.SkipWithError("the first draw did not happen");
@@ -149,6 +160,18 @@ void sixVertexMesh(benchmark::State& state) {
         glFinish();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const std::vector<unsigned char> unindexed = framePixels();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    view->drawModel();
+    const std::vector<unsigned char> indexed = framePixels();
+    int64_t differing = 0;
+    for (size_t i = 0; i < indexed.size(); i += 4) {
+        differing += !std::equal(&indexed[i], &indexed[i] + 4, &unindexed[i]);
+    }
+    state.counters["pixels_differing"] = static_cast<double>(differing);
+    if (differing != 0) {
+        state.SkipWithError("the indexed mesh draws another picture than the six-vertex layout");
     }
 }
 

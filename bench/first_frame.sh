@@ -12,6 +12,8 @@
 #     vertex and index buffers + bytes of its height grid + resident memory of the viewer showing
 #     the 2 x 2 result)
 #   ratio huge_pages_vs_none: large first frame / the same without transparent huge pages
+# Last it opens an 8192 x 8192 16-bit result once, turns it once, and prints its first frame's
+# time, its warm frame's and its peak memory (at most 2.5 GB on the machines the viewer is for).
 set -euo pipefail
 build=$1
 summary=$2
@@ -67,7 +69,7 @@ one_run() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exec 3<&-
-    [ "${2:-}" = warm ] && cp "$log" "$grids/large.log"
+    [ "${2:-}" = warm ] && cp "$log" "$grids/$(basename "$1" .res).log"
     rm -f "$log"
     echo "$first $peak $resident $warm"
 }
@@ -94,7 +96,7 @@ pf=$(printf '%s\n' "${plain_first[@]}" | median)
 echo "first frame stages of the last large run (milliseconds):" >&2
 for stage in "Read Time: " "Statistics Time: " "Buffer Store Time: " "Vertex Time: " \
     "Colour Time: " "Vertex Normal calculation time -- " "Drawing Time: "; do
-    grep -m 1 -F "$stage" "$grids/large.log" | sed 's/^/    /' >&2 || true
+    grep -m 1 -F "$stage" "$grids/full.log" | sed 's/^/    /' >&2 || true
 done
 awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_first[*]}" 'BEGIN {
     printf "first_frame large %.0f ms median (runs:", lf / 1000
@@ -103,6 +105,13 @@ awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_
     printf "peak memory %.0f MB at the large first frame; 2 x 2 resident %.0f MB\n", lp / 1024, tr / 1024
 }' >&2
 awk -v pf="$pf" 'BEGIN { printf "first_frame large without huge pages %.0f ms\n", pf / 1000 }' >&2
+read -r first peak _ warm <<<"$(one_run "$grids/g8k.res" warm)"
+grep -m 1 -F "Drawing Time: " "$grids/g8k.log" >/dev/null ||
+    { echo "first_frame: the 8192 x 8192 result was not drawn" >&2; exit 1; }
+awk -v f="$first" -v p="$peak" -v w="$warm" 'BEGIN {
+    printf "first_frame 8192 x 8192 16-bit %.0f ms, warm frame %.0f ms, peak memory %.0f MB\n",
+        f / 1000, w / 1000, p / 1024
+}' >&2
 
 cells=$(((width - 1) * (height - 1)))
 # Positions, colours and normals, three floats per grid point, and six 32-bit indices per cell.

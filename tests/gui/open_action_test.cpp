@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,18 @@ TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
     EXPECT_EQ(shownState(), before);
 }
 
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+int64_t statusKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) {
+            return std::stoll(line.substr(field.size() + 1));
+        }
+    }
+    ADD_FAILURE() << "no " << field << " in /proc/self/status";
+    return 0;
+}
+
 // A 16-bit file whose header and size agree, its samples a hole in the file.
 fs::path writeSparse16(const fs::path& path, int32_t width, int32_t height) {
     testsupport::ResFileContent content;
@@ -182,10 +195,14 @@ TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
         const fs::path huge = writeSparse16(folder.file("huge.res"), c.width, c.height);
         const ShownState before = shownState();
         OpenOutcome outcome;
+        // The peak resident size starts afresh here: a refusal faults nothing in.
+        std::ofstream("/proc/self/clear_refs") << 5;
+        const int64_t resident = statusKib("VmRSS");
         {
             const testsupport::AddressSpaceLimit limit(c.headroom);
             outcome = openFile(huge);
         }
+        EXPECT_LT(statusKib("VmHWM") - resident, 64 * 1024);
         // The reason with the numbers: what the grid needs and what is free.
         const auto refusal = std::find_if(
             outcome.messageLabels.begin(), outcome.messageLabels.end(), [](const std::string& l) {
