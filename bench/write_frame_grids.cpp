@@ -35,9 +35,8 @@ int main(int argc, char** argv) {
             }
         }
         // One count is 0.1 nm: the waves stand 1.2 um high.
-        testsupport::writeResFile(
-            dir / "g8k.res",
-            demo::withPanelHeader(testsupport::int16GridFile(side, side, samples, 1e-7)));
+        testsupport::writeResFile(dir / "g8k.res", demo::withPanelHeader(testsupport::int16GridFile(
+                                                       side, side, samples, 1e-7)));
     } catch (const std::exception& error) {
         std::cerr << "write-frame-grids: " << error.what() << '\n';
         return 1;

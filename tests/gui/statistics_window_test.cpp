@@ -95,6 +95,20 @@ void pointerAt(int x, int y) {
     settle();
 }
 
+// A press, drag or release of the left button at (x, y) of the view, as the X server reports it
+// to the main window.
+void mouseButton(int event, float x, float y, int state) {
+    Fl_Window& main = *mainUi.mainWindow;
+    const GLWindow& view = *mainUi.glWindow;
+    Fl::e_x = view.x() + static_cast<int>(std::lround(x));
+    Fl::e_y = view.y() + static_cast<int>(std::lround(y));
+    Fl::e_x_root = main.x_root() + Fl::e_x;
+    Fl::e_y_root = main.y_root() + Fl::e_y;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = state;
+    Fl::handle(event, &main);
+}
+
 std::string readout() {
     const char* label = cursorReadoutBox->label();
     return label == nullptr ? "" : label;
@@ -156,6 +170,25 @@ TEST(CursorReadout, ShowsTheRampPointUnderThePointerAfterTheReset) {
     const glm::vec2 far = drawnAt(rampWidth - 1, rampHeight - 1);
     EXPECT_LT(origin.x, far.x);
     EXPECT_GT(origin.y, far.y);
+
+    // A turn moves the surface under the pointer; while the button is still down the readout
+    // gives the point drawn under it in the turned view.
+    const glm::vec2 from = drawnAt(30, 30);
+    const glm::ivec2 to{static_cast<int>(std::lround(from.x)) + 40,
+                        static_cast<int>(std::lround(from.y)) - 10};
+    pointerAt(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)));
+    mouseButton(FL_PUSH, from.x, from.y, FL_BUTTON1);
+    mouseButton(FL_DRAG, to.x, to.y, FL_BUTTON1);
+    settle();
+    const std::optional<Readout> turned = parsed(readout());
+    ASSERT_TRUE(turned) << readout();
+    const glm::vec2 now = drawnAt(static_cast<int32_t>(std::lround(turned->x / pixelX)),
+                                  static_cast<int32_t>(std::lround(turned->y / pixelY)));
+    EXPECT_NEAR(now.x, static_cast<float>(to.x), 3.0f);
+    EXPECT_NEAR(now.y, static_cast<float>(to.y), 3.0f);
+    mouseButton(FL_RELEASE, to.x, to.y, 0);
+    resetView_cb(nullptr, nullptr);
+    settle();
 
     // Over the hole, off the surface, and once the pointer has left the view: nothing.
     const glm::vec2 hole = drawnAt(holeFirst + holeSize / 2, holeFirst - 20 + holeSize / 2);

@@ -383,20 +383,25 @@ std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
                              field, res.pixelSizeX, res.pixelSizeY);
 }
 
-void GLWindow::tellReadout(int event) {
-    if (readoutChanged == nullptr) {
-        return;
+void GLWindow::tellReadout() {
+    if (readoutChanged != nullptr) {
+        readoutChanged(pointerInView
+                           ? zelvar::readoutText(readoutAt(pointerInView->x, pointerInView->y))
+                           : "");
     }
-    const bool over = event == FL_MOVE || event == FL_ENTER;
-    readoutChanged(over ? zelvar::readoutText(readoutAt(Fl::event_x(), Fl::event_y())) : "");
 }
 
 int GLWindow::handle(int event) {
     if (event == FL_SHOW && shown()) {
         zelvar::loadGlEntryPoints(*this);
     }
+    if (event == FL_MOVE || event == FL_ENTER || event == FL_DRAG) {
+        pointerInView = glm::ivec2{Fl::event_x(), Fl::event_y()};
+    } else if (event == FL_LEAVE) {
+        pointerInView.reset();
+    }
     if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) {
-        tellReadout(event);
+        tellReadout();
     }
     if (const auto kind = mouseKindOf(event)) {
         if (*kind == zelvar::MouseEventKind::Wheel) {
@@ -546,6 +551,10 @@ void GLWindow::flush() {
     glFinish();
     if (fileLoaded && lastDrawnStep == meshGrid.step) {
         lastFullFrameMs = frameClock.milliseconds();
+    }
+    // A turn, pan or zoom moved the surface under a pointer that stood still.
+    if (pointerInView) {
+        tellReadout();
     }
     zelvar::syncWithDisplay();
     logLine("Frame shown");

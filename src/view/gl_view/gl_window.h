@@ -183,8 +183,8 @@ class GLWindow : public Fl_Gl_Window {
     static bool anyMoving() { return movingViews > 0; }
     int64_t drawnStep() const { return lastDrawnStep; }
 
-    // Called with readoutText(readoutAt(...)) whenever the pointer moves over the view, and with
-    // "" when it leaves it.
+    // Called with readoutText(readoutAt(...)) whenever the pointer moves over the view or the
+    // surface moves under it, and with "" when it leaves it.
     void (*readoutChanged)(const std::string& text) = nullptr;
 
     // Called inside each draw that rebuilt the model, once the model's height extremes are those
@@ -261,9 +261,12 @@ class GLWindow : public Fl_Gl_Window {
     // The driver allocates buffer stores from the heap. Known once the view has a context;
     // assumed before, as the first load comes before the window's context is made.
     bool storesInHeap = true;
+    // Where the pointer is over the view, in window coordinates; empty once it has left.
+    std::optional<glm::ivec2> pointerInView;
 
     void releaseGlObjects();
-    void tellReadout(int event);
+    // Tells readoutChanged what lies under the pointer, or "" when it is off the view.
+    void tellReadout();
     void drawProfilePins();
     DrawnGrid drawnGridOf(int32_t columns, int32_t rows) const;
     // Marks the parts a change needs rewritten and redraws; the next draw rewrites them.
