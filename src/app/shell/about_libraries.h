@@ -14,5 +14,9 @@ struct LibraryVersion {
 // starts to link it, and loses it when the program stops.
 std::vector<LibraryVersion> libraryVersions();
 
+// What --version prints: "zelvar-reader" and the program's version, then each library's name and
+// version, a line each.
+std::string versionText();
+
 // "Created using OpenGL, " followed by each library's name and version, separated by commas.
 std::string createdUsingLine();

@@ -1,0 +1,48 @@
+#include "app/report/picture_export.h"
+
+#include "app/report/screenshot.h"
+#include "app/shell_state/export_file.h"
+#include "app/shell_state/main_ui.h"
+#include "data/records/log_line.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
+#include "platform/replace_file.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/fl_ask.H>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// Tells why there is no picture to export.
+void tellNoPicture(const char* why) {
+    logLine("No picture to export: ", why);
+    fl_message("No picture to export: %s.", why);
+}
+
+} // namespace
+
+void exportPicture() {
+    if (!mainUi.glWindow->fileLoaded) {
+        tellNoPicture("open a result first");
+        return;
+    }
+    // Taken before the chooser opens, so it shows the view as the user sees it.
+    const std::optional<zelvar::RgbImage> picture = captureScreen(viewCaptureArea());
+    const std::optional<std::string> png =
+        picture ? zelvar::pngBytes(*picture) : std::optional<std::string>();
+    if (!png) {
+        tellNoPicture("the view is not on the screen");
+        return;
+    }
+    const std::string chosen = chosenExportName("*.png", "view.png");
+    if (chosen.empty()) {
+        logLine("Picture export cancelled");
+        return;
+    }
+    const std::string destination = zelvar::withExtension(chosen, ".png");
+    writeExport("Picture", destination,
+                [&] { return reasonOf(zelvar::replaceWithBytes(*png, destination)); });
+}
