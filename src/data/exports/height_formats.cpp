@@ -27,10 +27,12 @@ std::size_t pointCount(const HeightGrid& grid) {
     return static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height);
 }
 
-// The shortest text that reads back as the same double, whatever the locale.
+// The shortest text that reads back as the same double, whatever the locale; in fixed notation
+// from 1e-4 to below 1e17, as printf's %g chooses.
 std::string shortest(double value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
     return {buffer, result.ptr};
 }
 
