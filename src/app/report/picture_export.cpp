@@ -9,12 +9,22 @@
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_ask.H>
+#include <FL/x.H>
 
 #include <optional>
 #include <string>
 
 namespace {
+
+// The menu that asked for the picture has closed, but the view has not yet drawn again what the
+// menu covered: the server's exposures of that area are waited for and handled first.
+void redrawWhatTheMenuCovered() {
+    fl_open_display();
+    XSync(fl_display, False);
+    Fl::check();
+}
 
 // Tells why there is no picture to export.
 void tellNoPicture(const char* why) {
@@ -30,6 +40,7 @@ void exportPicture() {
         return;
     }
     // Taken before the chooser opens, so it shows the view as the user sees it.
+    redrawWhatTheMenuCovered();
     const std::optional<zelvar::RgbImage> picture = captureScreen(viewCaptureArea());
     const std::optional<std::string> png =
         picture ? zelvar::pngBytes(*picture) : std::optional<std::string>();
