@@ -64,21 +64,29 @@ std::vector<LibraryVersion> libraryVersions() {
         // libpng reads the icons and logos; zlib unpacks the PNG data for it.
         {"libpng", PNG_LIBPNG_VER_STRING},
         {"zlib", ZLIB_VERSION},
-        // The glyphs of the texts, the picking of the profile's pins, the screenshots, the
-        // report's PDF and the measurement store.
-        {"FreeType", dotted({FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH})},
-        {"Bullet", dotted({btGetVersion() / 100, btGetVersion() % 100})},
-        jpegVersion(),
-        {"libHaru", HPDF_VERSION_TEXT},
-        {"SQLite", sqlite3_libversion()},
     };
+}
+
+std::vector<LibraryVersion> allLibraryVersions() {
+    std::vector<LibraryVersion> libraries = libraryVersions();
+    // The glyphs of the texts, the picking of the profile's pins, the screenshots, the report's
+    // PDF and the measurement store.
+    libraries.insert(libraries.end(),
+                     {
+                         {"FreeType", dotted({FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH})},
+                         {"Bullet", dotted({btGetVersion() / 100, btGetVersion() % 100})},
+                         jpegVersion(),
+                         {"libHaru", HPDF_VERSION_TEXT},
+                         {"SQLite", sqlite3_libversion()},
+                     });
+    return libraries;
 }
 
 std::string versionText() {
     std::string text = "zelvar-reader ";
     text += programVersion;
     text += '\n';
-    for (const LibraryVersion& library : libraryVersions()) {
+    for (const LibraryVersion& library : allLibraryVersions()) {
         text += library.name;
         text += ' ';
         text += library.version;
