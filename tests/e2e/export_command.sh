@@ -5,25 +5,11 @@
 # writes nothing on standard output. A result that cannot be read, a name whose extension names
 # no format and a destination that cannot be written each get the reason on standard error, a
 # non-zero status and no file written; a file that was there stays as it was.
-set -euo pipefail
+# shellcheck source=tests/e2e/command_lib.sh
+source "$(dirname "$0")/command_lib.sh"
 
-APP=$1
-WRITE_RESULTS=$2
 PYTHON=$3
 READER=$4
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$WORK"/out "$WORK"/err; do
-        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-"$WRITE_RESULTS" "$WORK/results" || fail "cannot write the results"
-cd "$WORK/results"
-unset DISPLAY WAYLAND_DISPLAY
 
 # run EXPECTED_STATUS ARGS...: the viewer's exit status must be EXPECTED_STATUS.
 run() {

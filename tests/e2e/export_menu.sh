@@ -19,26 +19,14 @@ SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 
 # The File menu opens with a click on its title: alt+f is the full-screen shortcut.
 file_menu() { pick_menu "$1" click "$main" 20 12; }
-# screen_area FILE: the view's capture area (the view without its five leftmost columns, and the
-# profile below it) as the screen shows it.
-screen_area() {
-    local x y
-    read -r x y _ <<<"$(geometry "$main")"
-    import -window root -crop "1125x775+$((x + 155))+$((y + 25))" +repage "$1"
-}
-has_colour() {
-    local count
-    count=$("$convert" "$1" -alpha off -fuzz 20% -fill white -opaque "$2" -fill black +opaque white \
-        -format "%[fx:mean*w*h]" info:)
-    awk -v n="$count" 'BEGIN { exit !(n > 20) }'
-}
-# picture_shows_screen PNG: the exported picture is a PNG of the capture area's size whose
-# pixels are those the screen shows.
+# picture_shows_screen PNG: the exported picture is a PNG of the capture area's size (the view
+# without its five leftmost columns, and the profile below it) whose pixels are those the screen
+# shows there.
 picture_shows_screen() {
     [ "$(identify -format "%m %w %h" "$1")" = "PNG 1125 775" ] ||
         fail "unexpected picture: $(identify "$1")"
     settle
-    screen_area "$WORK/screen.png"
+    screen_area "$WORK/screen.png" 155 25 1125 775
     same_picture "$1" "$WORK/screen.png" || fail "$1 is not what the screen shows"
 }
 offers() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q -x "$1"; }

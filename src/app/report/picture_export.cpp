@@ -4,7 +4,6 @@
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
-#include "platform/files.h"
 #include "platform/png_file.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
@@ -48,12 +47,10 @@ void exportPicture() {
         tellNoPicture("the view is not on the screen");
         return;
     }
-    const std::string chosen = chosenExportName("*.png", "view.png");
-    if (chosen.empty()) {
-        logLine("Picture export cancelled");
+    const std::string destination = chosenExportName("Picture", "*.png", "view.png", ".png");
+    if (destination.empty()) {
         return;
     }
-    const std::string destination = zelvar::withExtension(chosen, ".png");
     writeExport("Picture", destination,
                 [&] { return reasonOf(zelvar::replaceWithBytes(*png, destination)); });
 }

@@ -29,9 +29,9 @@ void exportHeights() {
         return;
     }
     const std::string destination = chosenExportName(
-        "Gwyddion Simple Field\t*.gsf\nCSV points\t*.csv\nNumPy array\t*.npy", "heights.gsf");
+        "Heights", "Gwyddion Simple Field\t*.gsf\nCSV points\t*.csv\nNumPy array\t*.npy",
+        "heights.gsf");
     if (destination.empty()) {
-        logLine("Heights export cancelled");
         return;
     }
     exportHeightsTo(destination);

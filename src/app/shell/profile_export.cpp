@@ -3,7 +3,6 @@
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
-#include "platform/files.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"
@@ -21,12 +20,10 @@ void exportProfile_cb(Fl_Widget*, void*) {
     }
     // Taken before the chooser opens, so it holds the curve the user sees.
     const std::string csv = view.profiler->profileCsv();
-    const std::string chosen = chosenExportName("*.csv", "profile.csv");
-    if (chosen.empty()) {
-        logLine("Profile export cancelled");
+    const std::string destination = chosenExportName("Profile", "*.csv", "profile.csv", ".csv");
+    if (destination.empty()) {
         return;
     }
-    const std::string destination = zelvar::withExtension(chosen, ".csv");
     writeExport("Profile", destination,
                 [&] { return reasonOf(zelvar::replaceWithBytes(csv, destination)); });
 }

@@ -3,6 +3,7 @@
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
+#include "platform/files.h"
 #include "platform/replace_file.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
@@ -21,14 +22,17 @@ void tellExportFailure(const std::string& what, const std::string& destination,
              zelvar::shownName(destination).c_str(), reason.c_str());
 }
 
-std::string chosenExportName(const char* filter, const char* preset) {
+std::string chosenExportName(const std::string& what, const char* filter, const char* preset,
+                             const char* extension) {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     chooser.filter(filter);
     chooser.preset_file(preset);
     if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') {
+        logLine(what, " export cancelled");
         return {};
     }
-    return chooser.filename();
+    return extension == nullptr ? chooser.filename()
+                                : zelvar::withExtension(chooser.filename(), extension);
 }
 
 void writeExport(const std::string& what, const std::string& destination,

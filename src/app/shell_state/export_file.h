@@ -7,8 +7,10 @@
 #include <system_error>
 
 // The name chosen in a save chooser that shows the files `filter` matches and starts with
-// `preset`; empty when cancelled.
-std::string chosenExportName(const char* filter, const char* preset);
+// `preset`, with `extension` appended unless the name ends in it (nothing appended without one);
+// empty, logged as "WHAT export cancelled", when the chooser is cancelled.
+std::string chosenExportName(const std::string& what, const char* filter, const char* preset,
+                             const char* extension = nullptr);
 
 // Writes an export to `destination` with `write`, which gives the reason it failed (empty when
 // written). A folder, FIFO or device is refused at once; an existing file is replaced only when
