@@ -33,7 +33,7 @@ int printStatistics(const zelvar::CommandLine& commandLine) {
 }
 
 // Nothing on standard output: the reader's progress lines are dropped there too.
-int exportHeights(const zelvar::CommandLine& commandLine) {
+int exportFromCommandLine(const zelvar::CommandLine& commandLine) {
     std::cout.setstate(std::ios::badbit);
     return zelvar::exportResultHeights(commandLine.output, commandLine.files.front(), std::cerr);
 }
@@ -44,7 +44,7 @@ std::optional<int> runWithoutWindow(const zelvar::CommandLine& commandLine) {
     case zelvar::CommandAction::stats:
         return printStatistics(commandLine);
     case zelvar::CommandAction::exportHeights:
-        return exportHeights(commandLine);
+        return exportFromCommandLine(commandLine);
     case zelvar::CommandAction::help:
         std::cout << zelvar::usageText() << std::flush;
         return 0;
