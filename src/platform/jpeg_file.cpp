@@ -67,9 +67,7 @@ std::error_code encode(std::FILE* file, const RgbImage& image) {
 } // namespace
 
 std::error_code writeJpeg(std::FILE* file, const RgbImage& image) {
-    const std::size_t expected =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {
+    if (!isWholePicture(image)) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     if (const std::error_code error = encode(file, image)) {

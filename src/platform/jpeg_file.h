@@ -1,18 +1,12 @@
 // Baseline JPEG files of RGB pictures (libjpeg), for the screenshots and the report's picture.
 #pragma once
 
+#include "platform/rgb_image.h"
+
 #include <cstdio>
 #include <system_error>
-#include <vector>
 
 namespace zelvar {
-
-// A picture as 8-bit red, green and blue per pixel, rows from the top.
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels; // width * height * 3 bytes
-};
 
 // Writes the picture to the open file as a baseline JPEG and flushes it. Nothing on success;
 // else why it failed: "Invalid argument" for an empty picture, the system's error of a write

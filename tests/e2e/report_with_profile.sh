@@ -40,19 +40,6 @@ no_child_at() {
     ! grep -q -x -F "$1" <<<"$(shown_children)" || fail "a window still at $1"
 }
 
-# screen_area FILE X Y W H: a part of the main window (window coordinates) as PNG.
-screen_area() {
-    local x y
-    read -r x y _ <<<"$(geometry "$main")"
-    import -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage "$1"
-}
-# has_colour FILE COLOUR: some pixels of about that colour.
-has_colour() {
-    local count
-    count=$("$convert" "$1" -alpha off -fuzz 20% -fill white -opaque "$2" -fill black +opaque white \
-        -format "%[fx:mean*w*h]" info:)
-    awk -v n="$count" 'BEGIN { exit !(n > 20) }'
-}
 # RMSE of two pictures of one size, as a share of the full range.
 difference() {
     compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'

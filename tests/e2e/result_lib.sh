@@ -32,6 +32,21 @@ view_shot() {
     import -window root -crop "1120x775+$((x + 160))+$((y + 25))" +repage "$1"
 }
 
+# screen_area FILE X Y W H: a part of the main window (window coordinates) as PNG.
+screen_area() {
+    local x y
+    read -r x y _ <<<"$(geometry "$(window_id "$MAIN_TITLE")")"
+    import -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage "$1"
+}
+
+# has_colour FILE COLOUR: some pixels of about that colour.
+has_colour() {
+    local count
+    count=$("$convert" "$1" -alpha off -fuzz 20% -fill white -opaque "$2" -fill black +opaque white \
+        -format "%[fx:mean*w*h]" info:)
+    awk -v n="$count" 'BEGIN { exit !(n > 20) }'
+}
+
 # settled_shot FILE: a view shot once the viewer has settled.
 settled_shot() {
     settle

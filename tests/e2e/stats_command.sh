@@ -3,23 +3,8 @@
 # on standard output, with nothing else; why a file cannot be read on standard error; every
 # other file still listed; exit status 1 when a file could not be read, 0 when all could, 2 for
 # a command line it cannot use.
-set -euo pipefail
-
-APP=$1
-WRITE_RESULTS=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$WORK"/out "$WORK"/err; do
-        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-"$WRITE_RESULTS" "$WORK/results" || fail "cannot write the results"
-cd "$WORK/results"
-unset DISPLAY WAYLAND_DISPLAY
+# shellcheck source=tests/e2e/command_lib.sh
+source "$(dirname "$0")/command_lib.sh"
 
 status=0
 "$APP" --stats slope.res truncated.res slope16.res >"$WORK/out" 2>"$WORK/err" || status=$?

@@ -4,7 +4,9 @@
 // be refused. flat.res is level; ridge.res rises to its middle column and falls again, so its two
 // sides hold the same heights and face different ways. huge.res is a valid 46340 x 46340 grid of
 // 16-bit samples, far too large to show; its samples are a hole in the file, so it takes no room on
-// disk.
+// disk. holes.res is a small grid of non-square pixels whose heights rise along both axes at
+// different rates and which has holes: heights that are not a number, infinite, or beyond the
+// float range.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -45,6 +48,25 @@ std::vector<double> heights(HeightAt heightAt) {
     return grid;
 }
 
+testsupport::ResFileContent holesFile() {
+    constexpr int32_t columns = 40;
+    constexpr int32_t rows = 30;
+    std::vector<double> grid;
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            grid.push_back(0.5 * column - 0.25 * row + 0.001 * column * row);
+        }
+    }
+    grid[2 * columns + 3] = std::numeric_limits<double>::quiet_NaN();
+    grid[5 * columns + 10] = std::numeric_limits<double>::infinity();
+    grid[7 * columns + 20] = 1e300;
+    grid[29 * columns + 39] = -std::numeric_limits<double>::infinity();
+    auto file = testsupport::doubleGridFile(columns, rows, grid);
+    file.pixelSizeX = 0.02;
+    file.pixelSizeY = 0.05;
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +95,7 @@ int main(int argc, char** argv) {
                                   testsupport::doubleGridFile(width, height, heights(flat)));
         testsupport::writeResFile(dir / "ridge.res",
                                   testsupport::doubleGridFile(width, height, heights(ridge)));
+        testsupport::writeResFile(dir / "holes.res", holesFile());
         testsupport::ResFileContent huge;
         huge.numType = testsupport::numTypeInt16;
         huge.width = huge.height = 46340;

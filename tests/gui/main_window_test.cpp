@@ -60,7 +60,9 @@ TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
     const std::vector<Expected> expected = {
         {"&File/&Open", FL_CTRL + 'o', 0},
         {"&File/&Save Copy as...", FL_CTRL + 's', 0},
-        {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
+        {"&File/&Export Profile...", 0, 0},
+        {"&File/Export &Heights...", 0, 0},
+        {"&File/Export &Picture...", 0, FL_MENU_DIVIDER},
         {"&File/&Quit", FL_CTRL + 'q', 0},
         {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
         {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},

@@ -1,12 +1,13 @@
-// The readout under the cursor and the Statistics window in the running shell, in a shell of
-// their own: the readout over known points of a ramp after the reset, off the surface and over a
-// hole; the window's values for the open grid, for the filtered grid while the filter is on, and
-// for a result opened later.
+// The readout under the cursor, the Statistics window and the heights export in the running
+// shell, in a shell of their own: the readout over known points of a ramp after the reset, off
+// the surface and over a hole; the window's values for the open grid, for the filtered grid while
+// the filter is on, and for a result opened later; the export of the grid the view shows.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/shell/cursor_readout.h"
+#include "app/shell/heights_export.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_state/main_ui.h"
@@ -26,7 +27,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -264,6 +268,68 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
     EXPECT_EQ(shownValues(), expectedValues(heights.data(), heights.size()));
     statisticsWindow->hide();
     settle();
+}
+
+// The heights of a NumPy file the export wrote: the float64 values after its header.
+std::vector<double> npyHeights(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() < 10) {
+        return {};
+    }
+    const std::size_t start = 10 + static_cast<unsigned char>(bytes[8]) +
+                              256 * static_cast<std::size_t>(static_cast<unsigned char>(bytes[9]));
+    std::vector<double> heights((bytes.size() - std::min(start, bytes.size())) / sizeof(double));
+    std::memcpy(heights.data(), bytes.data() + start, heights.size() * sizeof(double));
+    return heights;
+}
+
+// The grid with NaN wherever the view draws no height.
+std::vector<double> drawable(const double* heights, std::size_t count) {
+    std::vector<double> kept(heights, heights + count);
+    for (double& height : kept) {
+        if (!zelvar::isDrawableHeight(height)) {
+            height = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return kept;
+}
+
+void expectSameHeights(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (std::isnan(want[i])) {
+            EXPECT_TRUE(std::isnan(got[i])) << i;
+        } else {
+            EXPECT_EQ(got[i], want[i]) << i;
+        }
+    }
+}
+
+TEST(HeightsExport, WritesTheGridTheViewShowsOpenOrFiltered) {
+    const testsupport::TempFolder folder;
+    open(writeRamp(folder.file("ramp.res")));
+    const GLWindow& view = *mainUi.glWindow;
+    const std::size_t samples = std::size_t{rampWidth} * rampHeight;
+    exportHeightsTo(folder.file("open.npy").string());
+    const std::vector<double> open = npyHeights(folder.file("open.npy"));
+    expectSameHeights(open, drawable(view.res.heights.get(), samples));
+
+    filterControls.passButtons[0]->value(1);
+    filterControls.l1Input->value("0.2");
+    pick("&Options/&Filter");
+    ASSERT_TRUE(view.filterOn);
+    exportHeightsTo(folder.file("filtered.npy").string());
+    const std::vector<double> filtered = npyHeights(folder.file("filtered.npy"));
+    expectSameHeights(filtered, drawable(view.filteredHeights.heights.get(), samples));
+    EXPECT_NE(filtered[0], open[0]);
+    // The hole stays a hole in the filtered surface.
+    EXPECT_TRUE(std::isnan(filtered[std::size_t{holeFirst - 20} * rampWidth + holeFirst]));
+
+    pick("&Options/&Filter");
+    ASSERT_FALSE(view.filterOn);
+    exportHeightsTo(folder.file("again.npy").string());
+    expectSameHeights(npyHeights(folder.file("again.npy")), open);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct LineCase {
     CommandAction action;
     std::vector<std::string> files;
     std::string error;
+    std::string output = "";
 };
 
 TEST(CommandLine, TellsTheActionAndTheFiles) {
@@ -32,6 +33,34 @@ TEST(CommandLine, TellsTheActionAndTheFiles) {
         {{"-x.res", "--unknown"}, CommandAction::view, {"-x.res", "--unknown"}, ""},
         {{"--stats", "--", "--stats"}, CommandAction::stats, {"--stats"}, ""},
         {{"--stats"}, CommandAction::stats, {}, "--stats needs at least one file"},
+        // --export takes the next argument as its output, whatever it looks like.
+        {{"--export", "o.npy", "a.res"}, CommandAction::exportHeights, {"a.res"}, "", "o.npy"},
+        {{"a.res", "--export", "--stats"}, CommandAction::exportHeights, {"a.res"}, "", "--stats"},
+        {{"--export", "o.npy"},
+         CommandAction::exportHeights,
+         {},
+         "--export needs an output name and one file",
+         "o.npy"},
+        {{"--export"},
+         CommandAction::exportHeights,
+         {},
+         "--export needs an output name and one file"},
+        {{"--export", "o.gsf", "a.res", "b.res"},
+         CommandAction::exportHeights,
+         {"a.res", "b.res"},
+         "--export needs an output name and one file",
+         "o.gsf"},
+        {{"--export", "o.gsf", "a.res", "--stats"},
+         CommandAction::exportHeights,
+         {"a.res"},
+         "--export and --stats cannot be given together",
+         "o.gsf"},
+        {{"--help"}, CommandAction::help, {}, ""},
+        {{"--version", "a.res"}, CommandAction::version, {"a.res"}, ""},
+        {{"--help", "--version"},
+         CommandAction::help,
+         {},
+         "--help and --version cannot be given together"},
     };
     for (const LineCase& c : cases) {
         const zelvar::CommandLine line = zelvar::parseCommandLine(c.arguments);
@@ -42,6 +71,7 @@ TEST(CommandLine, TellsTheActionAndTheFiles) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.files, c.files) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
+        EXPECT_EQ(line.output, c.output) << shown;
     }
 }
 

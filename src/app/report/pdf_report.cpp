@@ -10,11 +10,9 @@
 #include "data/records/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
-#include "view/gl_view/profiler.h"
 
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Native_File_Chooser.H>
-#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
 #include <optional>
@@ -22,24 +20,7 @@
 
 namespace {
 
-// The view lies at x 150 in the main window; the capture leaves out its five leftmost columns.
-constexpr int captureLeft = 155;
-constexpr int captureTop = 25;
 constexpr int dividerLength = 73;
-
-// The view's area on the screen, with the profile window below it while that is shown.
-struct CaptureArea {
-    int left, top, right, bottom;
-};
-
-CaptureArea captureArea() {
-    const Fl_Window& main = *mainUi.mainWindow;
-    const GLWindow& view = *mainUi.glWindow;
-    const int left = main.x_root() + captureLeft;
-    const int top = main.y_root() + captureTop;
-    const int profile = view.profilerShown ? view.profiler->h() : 0;
-    return {left, top, left + view.w() - 5, top + view.h() + profile};
-}
 
 // The name the user chose in a save chooser of PDF files; empty when cancelled.
 std::string chosenReportName() {
@@ -121,10 +102,9 @@ void pdfReport_cb(Fl_Widget*, void*) {
     writeDebugLog("Finished writing to Page_1");
 
     // Taken before any dialog opens, so it shows the view as the user sees it.
-    const CaptureArea area = captureArea();
+    const CaptureArea area = viewCaptureArea();
     writeDebugLog("Taking Screenshot");
-    const zelvar::SavedScreenshot shot =
-        takeScreenshot(area.left, area.top, area.right, area.bottom);
+    const zelvar::SavedScreenshot shot = takeScreenshot(area);
     writeDebugLog("Loading screenshot from JPEG...");
     std::optional<zelvar::SavedScreenshot> missingPicture;
     if (shot.error || !document->drawPicture(shot.path)) {

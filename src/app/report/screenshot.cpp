@@ -1,11 +1,16 @@
 #include "app/report/screenshot.h"
 
+#include "app/report/clipboard_picture.h"
 #include "app/report_rules/debug_log.h"
 #include "app/report_rules/report_texts.h"
 #include "app/shell_rules/output_folders.h"
+#include "app/shell_state/main_ui.h"
 #include "platform/jpeg_file.h"
+#include "view/gl_view/gl_window.h"
+#include "view/gl_view/profiler.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <algorithm>
@@ -15,6 +20,10 @@
 #include <optional>
 
 namespace {
+
+// The view lies at x 150 in the main window; the capture leaves out its five leftmost columns.
+constexpr int captureLeft = 155;
+constexpr int captureTop = 25;
 
 struct ImageDeleter {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -32,8 +41,22 @@ unsigned char channel(unsigned long pixel, unsigned long mask) {
     return static_cast<unsigned char>(value * 255 / largest);
 }
 
-// What the X server shows in the rectangle (GL windows included), clipped to the screen.
-std::optional<zelvar::RgbImage> captureScreen(int left, int top, int width, int height) {
+} // namespace
+
+CaptureArea viewCaptureArea() {
+    const Fl_Window& main = *mainUi.mainWindow;
+    const GLWindow& view = *mainUi.glWindow;
+    const int left = main.x_root() + captureLeft;
+    const int top = main.y_root() + captureTop;
+    const int profile = view.profilerShown ? view.profiler->h() : 0;
+    return {left, top, left + view.w() - 5, top + view.h() + profile};
+}
+
+std::optional<zelvar::RgbImage> captureScreen(const CaptureArea& area) {
+    const int left = std::min(area.left, area.right);
+    const int top = std::min(area.top, area.bottom);
+    const int width = std::abs(area.right - area.left);
+    const int height = std::abs(area.bottom - area.top);
     fl_open_display();
     // Frames still on their way to the server belong in the picture.
     Fl::flush();
@@ -67,15 +90,11 @@ std::optional<zelvar::RgbImage> captureScreen(int left, int top, int width, int 
     return picture;
 }
 
-} // namespace
-
-zelvar::SavedScreenshot takeScreenshot(int left, int top, int right, int bottom) {
+zelvar::SavedScreenshot takeScreenshot(const CaptureArea& area) {
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
-    const std::optional<zelvar::RgbImage> picture =
-        captureScreen(left, top, std::abs(right - left), std::abs(bottom - top));
+    const std::optional<zelvar::RgbImage> picture = captureScreen(area);
     if (picture) {
-        // The toolkit keeps its own copy for whoever pastes it.
-        Fl::copy_image(picture->pixels.data(), picture->width, picture->height, 1);
+        offerOnClipboard(*picture);
     }
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);

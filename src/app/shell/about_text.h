@@ -4,6 +4,9 @@
 // the libraries the program is built with (about_libraries.h).
 extern const char* const aboutCreditsBody;
 
+// The program's version number, as the About window and --version give it.
+extern const char* const programVersion;
+
 // Release date and version number.
 extern const char* const aboutVersion;
 

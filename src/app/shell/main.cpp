@@ -1,8 +1,10 @@
+#include "app/shell/about_libraries.h"
 #include "app/shell/loop_signals.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell_rules/command_line.h"
+#include "app/shell_rules/export_command.h"
 #include "app/shell_rules/statistics_table.h"
 #include "app/shell_state/main_ui.h"
 #include "database/pages/database_panel.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,6 +30,31 @@ int printStatistics(const zelvar::CommandLine& commandLine) {
     std::ostream table(std::cout.rdbuf());
     std::cout.setstate(std::ios::badbit);
     return zelvar::printStatisticsTable(commandLine.files, table, std::cerr);
+}
+
+// Nothing on standard output: the reader's progress lines are dropped there too.
+int exportFromCommandLine(const zelvar::CommandLine& commandLine) {
+    std::cout.setstate(std::ios::badbit);
+    return zelvar::exportResultHeights(commandLine.output, commandLine.files.front(), std::cerr);
+}
+
+// The command-line modes that need no window, or nothing when the viewer is to start.
+std::optional<int> runWithoutWindow(const zelvar::CommandLine& commandLine) {
+    switch (commandLine.action) {
+    case zelvar::CommandAction::stats:
+        return printStatistics(commandLine);
+    case zelvar::CommandAction::exportHeights:
+        return exportFromCommandLine(commandLine);
+    case zelvar::CommandAction::help:
+        std::cout << zelvar::usageText() << std::flush;
+        return 0;
+    case zelvar::CommandAction::version:
+        std::cout << versionText() << std::flush;
+        return 0;
+    case zelvar::CommandAction::view:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -46,8 +74,8 @@ int main(int argc, char** argv) {
         std::cerr << "zelvar-reader: " << commandLine.error << std::endl;
         return 2;
     }
-    if (commandLine.action == zelvar::CommandAction::stats) {
-        return printStatistics(commandLine);
+    if (const std::optional<int> status = runWithoutWindow(commandLine)) {
+        return *status;
     }
     const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
     std::cout << "EXE DIRECTORY: " << programPath << std::endl;

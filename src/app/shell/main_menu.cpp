@@ -2,8 +2,10 @@
 
 #include "app/connection_window/configuration_manager.h"
 #include "app/filter_dialogs/filter_window.h"
+#include "app/report/picture_export.h"
 #include "app/settings/settings_window.h"
 #include "app/shell/edit_heatmap_window.h"
+#include "app/shell/heights_export.h"
 #include "app/shell/open_action.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
@@ -36,7 +38,9 @@ constexpr FixedItem fixedItems[] = {
     {"&File/&Open", FL_CTRL + 'o', 0},
     {databasePath, 0, 0},
     {"&File/&Save Copy as...", FL_CTRL + 's', 0},
-    {"&File/&Export Profile...", 0, FL_MENU_DIVIDER},
+    {"&File/&Export Profile...", 0, 0},
+    {"&File/Export &Heights...", 0, 0},
+    {"&File/Export &Picture...", 0, FL_MENU_DIVIDER},
     {"&File/&Quit", FL_CTRL + 'q', 0},
     {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
     {axisKeyPath, 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
@@ -140,6 +144,12 @@ void menu_cb(Fl_Widget* widget, void*) {
     }
     if (label == "&Export Profile...") {
         exportProfile_cb(widget, nullptr);
+    }
+    if (label == "Export &Heights...") {
+        exportHeights();
+    }
+    if (label == "Export &Picture...") {
+        exportPicture();
     }
     if (label == "About") {
         aboutWindow->show();

@@ -2,26 +2,58 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace zelvar {
 
 namespace {
 
+constexpr std::size_t anyNumber = std::numeric_limits<std::size_t>::max();
+
 struct Option {
     std::string_view name;
     CommandAction action;
-    bool needsFiles;
+    bool takesOutput; // the next argument is the option's output
+    std::size_t leastFiles;
+    std::size_t mostFiles;
+    std::string_view needs;     // said when the files (or the output) do not fit
+    std::string_view arguments; // for --help: what follows the option
+    std::string_view does;      // for --help
 };
 
 // One row per option; an option that sets an action takes the files of the command line.
-constexpr std::array<Option, 1> options = {{
-    {"--stats", CommandAction::stats, true},
+constexpr std::array<Option, 4> options = {{
+    {"--stats", CommandAction::stats, false, 1, anyNumber, "needs at least one file", "FILE...",
+     "print the statistics of each result as CSV, without a window"},
+    {"--export", CommandAction::exportHeights, true, 1, 1, "needs an output name and one file",
+     "OUT FILE",
+     "write the heights of the result FILE to OUT (.gsf, .csv or .npy), without a window"},
+    {"--help", CommandAction::help, false, 0, anyNumber, "", "", "print this text"},
+    {"--version", CommandAction::version, false, 0, anyNumber, "", "",
+     "print the version and the libraries' versions"},
 }};
+
+// The column where --help's explanations start.
+constexpr std::size_t usageColumn = 22;
 
 const Option* optionNamed(std::string_view argument) {
     const auto found = std::ranges::find(options, argument, &Option::name);
     return found == options.end() ? nullptr : &*found;
+}
+
+bool filesFit(const Option& option, const CommandLine& line) {
+    return line.files.size() >= option.leastFiles && line.files.size() <= option.mostFiles;
+}
+
+// "  CALL", padded to the column of the explanations, then what it does.
+std::string explainedLine(std::string_view call, std::string_view does) {
+    std::string line = "  ";
+    line += call;
+    line.append(usageColumn - std::min(line.size(), usageColumn - 1), ' ');
+    line += does;
+    line += '\n';
+    return line;
 }
 
 } // namespace
@@ -30,8 +62,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     CommandLine line;
     const Option* chosen = nullptr;
     bool optionsEnded = false;
-    for (const char* argument : arguments) {
-        const std::string_view text = argument == nullptr ? "" : argument;
+    bool outputMissing = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view text = arguments[i] == nullptr ? "" : arguments[i];
         const Option* option = optionsEnded ? nullptr : optionNamed(text);
         if (!optionsEnded && text == "--") {
             optionsEnded = true;
@@ -43,12 +76,31 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
         } else {
             chosen = option;
             line.action = option->action;
+            if (option->takesOutput) {
+                outputMissing = i + 1 == arguments.size() || arguments[i + 1] == nullptr;
+                line.output = outputMissing ? "" : arguments[++i];
+            }
         }
     }
-    if (line.error.empty() && chosen != nullptr && chosen->needsFiles && line.files.empty()) {
-        line.error = std::string(chosen->name) + " needs at least one file";
+    if (line.error.empty() && chosen != nullptr && (outputMissing || !filesFit(*chosen, line))) {
+        line.error = std::string(chosen->name) + " " + std::string(chosen->needs);
     }
     return line;
+}
+
+std::string usageText() {
+    std::string synopsis = "Usage: zelvar-reader [FILE]\n";
+    std::string explained = "\n" + explainedLine("FILE", "open the result FILE in the viewer");
+    for (const Option& option : options) {
+        std::string call(option.name);
+        if (!option.arguments.empty()) {
+            call += ' ';
+            call += option.arguments;
+        }
+        synopsis += "       zelvar-reader " + call + '\n';
+        explained += explainedLine(call, option.does);
+    }
+    return synopsis + explained;
 }
 
 } // namespace zelvar

@@ -1,0 +1,59 @@
+#include "app/shell/heights_export.h"
+
+#include "app/shell_state/export_file.h"
+#include "app/shell_state/main_ui.h"
+#include "data/exports/height_export.h"
+#include "data/records/log_line.h"
+#include "view/gl_view/gl_window.h"
+
+#include <FL/fl_ask.H>
+
+#include <filesystem>
+#include <span>
+
+namespace {
+
+bool resultOpen() {
+    if (mainUi.glWindow->fileLoaded) {
+        return true;
+    }
+    logLine("No heights to export");
+    fl_message("No heights to export: open a result first.");
+    return false;
+}
+
+} // namespace
+
+void exportHeights() {
+    if (!resultOpen()) {
+        return;
+    }
+    const std::string destination = chosenExportName(
+        "Heights", "Gwyddion Simple Field\t*.gsf\nCSV points\t*.csv\nNumPy array\t*.npy",
+        "heights.gsf");
+    if (destination.empty()) {
+        return;
+    }
+    exportHeightsTo(destination);
+}
+
+void exportHeightsTo(const std::string& destination) {
+    if (!resultOpen()) {
+        return;
+    }
+    if (!zelvar::heightFormatOf(destination)) {
+        tellExportFailure("Heights", destination, zelvar::unknownHeightFormatText);
+        return;
+    }
+    const GLWindow& view = *mainUi.glWindow;
+    // Shared with the view, so a filter applied meanwhile cannot free it under the export.
+    const FilteredHeights shown = view.shownGrid();
+    const auto points = static_cast<std::size_t>(shown.width) * shown.height;
+    const zelvar::HeightGrid grid{std::span<const double>(shown.heights.get(), points),
+                                  shown.width,
+                                  shown.height,
+                                  view.res.pixelSizeX,
+                                  view.res.pixelSizeY,
+                                  std::filesystem::path(view.filePath).filename().string()};
+    writeExport("Heights", destination, [&] { return zelvar::exportHeights(grid, destination); });
+}
