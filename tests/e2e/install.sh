@@ -50,7 +50,7 @@ desktop update-desktop-database "$SHARE/applications" || fail "update-desktop-da
 result_type=application/x-zelvar-result
 cp "$RESULTS/slope.res" "$WORK/renamed.dat"
 printf 'not a result, only named like one\n' >"$WORK/text.res"
-head -c 4096 /dev/urandom >"$WORK/random.res"
+cp "$SHARE/icons/hicolor/256x256/apps/zelvar-reader.png" "$WORK/picture.res"
 # The number type of a result, then a negative width: no result has one.
 { printf '\371\377\377\377\377\377\377\377'; head -c 1000 /dev/zero; } >"$WORK/negative.res"
 printf '[gd_resource type="Resource" format=3]\n' >"$WORK/engine.res"
@@ -66,7 +66,7 @@ $RESULTS/slope.res result
 $RESULTS/slope16.res result
 $WORK/renamed.dat result
 $WORK/text.res other
-$WORK/random.res other
+$WORK/picture.res other
 $WORK/negative.res other
 $WORK/engine.res other
 CASES
