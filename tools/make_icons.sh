@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the program's icons and logos into resources/: white text and simple shapes on a
-# transparent background, so they read well on the black, white-outlined buttons. Each icon is
-# sized to sit inside the button that shows it at its own size.
+# Draws the program's icons and logos into resources/ and its desktop icons into desktop/icons/:
+# white text and simple shapes on a transparent background, so they read well on the black,
+# white-outlined buttons. Each icon is sized to sit inside the button that shows it at its own
+# size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -102,11 +103,24 @@ shape delete_schema.png 46x46 -draw "rectangle 8,9 38,12" -draw "rectangle 19,5 
     -draw "polygon 11,15 35,15 32,42 14,42" -fill black -draw "rectangle 16,19 18,38" \
     -draw "rectangle 22,19 24,38" -draw "rectangle 28,19 30,38"
 
-# Window icon.
-"$convert" -size 48x48 xc:none -fill black -stroke white -strokewidth 2 \
-    -draw "roundrectangle 1,1 46,46 8,8" -stroke none -font "$bold" -pointsize 34 -fill white \
-    -gravity center -annotate +0+0 "Z" -strip -define png:exclude-chunks=date,time \
-    "PNG32:$icons/ZLVQico.png"
+# The application's icon at SIZE pixels: a white-outlined black tile with a "Z". The window
+# shows it at 48, which is also the desktop's smallest size; menus and file managers take the
+# larger ones.
+app_icon() {
+    local size=$1 file=$2
+    local stroke=$((size / 24)) corner=$((size / 6)) points=$((size * 34 / 48))
+    local near=$((stroke / 2))
+    local far=$((size - 1 - near))
+    "$convert" -size "${size}x$size" xc:none -fill black -stroke white -strokewidth "$stroke" \
+        -draw "roundrectangle $near,$near $far,$far $corner,$corner" -stroke none \
+        -font "$bold" -pointsize "$points" -fill white -gravity center -annotate +0+0 "Z" \
+        -strip -define png:exclude-chunks=date,time "PNG32:$file"
+}
+app_icon 48 "$icons/ZLVQico.png"
+mkdir -p desktop/icons
+for size in 128 256; do
+    app_icon "$size" "desktop/icons/zelvar-reader-$size.png"
+done
 
 # Wordmarks.
 wordmark() {

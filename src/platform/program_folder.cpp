@@ -1,6 +1,7 @@
 #include "platform/program_folder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +25,19 @@ std::string programPath(const char* argv0, const char* selfLink) {
 std::string programFolder(std::string_view path) {
     const size_t cut = path.find_last_of("/\\");
     return std::string(cut == std::string_view::npos ? path : path.substr(0, cut));
+}
+
+std::string resourceFolder(const std::string& programFolder, std::string_view installedData) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory(fs::path(programFolder) / "resources", ignored)) {
+        return programFolder;
+    }
+    const fs::path installed = (fs::path(programFolder) / installedData).lexically_normal();
+    if (fs::is_directory(installed / "resources", ignored)) {
+        return installed.string();
+    }
+    return programFolder;
 }
 
 std::string resourcePath(std::string_view folder, std::string_view relative) {

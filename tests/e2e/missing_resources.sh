@@ -19,11 +19,6 @@ expect_exit 0
 [ "$(count_lines "EXE DIRECTORY: $WORK/bare/zelvar-reader")" -eq 1 ] ||
     fail "the program path is not the copy's"
 
-# Dark pixels in the view's top-left corner, where the file name stands.
-name_corner_dark() {
-    "$convert" "$1" -crop 300x40+0+0 +repage -fx "max(r, max(g, b)) < 0.1 ? 1 : 0" \
-        -format "%[fx:int(mean*w*h+0.5)]" info:
-}
 # 1 when the colour key's top end, just below its top edge, is red.
 key_top_red() {
     "$convert" "$1" -crop 1x1+978+119 +repage -fx "r > 0.8 && g < 0.2 && b < 0.2 ? 1 : 0" \

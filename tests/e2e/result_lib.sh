@@ -53,6 +53,12 @@ settled_shot() {
     view_shot "$1"
 }
 
+# Dark pixels in a view shot's top-left corner, where the file name stands.
+name_corner_dark() {
+    "$convert" "$1" -crop 300x40+0+0 +repage -fx "max(r, max(g, b)) < 0.1 ? 1 : 0" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
 same_picture() {
     [ "$("$convert" "$1" "$2" -compose difference -composite -format "%[fx:maxima]" info:)" = 0 ]
 }

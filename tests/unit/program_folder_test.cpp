@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,43 @@ TEST(ResourcePathTest, LeavesBackslashesOfTheFolderAlone) {
     // A folder name may itself hold a backslash on Linux; only the resource part is converted.
     EXPECT_EQ(zelvar::resourcePath("/tmp/odd\\name", "\\resources\\Logos\\PNG\\logo.png"),
               "/tmp/odd\\name/resources/Logos/PNG/logo.png");
+}
+
+TEST(ResourceFolderTest, PrefersTheProgramsOwnFolderThenTheInstalledDataFolder) {
+    // Each case lays out a tree under a temporary folder: the folders that hold "resources".
+    struct Case {
+        const char* name;
+        std::vector<std::string> withResources;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"build tree", {"bin"}, "bin"},
+        {"installed", {"share/zelvar-reader"}, "share/zelvar-reader"},
+        {"both: the program's own wins", {"bin", "share/zelvar-reader"}, "bin"},
+        {"neither", {}, "bin"},
+        {"a data folder elsewhere does not count", {"share/other"}, "bin"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder root;
+        std::filesystem::create_directories(root.file("bin"));
+        for (const std::string& folder : c.withResources) {
+            std::filesystem::create_directories(root.path() / folder / "resources");
+        }
+        EXPECT_EQ(zelvar::resourceFolder(root.file("bin").string(), "../share/zelvar-reader"),
+                  (root.path() / c.expected).string())
+            << c.name;
+    }
+}
+
+TEST(ResourceFolderTest, AFileNamedResourcesIsNotAFolder) {
+    testsupport::TempFolder root;
+    std::filesystem::create_directories(root.file("bin"));
+    std::filesystem::create_directories(root.path() / "share/zelvar-reader/resources");
+    std::FILE* file = std::fopen(root.file("bin/resources").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(zelvar::resourceFolder(root.file("bin").string(), "../share/zelvar-reader"),
+              (root.path() / "share/zelvar-reader").string());
 }
 
 TEST(ProgramPathTest, ReadsTheSelfLinkWhenItExists) {

@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
     }
     const std::string programPath = zelvar::programPath(argc > 0 ? argv[0] : nullptr);
     std::cout << "EXE DIRECTORY: " << programPath << std::endl;
-    exeDirectory = zelvar::programFolder(programPath);
+    // Installed, the resources lie in the data folder of the prefix rather than beside the program.
+    exeDirectory =
+        zelvar::resourceFolder(zelvar::programFolder(programPath), ZELVAR_INSTALLED_DATA);
+    std::cout << "RESOURCE DIRECTORY: " << exeDirectory << std::endl;
 
     std::cout << "Set-up display variables" << std::endl;
     // The program holds the database panel, which builds on the shell: the menu gets its way
