@@ -3,13 +3,17 @@
 // statements pasted together, on the server's side of the quoting.
 #include "database/store/store_choice.h"
 #include "database/store/store_folders.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/store_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <libpq-fe.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +174,85 @@ TEST(StoreSetting, TheVariableWinsOverTheSavedSetting) {
     EXPECT_EQ(zelvar::chosenStore(), "postgresql://station@h/d");
     const testsupport::ScopedVariable chosen("ZELVAR_STORE", "service=other");
     EXPECT_EQ(zelvar::chosenStore(), "service=other");
+}
+
+// A server of the test's own, which it stops and starts again.
+class OwnServer {
+  public:
+    OwnServer() { EXPECT_EQ(control("start"), 0); }
+    ~OwnServer() { control("stop"); }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+    int control(const std::string& action) {
+        const std::string command =
+            std::string(ZELVAR_STORE_SERVER_SCRIPT) + " " + action + " " + state.string();
+        return std::system(command.c_str());
+    }
+    std::string folder() const {
+        std::ifstream in(state);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    std::string uri() const { return "postgresql:///postgres?host=" + folder() + "&user=postgres"; }
+
+  private:
+    testsupport::TempFolder temp;
+    std::filesystem::path state = temp.path() / "state";
+};
+
+TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
+    const testsupport::TempFolder projectsTemp;
+    const testsupport::ScopedVariable projects("ZELVAR_PROJECTS_DIR", projectsTemp.path().string());
+    OwnServer own;
+    MeasurementDatabase store;
+    store.useStore(own.uri());
+    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
+
+    // Stopped while an action waits for a lock another station holds.
+    PGconn* other = PQconnectdb(own.uri().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
+    StoreFault interrupted;
+    std::thread action([&] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
+    // The action is waiting once the server shows a session waiting for that lock.
+    bool waiting = false;
+    for (int tries = 0; tries < 100000 && !waiting; ++tries) {
+        PGresult* found = PQexec(other, "SELECT 1 FROM pg_stat_activity WHERE wait_event_type = "
+                                        "'Lock' AND application_name = 'zelvar-reader';");
+        waiting = PQntuples(found) == 1;
+        PQclear(found);
+    }
+    ASSERT_TRUE(waiting);
+    // The server goes while the other station still holds the lock.
+    ASSERT_EQ(own.control("pause"), 0);
+    PQfinish(other);
+    action.join();
+    EXPECT_EQ(interrupted,
+              "Error, the connection to the database server was lost: nothing was saved.");
+
+    // Away: every page action says so and the program goes on.
+    testing::internal::CaptureStdout();
+    const StoredNames listed = store.listSchemaNames();
+    const StoreFault created = store.createProject("New");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(listed.names.empty());
+    ASSERT_TRUE(listed.fault);
+    EXPECT_TRUE(listed.fault->starts_with("Error, the database server cannot be reached: "))
+        << *listed.fault;
+    EXPECT_EQ(created, listed.fault);
+
+    // Back: the next action works, and the interrupted one left nothing behind.
+    ASSERT_EQ(own.control("resume"), 0);
+    EXPECT_EQ(store.createProject("New"), std::nullopt);
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"Kept"});
+    EXPECT_EQ(store.listProjects().names, Texts{"New"});
+
+    // A login the server refuses.
+    store.useStore("postgresql:///postgres?host=" + own.folder() + "&user=nobody");
+    const StoreFault refused = store.insertSchema({"a"}, "S");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->starts_with("Error, the database server refused the login: ")) << *refused;
 }
 
 } // namespace

@@ -74,11 +74,10 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
     if (auto refusal = projectNameRefusal(name)) {
         return refusal;
     }
-    StoreFault claimRefusal;
     auto failure = operation([&] {
         // The place is claimed first: an existing project is never taken for a new one.
-        if ((claimRefusal = link().claimProject(name))) {
-            fault = claimRefusal;
+        if (auto refusal = link().claimProject(name)) {
+            fault = fault.value_or(*refusal);
             return;
         }
         openProject(name);
@@ -151,7 +150,7 @@ StoreFault MeasurementDatabase::deleteProject(std::string_view name) {
     }
     auto failure = operation([&] {
         if (auto refusal = link().deleteProject(name)) {
-            fault = refusal;
+            fault = fault.value_or(*refusal);
         }
     });
     if (!failure) {
@@ -164,7 +163,9 @@ StoredNames MeasurementDatabase::listProjects() {
     StoredNames listed;
     listed.fault = operation([&] {
         listed = link().projectNames();
-        fault = listed.fault;
+        if (!fault) {
+            fault = listed.fault;
+        }
     });
     for (const std::string& name : listed.names) {
         logLine("Found Database: ", name, ".db");
