@@ -61,12 +61,8 @@ struct ProjectsFolder {
     std::string path;
 };
 
-void listBatches(benchmark::State& state) {
-    static const ProjectsFolder folder;
-    const auto batches = static_cast<int>(state.range(0));
-    const auto times = static_cast<int>(state.range(1));
-    MeasurementDatabase store;
-    store.currentProject = writeProject(batches);
+// Lists the store's current project `times` times per iteration, as the browser does.
+void listTimes(benchmark::State& state, MeasurementDatabase& store, int batches, int times) {
     const bench::QuietCout quiet;
     for (auto _ : state) {
         for (int k = 0; k < times; ++k) {
@@ -80,6 +76,15 @@ void listBatches(benchmark::State& state) {
     if (store.batches.size() != static_cast<std::size_t>(batches)) {
         state.SkipWithError("the summary did not list every batch");
     }
+}
+
+void listBatches(benchmark::State& state) {
+    static const ProjectsFolder folder;
+    const auto batches = static_cast<int>(state.range(0));
+    const auto times = static_cast<int>(state.range(1));
+    MeasurementDatabase store;
+    store.currentProject = writeProject(batches);
+    listTimes(state, store, batches, times);
 }
 
 // A PostgreSQL server in a temporary folder for the run, stopped at its end.
@@ -150,17 +155,7 @@ void listBatchesOnServer(benchmark::State& state) {
     MeasurementDatabase store;
     store.useStore(server.uri);
     store.currentProject = writeServerProject(server.uri, batches);
-    const bench::QuietCout quiet;
-    for (auto _ : state) {
-        for (std::vector<std::string>* column : store.batchColumns()) {
-            column->clear();
-        }
-        store.loadBatchSummary(zelvar::batchSummaryStatement);
-        benchmark::DoNotOptimize(store.batches.data());
-    }
-    if (store.batches.size() != static_cast<std::size_t>(batches)) {
-        state.SkipWithError("the summary did not list every batch");
-    }
+    listTimes(state, store, batches, 1);
 }
 
 // 10,000 batches once against 1,000 batches ten times.

@@ -22,6 +22,8 @@ constexpr std::string_view masterSchema = "zelvar";
 constexpr std::string_view projectPrefix = "project:";
 // PostgreSQL keeps this many bytes of a name and cuts the rest silently.
 constexpr std::size_t longestName = 63;
+constexpr const char* nameTooLong =
+    "Error, the project's name is too long for the database server: at most 55 bytes.";
 // The key of the advisory lock the store's writes take.
 constexpr const char* writeLock = "SELECT pg_advisory_xact_lock(7294061);";
 // What a server that does not answer may cost the GUI: seconds for the connection, then
@@ -106,8 +108,7 @@ class PostgresConnection final : public StoreConnection {
         }
         const std::string schema = project ? schemaOf(*project) : std::string(masterSchema);
         if (schema.size() > longestName) {
-            return refuse("Error, the project's name is too long for the database server: at "
-                          "most 55 bytes.");
+            return refuse(nameTooLong);
         }
         const auto quoted = quotedIdentifier(schema);
         return run("SET LOCAL search_path TO " + quoted.value_or("") + ";", {}) != nullptr;
@@ -183,19 +184,7 @@ class PostgresConnection final : public StoreConnection {
     }
 
     StoreFault claimProject(std::string_view name) override {
-        const std::string schema = schemaOf(name);
-        if (schema.size() > longestName) {
-            return "Error, the project's name is too long for the database server: at most 55 "
-                   "bytes.";
-        }
-        if (!takeWriteLock()) {
-            return lastFault;
-        }
-        const Result made = run("CREATE SCHEMA " + quotedIdentifier(schema).value_or("") + ";", {});
-        if (made == nullptr && existingSchema) {
-            return projectExistsText;
-        }
-        return made == nullptr ? lastFault : std::nullopt;
+        return changeProjectSchema(name, "CREATE SCHEMA ", ";", existingSchema, projectExistsText);
     }
 
     void releaseProject(std::string_view) override {
@@ -203,20 +192,8 @@ class PostgresConnection final : public StoreConnection {
     }
 
     StoreFault deleteProject(std::string_view name) override {
-        const std::string schema = schemaOf(name);
-        if (schema.size() > longestName) {
-            return "Error, the project's name is too long for the database server: at most 55 "
-                   "bytes.";
-        }
-        if (!takeWriteLock()) {
-            return lastFault;
-        }
-        const Result dropped =
-            run("DROP SCHEMA " + quotedIdentifier(schema).value_or("") + " CASCADE;", {});
-        if (dropped == nullptr && missingSchema) {
-            return "Error, the project does not exist on the database server.";
-        }
-        return dropped == nullptr ? lastFault : std::nullopt;
+        return changeProjectSchema(name, "DROP SCHEMA ", " CASCADE;", missingSchema,
+                                   "Error, the project does not exist on the database server.");
     }
 
     StoredNames projectNames() override {
@@ -266,6 +243,23 @@ class PostgresConnection final : public StoreConnection {
         int row;
         const std::vector<bool>& real;
     };
+
+    // Runs `head`, the project's schema and `tail` under the store's write lock; when it fails
+    // with `refused` set, the fault is `refusal`.
+    StoreFault changeProjectSchema(std::string_view name, const char* head, const char* tail,
+                                   const bool& refused, const char* refusal) {
+        const std::string schema = schemaOf(name);
+        if (schema.size() > longestName) {
+            return nameTooLong;
+        }
+        if (!takeWriteLock()) {
+            return lastFault;
+        }
+        if (run(head + quotedIdentifier(schema).value_or("") + tail, {}) != nullptr) {
+            return std::nullopt;
+        }
+        return refused ? StoreFault(refusal) : lastFault;
+    }
 
     bool refuse(const std::string& why) {
         lastError = why;
