@@ -36,6 +36,12 @@ run_server() {
 
 case $action in
 start)
+    # A server this state names that still runs is kept (ctest --repeat runs the fixture's
+    # start again for each repetition).
+    if [ -s "$state" ] && "${as_server[@]}" "$bin/pg_ctl" -D "$(cat "$state")/data" status >/dev/null 2>&1; then
+        echo "PostgreSQL test server on $(cat "$state"), already running"
+        exit 0
+    fi
     folder=$(mktemp -d /tmp/zelvar-store.XXXXXX)
     chmod 755 "$folder"
     [ ${#as_server[@]} -eq 0 ] || chown "$account" "$folder"
@@ -47,6 +53,8 @@ start)
     echo "PostgreSQL test server on $folder"
     ;;
 stop)
+    # Stopped already, by an earlier repetition of the fixture's stop.
+    [ -s "$state" ] || exit 0
     folder=$(cat "$state")
     "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null || true
     rm -rf "$folder" "$state"
