@@ -49,3 +49,6 @@ set_target_properties(zelvar::hpdf PROPERTIES
 
 # The screen capture reads the X server's picture.
 find_package(X11 REQUIRED)
+
+# PostgreSQL's client library, for a measurement store on a database server.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)

@@ -6,12 +6,34 @@
 # folders), the browser lists the batch, its measurement and its result, and a click on the
 # result shows it in the view exactly as the same file opened from the command line. Closed and
 # opened again, the panel shows its main menu.
+#
+# With "server" after the result writer, the same runs with the store on the test PostgreSQL
+# server (ZELVAR_STORE names a database of its own there): the pages, the keyboard and the
+# browser know no difference, and the measurement is written by another station (psql).
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
 export ZELVAR_PROJECTS_DIR=$WORK/projects
+ON_SERVER=false
+if [ "${4:-}" = server ]; then
+    ON_SERVER=true
+    [ -n "${ZELVAR_TEST_SERVER_FILE:-}" ] && [ -s "$ZELVAR_TEST_SERVER_FILE" ] ||
+        fail "no PostgreSQL test server (the ctest fixture store_server starts it)"
+    server_folder=$(cat "$ZELVAR_TEST_SERVER_FILE")
+    database=e2e_database_$$
+    psql "postgresql:///postgres?host=$server_folder&user=postgres" -Xq \
+        -c "DROP DATABASE IF EXISTS $database" -c "CREATE DATABASE $database" ||
+        fail "cannot make the test database"
+    export ZELVAR_STORE="postgresql:///$database?host=$server_folder&user=postgres"
+    drop_database() {
+        cleanup
+        psql "postgresql:///postgres?host=$server_folder&user=postgres" -Xq \
+            -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null 2>&1
+    }
+    trap drop_database EXIT
+fi
 export ZELVAR_MEASUREMENTS_DIR=$WORK/measurements
 PANEL_TITLE=Database
 RESULT=$ZELVAR_MEASUREMENTS_DIR/7/COUNT1/slope.res
@@ -43,7 +65,18 @@ type_keys() {
     done
 }
 
-sql() { sqlite3 -batch -readonly "$1" "$2"; }
+# sql FILE STATEMENT: the rows of a select on the store's master.db or NAME.db, or on the server
+# the schema that stands for it, as sqlite3 prints them.
+sql() {
+    if ! $ON_SERVER; then
+        sqlite3 -batch -readonly "$1" "$2"
+        return
+    fi
+    local name schema
+    name=$(basename "$1" .db)
+    schema=$([ "$name" = master ] && echo zelvar || echo "project:$name")
+    psql "$ZELVAR_STORE" -XAtq -c "SET search_path TO \"$schema\"" -c "$2"
+}
 
 start_app
 main=$(await_window "$MAIN_TITLE")
@@ -89,7 +122,22 @@ settle
 [ "$(sql "$ZELVAR_PROJECTS_DIR/pa.db" "SELECT NAME, TAG FROM BATCH_LAYOUTS;")" = "l1|t" ] ||
     fail "the batch layout did not reach the project's file"
 
-# The instrument's measurement of batch 7, count 1, in the project's file.
+# The instrument's measurement of batch 7, count 1, in the project's file; on the server written
+# by another station into the project's schema.
+if $ON_SERVER; then
+    psql "$ZELVAR_STORE" -Xq -v ON_ERROR_STOP=1 -c 'SET search_path TO "project:pa"' -c "
+CREATE TABLE MEASUREMENTS(MEAS_ID BIGINT PRIMARY KEY, DATE TEXT, TIME TEXT, BATCH BIGINT,
+    COUNT BIGINT, QC_ALGO_TYPE TEXT, FILEPATH TEXT);
+CREATE TABLE EC_RM_O_ROUGH_Results(ID BIGINT PRIMARY KEY, MEAS_ID BIGINT, B1_Filter_Type TEXT,
+    B2_Filter_Type TEXT, B1_Low_Limit DOUBLE PRECISION, B1_High_Limit DOUBLE PRECISION,
+    B2_Low_Limit DOUBLE PRECISION, B2_High_Limit DOUBLE PRECISION, B1_Sa DOUBLE PRECISION,
+    B1_Rax DOUBLE PRECISION, B1_Ray DOUBLE PRECISION, B1_Rsm DOUBLE PRECISION,
+    B2_Sa DOUBLE PRECISION, B2_Rax DOUBLE PRECISION, B2_Ray DOUBLE PRECISION,
+    B2_Rsm DOUBLE PRECISION);
+INSERT INTO MEASUREMENTS VALUES (1, '2024/03/09', '09:00:00', 7, 1, 'EC_RM_O_ROUGH', '');
+INSERT INTO EC_RM_O_ROUGH_Results VALUES (1, 1, '0', '1', 0.8, 2.5, 2.5, 8, 1, 2, 3, 0.25, 5, 6,
+    7, 0.5);" || fail "cannot write the measurement"
+else
 sqlite3 "$ZELVAR_PROJECTS_DIR/pa.db" "
 CREATE TABLE MEASUREMENTS(MEAS_ID INTEGER PRIMARY KEY, DATE TEXT, TIME TEXT, BATCH INTEGER,
     COUNT INTEGER, QC_ALGO_TYPE TEXT, FILEPATH TEXT);
@@ -100,6 +148,7 @@ CREATE TABLE EC_RM_O_ROUGH_Results(ID INTEGER PRIMARY KEY, MEAS_ID INTEGER, B1_F
 INSERT INTO MEASUREMENTS VALUES (1, '2024/03/09', '09:00:00', 7, 1, 'EC_RM_O_ROUGH', '');
 INSERT INTO EC_RM_O_ROUGH_Results VALUES (1, 1, '0', '1', 0.8, 2.5, 2.5, 8, 1, 2, 3, 0.25, 5, 6,
     7, 0.5);" || fail "cannot write the measurement"
+fi
 
 # View Batches, then the first row at each level: the batch, its measurement, its result.
 click "$panel" 300 167

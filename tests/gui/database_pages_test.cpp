@@ -4,8 +4,11 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_window.h"
+#include "app/settings/store_setting_field.h"
 #include "app/shell_state/main_ui.h"
 #include "database/pages/database_panel.h"
+#include "database/pages/store_setting_actions.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
@@ -13,6 +16,7 @@
 #include "tests/unit/store_fixture.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Text_Display.H>
@@ -1091,6 +1095,71 @@ TEST_F(PanelTest, StoreFailuresShowOnThePagesErrorLinesAndThePagesStay) {
         press(p.backButton);
         expectPage(PAGE_MAIN_MENU, "");
     }
+}
+
+TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasTyped) {
+    DatabasePanel& p = panel();
+    const testsupport::TempFolder config;
+    const testsupport::ScopedVariable configFolder("ZELVAR_CONFIG_DIR", config.path().string());
+    const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
+    const auto savedSetting = [&] {
+        std::ifstream in(config.path() / "store.txt");
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    connectStoreSetting();
+    showSettings_cb(nullptr, nullptr);
+    settingsPage_cb(nullptr, reinterpret_cast<void*>(3L));
+    pagetest::settleAll();
+    ASSERT_NE(storeSettingInput, nullptr);
+    EXPECT_TRUE(storeSettingInput->visible_r());
+    EXPECT_EQ(inputText(storeSettingInput), "");
+
+    // A password never reaches the configuration folder; the typed text stays for mending.
+    const std::string withPassword = "postgresql://station:secret@localhost/m";
+    type(storeSettingInput, withPassword.c_str());
+    press(storeSettingButton);
+    EXPECT_STREQ(storeSettingLine->label(), "Error, no password in the connection string: put it "
+                                            "in ~/.pgpass or a service file.");
+    EXPECT_EQ(inputText(storeSettingInput), withPassword);
+    EXPECT_FALSE(std::filesystem::exists(config.path() / "store.txt"));
+
+    // The server: another station's project is listed on this one.
+    const storetest::ServerDatabase server;
+    MeasurementDatabase otherStation;
+    otherStation.useStore(server.uri());
+    ASSERT_EQ(otherStation.createProject("Station 2 line"), std::nullopt);
+    type(storeSettingInput, server.uri().c_str());
+    press(storeSettingButton);
+    EXPECT_STREQ(storeSettingLine->label(), "Saved: the measurement store is the database server.");
+    EXPECT_EQ(savedSetting(), server.uri());
+    press(p.openProjectButton);
+    EXPECT_EQ(shownRows(), Texts{"Station 2 line"});
+    press(p.backButton);
+
+    // A server that cannot be reached: the page says so and keeps the typed name.
+    type(storeSettingInput, "postgresql:///m?host=/nonexistent&connect_timeout=2");
+    press(storeSettingButton);
+    press(p.newProjectButton);
+    type(p.projectNameInput, "Typed name");
+    press(p.saveProjectButton);
+    expectPage(PAGE_NEW_PROJECT, "New Project");
+    EXPECT_TRUE(p.projectErrorDisplay->visible());
+    EXPECT_TRUE(
+        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
+        << textOf(p.projectErrorDisplay);
+    EXPECT_EQ(inputText(p.projectNameInput), "Typed name");
+    press(p.backButton);
+
+    // Back to the files on this station.
+    type(storeSettingInput, "");
+    press(storeSettingButton);
+    EXPECT_STREQ(storeSettingLine->label(),
+                 "Saved: the measurement store is the files on this station.");
+    EXPECT_EQ(savedSetting(), "");
+    settingsWindow->hide();
+    pagetest::settleAll();
 }
 
 TEST_F(PanelTest, TheProjectsFolderThatCannotBeReadIsSaidOnTheSavedProjectsPage) {

@@ -21,7 +21,14 @@ class BatchQueries : public StoreTest {
     void writeProject(const std::string& name, const std::vector<Measurement>& measurements,
                       const char* tables = projectTables) {
         std::filesystem::create_directories(projects());
-        writeMeasurements(projectPath(name), measurements, tables);
+        // SQLite keeps a batch text that is no number in an INTEGER column; the server keeps a
+        // column's type, so there the batches that are texts need a text column.
+        std::string layout = tables;
+        if (onServer()) {
+            layout.replace(layout.find("BATCH INTEGER"), std::string("BATCH INTEGER").size(),
+                           "BATCH TEXT");
+        }
+        writeMeasurements(projectPath(name), measurements, layout.c_str());
         store.currentProject = name;
     }
 
@@ -54,7 +61,7 @@ Texts band(const std::string& low1, const std::string& high1, const std::string&
     return {low1, high1, low2, high2, b1Sa, "0", "0", "0", b2Sa, "0", "0", "0"};
 }
 
-TEST_F(BatchQueries, SummaryGivesEachBatchItsCountsDatesLimitsAndMeans) {
+TEST_P(BatchQueries, SummaryGivesEachBatchItsCountsDatesLimitsAndMeans) {
     writeProject("Plant", {
                               {"7", "1", "2024/03/09", "10:00:01", "EC_RM_O_ROUGH",
                                band("2", "5", "0.5", "8", "3", "1")},
@@ -102,7 +109,7 @@ TEST_F(BatchQueries, SummaryGivesEachBatchItsCountsDatesLimitsAndMeans) {
     }
 }
 
-TEST_F(BatchQueries, ColumnsStayParallelWhenTheBandStatementFails) {
+TEST_P(BatchQueries, ColumnsStayParallelWhenTheBandStatementFails) {
     // The band table lacks B2_Rsm, so the band statement of each "EC_RM_O_ROUGH" batch fails.
     std::string tables = projectTables;
     tables.replace(tables.find(", B2_Rsm REAL"), std::string(", B2_Rsm REAL").size(), "");
@@ -129,7 +136,7 @@ TEST_F(BatchQueries, ColumnsStayParallelWhenTheBandStatementFails) {
     }
 }
 
-TEST_F(BatchQueries, ASummaryWithoutRowsLeavesTheColumnsAsTheyWere) {
+TEST_P(BatchQueries, ASummaryWithoutRowsLeavesTheColumnsAsTheyWere) {
     writeProject("Empty", {});
     for (Texts* column : batchColumns()) {
         column->assign(1, "kept");
@@ -147,7 +154,7 @@ TEST_F(BatchQueries, ASummaryWithoutRowsLeavesTheColumnsAsTheyWere) {
     EXPECT_EQ(batchRow(0), Texts(17, "kept"));
 }
 
-TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
+TEST_P(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
     const std::string rough = "EC_RM_O_ROUGH";
     writeProject(
         "Plant",
@@ -183,3 +190,7 @@ TEST_F(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothStores, BatchQueries,
+                         testing::Values(storetest::Backend::files, storetest::Backend::server),
+                         storetest::backendName);

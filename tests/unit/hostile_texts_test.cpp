@@ -49,7 +49,7 @@ bool holdsNul(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
-class HostileTexts : public storetest::StoreTest {
+class HostileTexts : public storetest::FileStoreTest {
   protected:
     void SetUp() override {
         store.createMeasurementTables();
@@ -61,7 +61,11 @@ class HostileTexts : public storetest::StoreTest {
     void expectEveryTableKept() {
         Texts expected{"PROJECTS", "SCHEMAS", "MEASUREMENTS"};
         for (const AlgorithmFields& algorithm : resultAlgorithms()) {
-            expected.emplace_back(algorithm.table);
+            std::string table(algorithm.table);
+            std::ranges::transform(table, table.begin(), [](char c) {
+                return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            });
+            expected.push_back(table);
         }
         Texts names = tableNames(masterPath());
         names.erase(std::remove(names.begin(), names.end(), "RES_INFO"), names.end());

@@ -6,8 +6,8 @@
 
 namespace {
 
+using storetest::FileStoreTest;
 using storetest::readRows;
-using storetest::StoreTest;
 
 struct Column {
     std::string name;
@@ -64,7 +64,7 @@ const std::vector<Table>& expectedTables() {
     return tables;
 }
 
-TEST_F(StoreTest, MeasurementTablesHaveTheirColumnsTypesAndLinks) {
+TEST_F(FileStoreTest, MeasurementTablesHaveTheirColumnsTypesAndLinks) {
     store.createMeasurementTables();
     for (const Table& table : expectedTables()) {
         const auto rows = readRows(masterPath(), "PRAGMA table_info(" + table.name + ");");
@@ -88,7 +88,7 @@ TEST_F(StoreTest, MeasurementTablesHaveTheirColumnsTypesAndLinks) {
     }
 }
 
-TEST_F(StoreTest, CreatingTheMeasurementTablesAgainReportsEachAndChangesNothing) {
+TEST_F(FileStoreTest, CreatingTheMeasurementTablesAgainReportsEachAndChangesNothing) {
     store.createMeasurementTables();
     const std::string schemaQuery = "SELECT name, sql FROM sqlite_master ORDER BY name;";
     const auto before = readRows(masterPath(), schemaQuery);

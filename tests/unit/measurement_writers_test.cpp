@@ -14,10 +14,10 @@
 
 namespace {
 
+using storetest::FileStoreTest;
 using storetest::readRows;
 using storetest::Rows;
 using storetest::runSql;
-using storetest::StoreTest;
 constexpr auto at = &testsupport::calendarTime;
 
 double numberOf(const std::string& text) {
@@ -90,7 +90,7 @@ MeasurementResult resultOf(const AlgorithmFields& algorithm) {
     return result;
 }
 
-TEST_F(StoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
+TEST_F(FileStoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
     store.createMeasurementTables();
     const std::regex date(R"(\d{4}/\d{2}/\d{1,2})");
     const std::regex time(R"(\d{2}:\d{2}:\d{2})");
@@ -139,7 +139,7 @@ TEST_F(StoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
     EXPECT_EQ(readRows(masterPath(), "SELECT COPR FROM CC_RENAULT_Results;"), Rows{{"-1.0"}});
 }
 
-TEST_F(StoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
+TEST_F(FileStoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
     store.createMeasurementTables();
     struct Case {
         int32_t code;
@@ -163,7 +163,7 @@ TEST_F(StoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
     }
 }
 
-TEST_F(StoreTest, NoAlgorithmRowIsWrittenWhenItsMeasurementRowFails) {
+TEST_F(FileStoreTest, NoAlgorithmRowIsWrittenWhenItsMeasurementRowFails) {
     store.createMeasurementTables();
     runSql(masterPath(), "DROP TABLE MEASUREMENTS;");
     MeasurementResult result{};
@@ -176,7 +176,7 @@ TEST_F(StoreTest, NoAlgorithmRowIsWrittenWhenItsMeasurementRowFails) {
     EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM CC_KORV_Results;"), Rows{{"0"}});
 }
 
-TEST_F(StoreTest, AConfigurationIsWrittenWithItsTextsAndNumbers) {
+TEST_F(FileStoreTest, AConfigurationIsWrittenWithItsTextsAndNumbers) {
     // The measurement tables have none of the configuration's columns.
     store.createMeasurementTables();
     MeasurementConfig config = MeasurementConfig::measurementRequest();
@@ -213,7 +213,7 @@ TEST_F(StoreTest, AConfigurationIsWrittenWithItsTextsAndNumbers) {
               (Rows{{"real", "integer"}}));
 }
 
-TEST_F(StoreTest, ResultFileValuesGoToResInfoWhenItExists) {
+TEST_F(FileStoreTest, ResultFileValuesGoToResInfoWhenItExists) {
     ResInfo info{1, 640, 480, 3, 7, 8, -100, 100, 0.1234567, "double", "door", 2};
     testing::internal::CaptureStdout();
     store.insertResInfo(info);

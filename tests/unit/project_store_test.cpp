@@ -11,6 +11,7 @@
 
 namespace {
 
+using storetest::FileStoreTest;
 using storetest::HeldLock;
 using storetest::readRows;
 using storetest::Rows;
@@ -24,7 +25,21 @@ Texts sorted(Texts texts) {
     return texts;
 }
 
-TEST_F(StoreTest, RefusedProjectNamesTouchNoFile) {
+// A trigger that refuses, with "refused", any row of the table whose column is "boom".
+void refuseBoom(const std::string& place, const std::string& table, const std::string& column) {
+    if (place.find('\t') == std::string::npos) {
+        runSql(place, "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN NEW." + column +
+                          " = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        return;
+    }
+    runSql(place, "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW." +
+                      column +
+                      " = 'boom' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+                      "CREATE TRIGGER refuse BEFORE INSERT ON " +
+                      table + " FOR EACH ROW EXECUTE FUNCTION refuse();");
+}
+
+TEST_P(StoreTest, RefusedProjectNamesTouchNoFile) {
     store.insertSchema({"Part"}, "S");
     store.createProject("Kept");
     const auto masterBefore = readRows(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS;");
@@ -60,14 +75,17 @@ TEST_F(StoreTest, RefusedProjectNamesTouchNoFile) {
     EXPECT_EQ(everyPath(), pathsBefore);
 }
 
-TEST_F(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
+TEST_P(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
     testing::internal::CaptureStdout();
     store.createProject("Door");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Database opened successfully\nCreating entry with: Door\n"
               "Database connection closed\nDatabase opened successfully\nExecuted statement\n"
               "Database connection closed\n");
-    EXPECT_TRUE(std::filesystem::is_regular_file(projectPath("Door")));
+    if (!onServer()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(projectPath("Door")));
+    }
+    EXPECT_EQ(store.listProjects().names, Texts{"Door"});
     EXPECT_EQ(store.currentProject, "Door");
     EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
     EXPECT_TRUE(readRows(masterPath(), "SELECT * FROM PROJECTS;").empty());
@@ -79,23 +97,34 @@ TEST_F(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
     EXPECT_EQ(store.currentProject, "Hood");
 }
 
-TEST_F(StoreTest, AProjectWithMetadataGetsOneColumnPerFieldAndOneRow) {
+TEST_P(StoreTest, AProjectWithMetadataGetsOneColumnPerFieldAndOneRow) {
     store.createProjectWithMetadata("Door", "S", {"Part", "Colour", "Part Number", "select"},
                                     {"A", "B", "C", "D"});
     EXPECT_EQ(store.currentProject, "Door");
     EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
               (Rows{{"Door", "S"}}));
     Texts columns;
-    for (const auto& row : readRows(projectPath("Door"), "PRAGMA table_info(METADATA);")) {
+    // The server folds the unquoted names ID and SCHEMA_NAME; the fields keep their letters.
+    const char* columnsStatement =
+        onServer() ? "SELECT ordinal_position, column_name, CASE data_type WHEN 'text' THEN "
+                     "'TEXT' ELSE 'INTEGER' END FROM information_schema.columns WHERE "
+                     "table_schema = current_schema() AND table_name = 'metadata' ORDER BY 1;"
+                   : "PRAGMA table_info(METADATA);";
+    for (const auto& row : readRows(projectPath("Door"), columnsStatement)) {
         columns.push_back(row[1] + " " + row[2]);
     }
-    EXPECT_EQ(columns, (Texts{"ID INTEGER", "SCHEMA_NAME TEXT", "Part TEXT", "Colour TEXT",
-                              "Part Number TEXT", "select TEXT"}));
+    const Texts idColumns = onServer() ? Texts{"id INTEGER", "schema_name TEXT"}
+                                       : Texts{"ID INTEGER", "SCHEMA_NAME TEXT"};
+    Texts expected = idColumns;
+    for (const char* field : {"Part TEXT", "Colour TEXT", "Part Number TEXT", "select TEXT"}) {
+        expected.emplace_back(field);
+    }
+    EXPECT_EQ(columns, expected);
     EXPECT_EQ(readRows(projectPath("Door"), "SELECT * FROM METADATA;"),
               (Rows{{"1", "S", "A", "B", "C", "D"}}));
 }
 
-TEST_F(StoreTest, MetadataThatCannotBeStoredCreatesNothing) {
+TEST_P(StoreTest, MetadataThatCannotBeStoredCreatesNothing) {
     struct Case {
         Texts fields;
         Texts values;
@@ -111,9 +140,10 @@ TEST_F(StoreTest, MetadataThatCannotBeStoredCreatesNothing) {
         EXPECT_EQ(everyPath(), Texts{}) << c.fields.size() << " fields";
         EXPECT_TRUE(store.currentProject.empty());
     }
+    EXPECT_TRUE(store.listProjects().names.empty());
 }
 
-TEST_F(StoreTest, FieldsThatNameTheSameColumnAreRefusedBeforeAnythingIsWritten) {
+TEST_P(StoreTest, FieldsThatNameTheSameColumnAreRefusedBeforeAnythingIsWritten) {
     store.createProject("Kept");
     struct Case {
         Texts fields;
@@ -143,7 +173,7 @@ TEST_F(StoreTest, FieldsThatNameTheSameColumnAreRefusedBeforeAnythingIsWritten) 
               std::nullopt);
 }
 
-TEST_F(StoreTest, AProjectOfAnExistingNameIsRefusedAndKeepsWhatItHolds) {
+TEST_P(StoreTest, AProjectOfAnExistingNameIsRefusedAndKeepsWhatItHolds) {
     ASSERT_EQ(store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"}), std::nullopt);
     ASSERT_EQ(store.createProject("Hood"), std::nullopt);
     const auto masterBefore = readRows(masterPath(), "SELECT * FROM PROJECTS;");
@@ -189,7 +219,7 @@ std::vector<BrokenMaster> brokenMasters() {
     };
 }
 
-TEST_F(StoreTest, ABrokenMasterDatabaseFailsEveryOperationInPlainWordsAndLosesNothing) {
+TEST_F(FileStoreTest, ABrokenMasterDatabaseFailsEveryOperationInPlainWordsAndLosesNothing) {
     for (const BrokenMaster& broken : brokenMasters()) {
         SCOPED_TRACE(broken.what);
         std::filesystem::remove_all(projects());
@@ -217,7 +247,7 @@ TEST_F(StoreTest, ABrokenMasterDatabaseFailsEveryOperationInPlainWordsAndLosesNo
     }
 }
 
-TEST_F(StoreTest, ALockHeldByAnotherConnectionIsReportedAfterTheBusyTimeout) {
+TEST_F(FileStoreTest, ALockHeldByAnotherConnectionIsReportedAfterTheBusyTimeout) {
     ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
     ASSERT_EQ(store.createProject("Kept"), std::nullopt);
     const std::string busy = "Error, the master database is busy: another program is using it.";
@@ -244,7 +274,7 @@ TEST_F(StoreTest, ALockHeldByAnotherConnectionIsReportedAfterTheBusyTimeout) {
     EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
 }
 
-TEST_F(StoreTest, ALockReleasedWhileTheStoreWaitsIsWaitedFor) {
+TEST_F(FileStoreTest, ALockReleasedWhileTheStoreWaitsIsWaitedFor) {
     ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
     StoreFault fault = "not run";
     storetest::releasedWhileWaiting(masterPath(), [&] {
@@ -254,7 +284,7 @@ TEST_F(StoreTest, ALockReleasedWhileTheStoreWaitsIsWaitedFor) {
     EXPECT_EQ(store.schemaFields("T").names, (Texts{"b", "c"}));
 }
 
-TEST_F(StoreTest, AReadOnlyProjectsFolderIsReportedAndNothingIsLost) {
+TEST_F(FileStoreTest, AReadOnlyProjectsFolderIsReportedAndNothingIsLost) {
     ASSERT_EQ(store.createProjectWithMetadata("Kept", "S", {"Part"}, {"A"}), std::nullopt);
     ASSERT_EQ(store.insertSchema({"a"}, "S"), std::nullopt);
     const auto pathsBefore = everyPath();
@@ -278,20 +308,21 @@ TEST_F(StoreTest, AReadOnlyProjectsFolderIsReportedAndNothingIsLost) {
     EXPECT_EQ(everyPath(), pathsBefore);
 }
 
-TEST_F(StoreTest, DeletingAProjectRemovesItsFileOnly) {
+TEST_P(StoreTest, DeletingAProjectRemovesItsFileOnly) {
     store.createProject("Door");
     store.createProject("Hood");
     testing::internal::CaptureStdout();
     EXPECT_EQ(store.deleteProject("Door"), std::nullopt);
     EXPECT_NE(store.deleteProject("Door"), std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Deleted DB\nError deleting file: " + projectPath("Door") + "\n");
-    EXPECT_FALSE(std::filesystem::exists(projectPath("Door")));
-    EXPECT_TRUE(std::filesystem::exists(projectPath("Hood")));
-    EXPECT_TRUE(std::filesystem::exists(masterPath()));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(store.listProjects().names, Texts{"Hood"});
+    EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
+    if (!onServer()) {
+        EXPECT_EQ(output, "Deleted DB\nError deleting file: " + projectPath("Door") + "\n");
+    }
 }
 
-TEST_F(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
+TEST_P(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(store.listSchemaNames().names.empty());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error preparing statement.\n"),
@@ -315,11 +346,9 @@ TEST_F(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
     EXPECT_EQ(store.schemaFields("S3").names, (Texts{"P", "Q"}));
 }
 
-TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
+TEST_P(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
     store.insertSchema({"a", "b"}, "S");
-    storetest::runSql(masterPath(), "CREATE TRIGGER refuse BEFORE INSERT ON SCHEMAS "
-                                    "WHEN NEW.FIELD = 'boom' BEGIN SELECT RAISE(ABORT, "
-                                    "'refused'); END;");
+    refuseBoom(masterPath(), "SCHEMAS", "FIELD");
     testing::internal::CaptureStdout();
     store.replaceSchema({"x", "boom", "y"}, "S", "S");
     store.replaceSchema({"boom"}, "T", "S");
@@ -329,7 +358,7 @@ TEST_F(StoreTest, AReplacementThatFailsHalfwayKeepsTheOldSchema) {
     EXPECT_EQ(store.schemaFields("S").names, (Texts{"a", "b"}));
 }
 
-TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
+TEST_P(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
     store.createProject("Door");
     store.insertSchema({"Part"}, "S");
     const auto masterBefore = readRows(masterPath(), "SELECT * FROM SCHEMAS;");
@@ -342,8 +371,7 @@ TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
     EXPECT_EQ(readRows(masterPath(), "SELECT * FROM SCHEMAS;"), masterBefore);
 
     // A layout whose rows cannot all be written leaves none of them.
-    runSql(projectPath("Door"), "CREATE TRIGGER refuse BEFORE INSERT ON BATCH_LAYOUTS "
-                                "WHEN NEW.TAG = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    refuseBoom(projectPath("Door"), "BATCH_LAYOUTS", "TAG");
     testing::internal::CaptureStdout();
     store.insertBatchLayout("Door", {"ok", "boom"}, "Half");
     // A refused project name writes nowhere.
@@ -357,7 +385,7 @@ TEST_F(StoreTest, BatchLayoutsAreWrittenWholeIntoTheirProjectsFileOnly) {
 
 } // namespace
 
-TEST_F(StoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {
+TEST_F(FileStoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {
     // A folder below a regular file can be neither made nor opened.
     std::filesystem::create_directories(projects());
     runSql(masterPath(), "");
@@ -379,3 +407,7 @@ TEST_F(StoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly) {
     EXPECT_EQ(everyPath(), (Texts{projects().string(), masterPath()}));
     EXPECT_TRUE(store.batches.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest,
+                         testing::Values(storetest::Backend::files, storetest::Backend::server),
+                         storetest::backendName);

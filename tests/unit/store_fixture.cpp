@@ -1,9 +1,15 @@
 #include "tests/unit/store_fixture.h"
 
+#include "database/store/postgres_dialect.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <libpq-fe.h>
 #include <memory>
 #include <mutex>
 #include <sched.h>
@@ -47,9 +53,118 @@ Statement prepare(sqlite3* db, const std::string& sql) {
     return Statement(statement);
 }
 
+struct ServerCloser {
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using ServerConnection = std::unique_ptr<PGconn, ServerCloser>;
+
+struct ResultClear {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using ServerResult = std::unique_ptr<PGresult, ResultClear>;
+
+ServerConnection connectTo(const std::string& uri) {
+    ServerConnection connection(PQconnectdb(uri.c_str()));
+    EXPECT_EQ(PQstatus(connection.get()), CONNECTION_OK)
+        << uri << ": " << PQerrorMessage(connection.get());
+    PQsetNoticeProcessor(
+        connection.get(), [](void*, const char*) {}, nullptr);
+    return connection;
+}
+
+void expectServerDone(PGconn* connection, const PGresult* result, const std::string& sql) {
+    const ExecStatusType status = PQresultStatus(result);
+    EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        << sql << ": " << PQerrorMessage(connection);
+}
+
+bool onServerPlace(const std::string& place) {
+    return place.find('\t') != std::string::npos;
+}
+
+// A connection to the place's database with the place's schema, made when missing, as the one
+// names are looked up in.
+ServerConnection connectToPlace(const std::string& place) {
+    const std::size_t tab = place.find('\t');
+    ServerConnection connection = connectTo(place.substr(0, tab));
+    const std::string schema = *zelvar::quotedIdentifier(place.substr(tab + 1));
+    const std::string sql =
+        "CREATE SCHEMA IF NOT EXISTS " + schema + "; SET search_path TO " + schema + ";";
+    const ServerResult result(PQexec(connection.get(), sql.c_str()));
+    expectServerDone(connection.get(), result.get(), sql);
+    return connection;
+}
+
+ServerResult runOnServer(const std::string& place, const std::string& sql,
+                         const std::vector<std::string>& values) {
+    const ServerConnection connection = connectToPlace(place);
+    const std::string translated = zelvar::postgresStatement(sql);
+    std::vector<const char*> pointers;
+    for (const std::string& value : values) {
+        pointers.push_back(value.c_str());
+    }
+    ServerResult result(values.empty() ? PQexec(connection.get(), translated.c_str())
+                                       : PQexecParams(connection.get(), translated.c_str(),
+                                                      static_cast<int>(values.size()), nullptr,
+                                                      pointers.data(), nullptr, nullptr, 0));
+    expectServerDone(connection.get(), result.get(), translated);
+    return result;
+}
+
 } // namespace
 
-std::vector<std::string> StoreTest::everyPath() const {
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::files ? "Files" : "Server";
+}
+
+std::string testServerAdminUri() {
+    const char* file = std::getenv("ZELVAR_TEST_SERVER_FILE");
+    std::string folder;
+    if (file != nullptr) {
+        std::ifstream in(file);
+        std::getline(in, folder);
+    }
+    if (folder.empty()) {
+        ADD_FAILURE() << "no PostgreSQL test server: run the tests through ctest, whose "
+                         "store_server fixture starts one (tests/support/store_server.sh)";
+        return {};
+    }
+    return "postgresql:///postgres?host=" + folder + "&user=postgres";
+}
+
+ServerDatabase::ServerDatabase() {
+    static std::atomic<int> made{0};
+    name = "store_test_" + std::to_string(getpid()) + "_" + std::to_string(made++);
+    const std::string admin = testServerAdminUri();
+    const std::size_t host = admin.find("host=");
+    socketFolder = host == std::string::npos
+                       ? std::string()
+                       : admin.substr(host + 5, admin.find('&', host) - host - 5);
+    const ServerConnection connection = connectTo(admin);
+    for (const char* statement : {"DROP DATABASE IF EXISTS ", "CREATE DATABASE "}) {
+        const std::string one = statement + name + ";";
+        const ServerResult result(PQexec(connection.get(), one.c_str()));
+        expectServerDone(connection.get(), result.get(), one);
+    }
+}
+
+ServerDatabase::~ServerDatabase() {
+    const ServerConnection connection = connectTo(testServerAdminUri());
+    const std::string sql = "DROP DATABASE IF EXISTS " + name + " WITH (FORCE);";
+    const ServerResult result(PQexec(connection.get(), sql.c_str()));
+    expectServerDone(connection.get(), result.get(), sql);
+}
+
+std::string ServerDatabase::uri() const {
+    return "postgresql:///" + name + "?host=" + socketFolder + "&user=postgres";
+}
+
+void StoreFixture::useServer() {
+    server = std::make_unique<ServerDatabase>();
+    store.useStore(server->uri());
+}
+
+std::vector<std::string> StoreFixture::everyPath() const {
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
         paths.push_back(entry.path().string());
@@ -59,6 +174,12 @@ std::vector<std::string> StoreTest::everyPath() const {
 }
 
 void runSql(const std::string& path, const std::string& sql) {
+    if (onServerPlace(path)) {
+        if (!sql.empty()) {
+            runOnServer(path, sql, {});
+        }
+        return;
+    }
     const Connection db = openFile(path);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
@@ -68,6 +189,10 @@ void runSql(const std::string& path, const std::string& sql) {
 
 void runBound(const std::string& path, const std::string& sql,
               const std::vector<std::string>& values) {
+    if (onServerPlace(path)) {
+        runOnServer(path, sql, values);
+        return;
+    }
     const Connection db = openFile(path);
     const Statement statement = prepare(db.get(), sql);
     ASSERT_NE(statement, nullptr);
@@ -79,6 +204,20 @@ void runBound(const std::string& path, const std::string& sql,
 }
 
 Rows readRows(const std::string& path, const std::string& sql) {
+    if (onServerPlace(path)) {
+        const ServerResult result = runOnServer(path, sql, {});
+        Rows rows;
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            auto& values = rows.emplace_back();
+            for (int column = 0; column < PQnfields(result.get()); ++column) {
+                const std::string value = PQgetvalue(result.get(), row, column);
+                const Oid type = PQftype(result.get(), column);
+                values.push_back(type == 700 || type == 701 ? zelvar::sqliteRealText(value)
+                                                            : value);
+            }
+        }
+        return rows;
+    }
     const Connection db = openFile(path);
     const Statement statement = prepare(db.get(), sql);
     Rows rows;
@@ -95,10 +234,18 @@ Rows readRows(const std::string& path, const std::string& sql) {
 
 std::vector<std::string> tableNames(const std::string& path) {
     std::vector<std::string> names;
-    for (const auto& row :
-         readRows(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")) {
-        names.push_back(row.at(0));
+    const char* sql = onServerPlace(path)
+                          ? "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                            "AND tablename <> 'store_version';"
+                          : "SELECT name FROM sqlite_master WHERE type = 'table';";
+    for (const auto& row : readRows(path, sql)) {
+        std::string name = row.at(0);
+        std::ranges::transform(name, name.begin(), [](char c) {
+            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        });
+        names.push_back(name);
     }
+    std::ranges::sort(names);
     return names;
 }
 
@@ -170,13 +317,28 @@ void writeMeasurements(const std::string& path, const std::vector<Measurement>& 
                        const char* tables) {
     runSql(path, tables);
     for (const Measurement& m : measurements) {
+        // An empty count or date stores NULL.
+        const auto valueOrNull = [](const std::string& value) {
+            return value.empty() ? std::string("NULL") : std::string("?");
+        };
+        std::vector<std::string> values{m.batch};
+        for (const std::string* optional : {&m.count, &m.date}) {
+            if (!optional->empty()) {
+                values.push_back(*optional);
+            }
+        }
+        values.push_back(m.time);
+        values.push_back(m.algo);
         runBound(path,
-                 "INSERT INTO MEASUREMENTS(BATCH, COUNT, DATE, TIME, QC_ALGO_TYPE) VALUES "
-                 "(?, NULLIF(?, ''), NULLIF(?, ''), ?, ?);",
-                 {m.batch, m.count, m.date, m.time, m.algo});
+                 "INSERT INTO MEASUREMENTS(BATCH, COUNT, DATE, TIME, QC_ALGO_TYPE) VALUES (?, " +
+                     valueOrNull(m.count) + ", " + valueOrNull(m.date) + ", ?, ?);",
+                 values);
         if (!m.band.empty()) {
-            std::string insert = "INSERT INTO EC_RM_O_ROUGH_Results VALUES (NULL, "
-                                 "(SELECT max(MEAS_ID) FROM MEASUREMENTS), '0', '1'";
+            std::string insert =
+                "INSERT INTO EC_RM_O_ROUGH_Results(MEAS_ID, B1_Filter_Type, B2_Filter_Type, "
+                "B1_Low_Limit, B1_High_Limit, B2_Low_Limit, B2_High_Limit, B1_Sa, B1_Rax, B1_Ray, "
+                "B1_Rsm, B2_Sa, B2_Rax, B2_Ray, B2_Rsm) VALUES ((SELECT max(MEAS_ID) FROM "
+                "MEASUREMENTS), '0', '1'";
             for (const std::string& value : m.band) {
                 insert += ", " + value;
             }

@@ -1,5 +1,6 @@
-// A measurement store whose folders lie in a temporary folder, and independent ways to look
-// into the files it writes: SQLite's C API directly and the sqlite3 command-line shell.
+// A measurement store whose folders lie in a temporary folder, or whose database is a fresh one
+// on the test's PostgreSQL server, and independent ways to look into what it writes: SQLite's C
+// API directly and the sqlite3 command-line shell, or libpq directly.
 #pragma once
 
 #include "database/store/measurement_database.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -19,24 +21,70 @@ namespace storetest {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class StoreTest : public ::testing::Test {
+// The two stores the same tests run on.
+enum class Backend { files, server };
+std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+
+// The test server's database made for one test, dropped again when it goes.
+class ServerDatabase {
+  public:
+    ServerDatabase();
+    ~ServerDatabase();
+    ServerDatabase(const ServerDatabase&) = delete;
+    ServerDatabase& operator=(const ServerDatabase&) = delete;
+    // The connection string of the database, for the store.
+    std::string uri() const;
+
+  private:
+    std::string socketFolder;
+    std::string name;
+};
+
+// The connection string of the test server's maintenance database; the test fails when no
+// server was started for it (the store-server fixture of ctest).
+std::string testServerAdminUri();
+
+// A place to look into: a database file's path, or on the server a database's connection
+// string and a schema, joined by a tab.
+class StoreFixture {
   protected:
     std::filesystem::path projects() const { return temp.path() / "Projects"; }
-    std::string masterPath() const { return (projects() / "master.db").string(); }
-    std::string projectPath(std::string_view name) const {
-        return (projects() / (std::string(name) + ".db")).string();
+    std::string masterPath() const {
+        return server ? server->uri() + "\tzelvar" : (projects() / "master.db").string();
     }
+    std::string projectPath(std::string_view name) const {
+        return server ? server->uri() + "\tproject:" + std::string(name)
+                      : (projects() / (std::string(name) + ".db")).string();
+    }
+    bool onServer() const { return server != nullptr; }
     // Every file and folder below the temporary folder, for "nothing was touched" checks.
     std::vector<std::string> everyPath() const;
+    void useServer();
 
     testsupport::TempFolder temp;
     testsupport::ScopedVariable projectsVariable{"ZELVAR_PROJECTS_DIR", projects().string()};
     testsupport::ScopedVariable measurementsVariable{"ZELVAR_MEASUREMENTS_DIR",
                                                      (temp.path() / "MEASUREMENT").string()};
+    testsupport::ScopedVariable storeVariable{"ZELVAR_STORE", ""};
+    std::unique_ptr<ServerDatabase> server;
     MeasurementDatabase store;
 };
 
-// Runs statements on a database file, creating it when missing; the test fails on an error.
+// The tests that run on both stores.
+class StoreTest : public ::testing::TestWithParam<Backend>, public StoreFixture {
+  protected:
+    void SetUp() override {
+        if (GetParam() == Backend::server) {
+            useServer();
+        }
+    }
+};
+
+// The tests of what only files have (locks, damaged files, folders).
+class FileStoreTest : public ::testing::Test, public StoreFixture {};
+
+// Runs statements on a database file, creating it when missing (on the server: in the schema,
+// made when missing, the statements in the server's words); the test fails on an error.
 void runSql(const std::string& path, const std::string& sql);
 
 // Runs one statement with text values bound to its parameters.
@@ -46,7 +94,7 @@ void runBound(const std::string& path, const std::string& sql,
 // The rows of a select, each column as SQLite's text of the value, byte for byte.
 Rows readRows(const std::string& path, const std::string& sql);
 
-// The names of the tables in a database file, sorted.
+// The names of the tables in a database file, in capitals (the server folds names), sorted.
 std::vector<std::string> tableNames(const std::string& path);
 
 // The output of the sqlite3 command-line shell running `sql` read-only on the file, one entry

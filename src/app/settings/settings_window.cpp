@@ -2,6 +2,7 @@
 
 #include "app/connection_window/network_session.h"
 #include "app/settings/light_settings.h"
+#include "app/settings/store_setting_field.h"
 #include "app/settings/view_toggles.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outlined_box.h"
@@ -116,6 +117,7 @@ void buildSettingsWindow() {
     windowPage = page(63);
     windowPage->end();
     networkPage = page(223);
+    buildStoreSettingField();
     networkPage->end();
     aboutPage = page(248);
     aboutPage->end();

@@ -8,6 +8,7 @@
 #include "app/shell_rules/statistics_table.h"
 #include "app/shell_state/main_ui.h"
 #include "database/pages/database_panel.h"
+#include "database/pages/store_setting_actions.h"
 #include "platform/allocation_tuning.h"
 #include "platform/program_folder.h"
 
@@ -86,8 +87,9 @@ int main(int argc, char** argv) {
 
     std::cout << "Set-up display variables" << std::endl;
     // The program holds the database panel, which builds on the shell: the menu gets its way
-    // there from here.
+    // there from here, and the settings window its way to the store's setting.
     openDatabase = openDatabasePanel;
+    connectStoreSetting();
     buildMainWindow();
     Fl::lock();
     startLoopSignals();

@@ -17,7 +17,6 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
-#include <FL/filename.H>
 
 #include <filesystem>
 #include <optional>
@@ -36,10 +35,6 @@ Fl_Button* projectButton(int y, const char* label, Fl_Callback* callback, long d
     Fl_Button* button = zelvar::pageButton(50, y, 500, 65, label, FL_ENGRAVED_FRAME);
     button->callback(callback, userCode(data));
     return button;
-}
-
-bool isProjectFile(std::string_view name) {
-    return name.size() > 3 && name.ends_with(".db") && name != "master.db";
 }
 
 } // namespace
@@ -232,24 +227,11 @@ void DatabasePanel::discardAssignment() {
 }
 
 void DatabasePanel::listProjects() {
-    projectNames.clear();
-    listFault.reset();
-    const std::string folder = zelvar::projectsFolder();
-    dirent** entries = nullptr;
-    const int count = fl_filename_list(folder.c_str(), &entries, fl_numericsort);
-    if (count < 0) {
-        listFault = "Error, the projects folder cannot be read.";
-        logLine("Projects not listed: ", folder);
-    }
-    for (int i = 0; i < count; ++i) {
-        const std::string_view name = entries[i]->d_name;
-        if (isProjectFile(name)) {
-            logLine("Found Database: ", name);
-            projectNames.emplace_back(name.substr(0, name.size() - 3));
-        }
-    }
-    if (count > 0) {
-        fl_filename_free_list(&entries, count);
+    StoredNames listed = measurementDb.listProjects();
+    projectNames = std::move(listed.names);
+    listFault = std::move(listed.fault);
+    if (listFault) {
+        logLine("Projects not listed: ", *listFault);
     }
 }
 

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <unordered_map>
 
-using zelvar::SqlStatement;
 using zelvar::SqlValue;
+using zelvar::StoreRow;
 
 namespace {
 
@@ -75,37 +75,39 @@ std::array<std::vector<std::string>*, 17> MeasurementDatabase::batchColumns() {
 }
 
 StoreFault MeasurementDatabase::loadBatchSummary(std::string_view statement) {
-    fault.reset();
-    if (!openProject(currentProject)) {
-        return takeFault();
-    }
     const auto columns = batchColumns();
     std::array<std::size_t, 17> sizes{};
     std::ranges::transform(columns, sizes.begin(),
                            [](const auto* column) { return column->size(); });
-    const bool read = forEachRow(statement, {}, [this](const SqlStatement& row) {
-        batches.push_back(row.text(0));
-        batchCounts.push_back(row.text(1));
-        batchAlgos.push_back(row.text(2));
-        batchDates.push_back(row.text(3));
-        batchTimes.push_back(row.text(4));
-        logLine("\nBatch: ", batches.back());
-        logLine("Algo: ", batchAlgos.back());
-        logLine("Count: ", batchCounts.back());
-        logLine("Date: ", batchDates.back());
-        logLine("Time: ", batchTimes.back());
+    bool read = false;
+    auto failure = operation([&] {
+        if (!openProject(currentProject)) {
+            return;
+        }
+        read = forEachRow(statement, {}, [this](const StoreRow& row) {
+            batches.push_back(row.text(0));
+            batchCounts.push_back(row.text(1));
+            batchAlgos.push_back(row.text(2));
+            batchDates.push_back(row.text(3));
+            batchTimes.push_back(row.text(4));
+            logLine("\nBatch: ", batches.back());
+            logLine("Algo: ", batchAlgos.back());
+            logLine("Count: ", batchCounts.back());
+            logLine("Date: ", batchDates.back());
+            logLine("Time: ", batchTimes.back());
+        });
+        if (read) {
+            appendBandValues(sizes[0]);
+        }
+        close();
     });
-    if (read) {
-        appendBandValues(sizes[0]);
-    }
-    close();
     // A summary that failed part-way appends nothing: its rows may not be all the batches.
-    if (!read || fault) {
+    if (!read || failure) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             columns[i]->resize(sizes[i]);
         }
     }
-    return takeFault();
+    return failure;
 }
 
 void MeasurementDatabase::appendBandValues(std::size_t from) {
@@ -123,7 +125,7 @@ void MeasurementDatabase::appendBandValues(std::size_t from) {
             bands[batches[i]].weight = 1.0F / numberOf(batchCounts[i]);
         }
     }
-    const bool read = !bands.empty() && forEachRow(bandStatement, {}, [&](const SqlStatement& row) {
+    const bool read = !bands.empty() && forEachRow(bandStatement, {}, [&](const StoreRow& row) {
         const auto found = bands.find(row.text(0));
         if (found == bands.end()) {
             return;
@@ -168,28 +170,30 @@ void MeasurementDatabase::appendBandValues(std::size_t from) {
 
 StoreFault MeasurementDatabase::loadBatchMeasurements(std::string_view statement,
                                                       std::vector<SqlValue> values) {
-    fault.reset();
     const auto columns = measurementColumns();
     for (std::vector<std::string>* column : columns) {
         column->clear();
     }
-    if (!openProject(currentProject)) {
-        return takeFault();
-    }
     std::vector<std::array<std::string, measurementColumnCount>> rows;
-    const bool read = forEachRow(statement, std::move(values), [&rows](const SqlStatement& row) {
-        auto& entries = rows.emplace_back();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            entries[i] = row.text(static_cast<int>(i));
-            logLine(measurementLabels[i], entries[i]);
+    bool read = false;
+    auto failure = operation([&] {
+        if (!openProject(currentProject)) {
+            return;
         }
+        read = forEachRow(statement, std::move(values), [&rows](const StoreRow& row) {
+            auto& entries = rows.emplace_back();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                entries[i] = row.text(static_cast<int>(i));
+                logLine(measurementLabels[i], entries[i]);
+            }
+        });
+        close();
     });
-    close();
     // A query that failed part-way fills nothing: its rows may not be all of the batch.
-    if (read) {
+    if (read && !failure) {
         for (const auto& entries : rows) {
             appendTo(columns, entries);
         }
     }
-    return takeFault();
+    return failure;
 }

@@ -1,6 +1,7 @@
-// The layer between the database pages and SQLite: the master database "master.db" and one
-// database file per project in the projects folder. Every operation opens one file, runs its
-// statements and closes the file again; outcomes are reported on standard output, and the
+// The layer between the database pages and the store: SQLite files (the master database
+// "master.db" and one database file per project in the projects folder) or a PostgreSQL server,
+// through one connection interface. Every operation opens, runs its statements and closes
+// again (on a server: one transaction); outcomes are reported on standard output, and the
 // operations the pages call also return why they failed. Values from users, files and the
 // database reach SQL as bound parameters.
 #pragma once
@@ -8,12 +9,13 @@
 #include "data/records/measurement_config.h"
 #include "data/records/measurement_result.h"
 #include "database/store/sql_statement.h"
+#include "database/store/store_connection.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,24 +37,7 @@ struct ResInfo {
     int32_t measurementType = 0;
 };
 
-// Why a store operation did not do its work, in plain words for a page's error line; nothing when
-// it did.
-using StoreFault = std::optional<std::string>;
-
-// Names read from the store, and why they could not all be read (then `names` is empty).
-struct StoredNames {
-    std::vector<std::string> names;
-    StoreFault fault;
-};
-
 namespace zelvar {
-
-// How long a connection waits for a lock another program holds before the operation reports
-// the database busy.
-inline constexpr int busyTimeoutMilliseconds = 3000;
-
-// The line a project's creation shows when a project of that name exists.
-inline constexpr const char* projectExistsText = "A project of that name exists";
 
 // Why the fields cannot be the columns of a project's METADATA table, or nothing: SQLite matches
 // column names regardless of ASCII letter case, and the table has the columns ID and SCHEMA_NAME
@@ -68,11 +53,16 @@ class MeasurementDatabase {
     MeasurementDatabase(const MeasurementDatabase&) = delete;
     MeasurementDatabase& operator=(const MeasurementDatabase&) = delete;
 
+    // The store the operations use from now on: SQLite files when empty, else the PostgreSQL
+    // server of that connection string. Until it is called, the store is the one the setting
+    // names (zelvar::chosenStore).
+    void useStore(const std::string& store);
+
     // Connection. Each operation below opens, runs and closes; these are its building blocks.
     void openMaster();
-    // False, with a message and no file touched, when the name cannot be a project file name.
+    // False, with a message and nothing touched, when the name cannot be a project's name.
     bool openProject(std::string_view name);
-    // Runs a statement without values through sqlite3_exec; true when it succeeded.
+    // Runs a statement without values; true when it succeeded.
     bool execute(const char* statement);
     // Runs one statement with its values bound to its parameters; true when it succeeded.
     bool execute(std::string_view statement, std::vector<zelvar::SqlValue> values);
@@ -96,6 +86,8 @@ class MeasurementDatabase {
                                          const std::vector<std::string>& values);
     // Removes the project's file; the master database can never be named.
     StoreFault deleteProject(std::string_view name);
+    // The projects there are, in natural order.
+    StoredNames listProjects();
     StoreFault deleteSchema(std::string_view name);
     // A schema is written whole or not at all, and only with fields that can become the columns
     // of a project's metadata.
@@ -161,24 +153,23 @@ class MeasurementDatabase {
     std::vector<std::string> measB2Ray;
     std::vector<std::string> measB2Rsm;
 
-    // The connection of the running operation; none is open between operations.
-    sqlite3* db = nullptr;
-    // The error text of the last failed sqlite3_exec, until printed and released.
-    char* errMsg = nullptr;
-    std::string masterDbName = "master.db";
     // The project the batch queries read, without ".db".
     std::string currentProject;
 
   private:
+    zelvar::StoreConnection& link();
+    // Runs `body` as one operation of the store (on a server, one transaction, kept only when
+    // nothing failed) and gives its fault.
+    StoreFault operation(const std::function<void()>& body);
     // Compiles a select, binds `values` and hands each row to `onRow`; false, with
     // "Error preparing statement.", when it does not compile, and false when a step fails
     // (the rows handed over are then not all there are). A statement that does not fit the
     // file's tables is no fault: the file holds no such rows.
     bool forEachRow(std::string_view statement, std::vector<zelvar::SqlValue> values,
-                    const std::function<void(const zelvar::SqlStatement&)>& onRow);
-    void open(const std::string& path, const char* file);
-    // Keeps the failure of SQLite's result `code` as the operation's fault, unless it has one.
-    void noteFault(int code);
+                    const std::function<void(const zelvar::StoreRow&)>& onRow);
+    void open(std::optional<std::string_view> project);
+    // Keeps the connection's fault as the operation's, unless it has one.
+    void noteFault();
     // The fault of the operation that ends, and none for the next one.
     StoreFault takeFault();
     // The project is made under a new file of its name: `writeProject`, when given, runs in a
@@ -207,8 +198,8 @@ class MeasurementDatabase {
     // parameters; true when every row was written.
     bool insertNamedRows(std::string_view insert, const std::vector<std::string>& entries,
                          std::string_view name);
-    // On the open connection: runs `write` between BEGIN and COMMIT, rolled back when it fails;
-    // true when it was committed.
+    // On the open connection: runs `write` so that it is kept whole or not at all; true when it
+    // was kept.
     bool inTransaction(const std::function<bool()>& write);
     // The names of the select's column 0 on the open connection, with the operation's fault.
     StoredNames readNames(std::string_view statement, std::vector<zelvar::SqlValue> values,
@@ -216,8 +207,7 @@ class MeasurementDatabase {
 
     // The first failure of the running operation.
     StoreFault fault;
-    // Which file the open connection is, for the fault's message.
-    const char* openedFile = "the master database";
+    std::unique_ptr<zelvar::StoreConnection> connection;
 };
 
 // The store of the whole run.

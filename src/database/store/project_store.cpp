@@ -6,15 +6,10 @@
 #include "database/store/store_folders.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
-using zelvar::SqlStatement;
 using zelvar::SqlValue;
+using zelvar::StoreRow;
 
 namespace {
 
@@ -40,24 +35,6 @@ std::optional<MetadataStatements> metadataStatements(const std::vector<std::stri
     statements.create += ");";
     statements.insert += ") VALUES (" + zelvar::parameterList(fields.size() + 1) + ");";
     return statements;
-}
-
-// Creates the project's file, empty, only when no file of that name exists: an existing project
-// is never taken for a new one.
-StoreFault createEmptyFile(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    if (errno == EEXIST) {
-        return zelvar::projectExistsText;
-    }
-    if (errno == EROFS || errno == EACCES || errno == EPERM) {
-        return "Error, the projects folder is read-only: nothing was saved.";
-    }
-    return "Error, the project's file cannot be created: " + std::string(std::strerror(errno)) +
-           ".";
 }
 
 bool sameColumnName(std::string_view a, std::string_view b) {
@@ -97,28 +74,31 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
     if (auto refusal = projectNameRefusal(name)) {
         return refusal;
     }
-    const std::string path = zelvar::projectFilePath(name);
-    if (auto refusal = createEmptyFile(path)) {
-        logLine("Project not created: ", *refusal);
-        return refusal;
-    }
-    fault.reset();
-    openProject(name);
-    logLine("Creating entry with: ", name);
-    const bool projectWritten = !writeProject || inTransaction(writeProject);
-    close();
-    if (projectWritten) {
-        openMaster();
-        if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
-                    "SCHEMA_NAME TEXT);") &&
-            writeMaster) {
-            writeMaster();
+    auto failure = operation([&] {
+        // The place is claimed first: an existing project is never taken for a new one.
+        if (auto refusal = link().claimProject(name)) {
+            fault = fault.value_or(*refusal);
+            return;
         }
+        openProject(name);
+        logLine("Creating entry with: ", name);
+        const bool projectWritten = !writeProject || inTransaction(writeProject);
         close();
-    }
-    if (auto failure = takeFault()) {
-        // The file was made by this operation: a project that is not whole is not kept.
-        std::remove(path.c_str());
+        if (projectWritten) {
+            openMaster();
+            if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
+                        "SCHEMA_NAME TEXT);") &&
+                writeMaster) {
+                writeMaster();
+            }
+            close();
+        }
+        if (fault) {
+            // The place was made by this operation: a project that is not whole is not kept.
+            link().releaseProject(name);
+        }
+    });
+    if (failure) {
         logLine("Project not created: ", *failure);
         return failure;
     }
@@ -143,6 +123,12 @@ StoreFault MeasurementDatabase::createProjectWithMetadata(std::string_view name,
         logLine("Project not created: ", *refusal);
         return refusal;
     }
+    for (const std::string& field : fields) {
+        if (auto refusal = link().columnNameFault(field)) {
+            logLine("Project not created: ", *refusal);
+            return refusal;
+        }
+    }
     const auto statements = metadataStatements(fields);
     if (!statements) {
         return "Error, a field name holds a NUL character.";
@@ -162,26 +148,37 @@ StoreFault MeasurementDatabase::deleteProject(std::string_view name) {
     if (auto refusal = projectNameRefusal(name)) {
         return refusal;
     }
-    const std::string path = zelvar::projectFilePath(name);
-    if (std::remove(path.c_str()) != 0) {
-        const int error = errno;
-        logLine("Error deleting file: ", path);
-        if (error == EROFS || error == EACCES || error == EPERM) {
-            return "Error, the projects folder is read-only: nothing was deleted.";
+    auto failure = operation([&] {
+        if (auto refusal = link().deleteProject(name)) {
+            fault = fault.value_or(*refusal);
         }
-        return "Error, the project's file cannot be deleted: " + std::string(std::strerror(error)) +
-               ".";
+    });
+    if (!failure) {
+        logLine("Deleted DB");
     }
-    logLine("Deleted DB");
-    return std::nullopt;
+    return failure;
+}
+
+StoredNames MeasurementDatabase::listProjects() {
+    StoredNames listed;
+    listed.fault = operation([&] {
+        listed = link().projectNames();
+        if (!fault) {
+            fault = listed.fault;
+        }
+    });
+    for (const std::string& name : listed.names) {
+        logLine("Found Database: ", name, ".db");
+    }
+    return listed;
 }
 
 StoreFault MeasurementDatabase::deleteSchema(std::string_view name) {
-    fault.reset();
-    openMaster();
-    execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(name)});
-    close();
-    return takeFault();
+    return operation([&] {
+        openMaster();
+        execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(name)});
+        close();
+    });
 }
 
 bool MeasurementDatabase::createSchemasTable() {
@@ -208,13 +205,10 @@ StoreFault MeasurementDatabase::insertSchema(const std::vector<std::string>& fie
 }
 
 bool MeasurementDatabase::inTransaction(const std::function<bool()>& write) {
-    if (!execute("BEGIN;")) {
-        return false;
-    }
-    if (write() && execute("COMMIT;")) {
+    if (link().transaction(write)) {
         return true;
     }
-    execute("ROLLBACK;");
+    noteFault();
     return false;
 }
 
@@ -230,68 +224,88 @@ StoreFault MeasurementDatabase::writeSchema(const std::vector<std::string>& fiel
         logLine("Schema not saved: ", *refusal);
         return refusal;
     }
-    fault.reset();
-    openMaster();
-    inTransaction([&] {
-        return createSchemasTable() &&
-               (!replaced ||
-                execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(*replaced)})) &&
-               insertSchemaRows(fields, name);
+    for (const std::string& field : fields) {
+        if (auto refusal = link().columnNameFault(field)) {
+            logLine("Schema not saved: ", *refusal);
+            return refusal;
+        }
+    }
+    return operation([&] {
+        openMaster();
+        inTransaction([&] {
+            return createSchemasTable() &&
+                   (!replaced ||
+                    execute("DELETE FROM SCHEMAS WHERE NAME = ?;", {std::string(*replaced)})) &&
+                   insertSchemaRows(fields, name);
+        });
+        close();
     });
-    close();
-    return takeFault();
 }
 
 StoredNames MeasurementDatabase::readNames(std::string_view statement, std::vector<SqlValue> values,
                                            const char* logLabel) {
     StoredNames read;
-    forEachRow(statement, std::move(values), [&](const SqlStatement& row) {
+    forEachRow(statement, std::move(values), [&](const StoreRow& row) {
         read.names.push_back(row.text(0));
         if (logLabel != nullptr) {
             logLine(logLabel, read.names.back());
         }
     });
     close();
-    read.fault = takeFault();
+    return read;
+}
+
+StoredNames MeasurementDatabase::listSchemaNames() {
+    StoredNames read;
+    read.fault = operation([&] {
+        openMaster();
+        read = readNames("Select DISTINCT Name from SCHEMAS;", {}, "\nSchema Name: ");
+    });
     if (read.fault) {
         read.names.clear();
     }
     return read;
 }
 
-StoredNames MeasurementDatabase::listSchemaNames() {
-    fault.reset();
-    openMaster();
-    return readNames("Select DISTINCT Name from SCHEMAS;", {}, "\nSchema Name: ");
-}
-
 StoredNames MeasurementDatabase::schemaFields(std::string_view name) {
-    fault.reset();
-    openMaster();
-    return readNames("SELECT FIELD FROM SCHEMAS WHERE NAME = ?;", {std::string(name)},
-                     "\nSchema Field: ");
+    StoredNames read;
+    read.fault = operation([&] {
+        openMaster();
+        read = readNames("SELECT FIELD FROM SCHEMAS WHERE NAME = ? ORDER BY ID;",
+                         {std::string(name)}, "\nSchema Field: ");
+    });
+    if (read.fault) {
+        read.names.clear();
+    }
+    return read;
 }
 
 StoreFault MeasurementDatabase::insertBatchLayout(std::string_view project,
                                                   const std::vector<std::string>& tags,
                                                   std::string_view name) {
-    fault.reset();
-    if (!openProject(project)) {
-        return takeFault();
-    }
-    inTransaction([&] {
-        return execute("CREATE TABLE IF NOT EXISTS BATCH_LAYOUTS(ID INTEGER PRIMARY KEY, NAME "
-                       "TEXT, TAG TEXT);") &&
-               insertNamedRows("INSERT INTO BATCH_LAYOUTS(NAME, TAG) VALUES (?, ?);", tags, name);
+    return operation([&] {
+        if (!openProject(project)) {
+            return;
+        }
+        inTransaction([&] {
+            return execute("CREATE TABLE IF NOT EXISTS BATCH_LAYOUTS(ID INTEGER PRIMARY KEY, NAME "
+                           "TEXT, TAG TEXT);") &&
+                   insertNamedRows("INSERT INTO BATCH_LAYOUTS(NAME, TAG) VALUES (?, ?);", tags,
+                                   name);
+        });
+        close();
     });
-    close();
-    return takeFault();
 }
 
 StoredNames MeasurementDatabase::batchLayoutNames(std::string_view project) {
-    fault.reset();
-    if (!openProject(project)) {
-        return {{}, takeFault()};
+    StoredNames read;
+    read.fault = operation([&] {
+        if (openProject(project)) {
+            read = readNames("SELECT DISTINCT NAME FROM BATCH_LAYOUTS;", {}, nullptr);
+        }
+    });
+    if (read.fault) {
+        read.names.clear();
     }
-    return readNames("SELECT DISTINCT NAME FROM BATCH_LAYOUTS;", {}, nullptr);
+    return read;
 }

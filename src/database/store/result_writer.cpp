@@ -2,6 +2,7 @@
 // table, whose table and columns come from the shared result description.
 #include "database/store/measurement_database.h"
 
+#include "data/records/log_line.h"
 #include "data/records/result_fields.h"
 #include "database/store/measurement_formats.h"
 
@@ -22,27 +23,38 @@ std::string storedText(const ResultField& field, const MeasurementResult& result
 
 void MeasurementDatabase::insertMeasurementResult(const MeasurementResult& result,
                                                   std::string_view path) {
-    openMaster();
-    const std::tm now = zelvar::localNow();
-    const bool measurementWritten =
-        execute("INSERT INTO MEASUREMENTS(DATE, TIME, BATCH, COUNT, QC_ALGO_TYPE, FILEPATH) "
-                "VALUES (?, ?, ?, ?, ?, ?);",
-                {zelvar::resultDate(now), zelvar::resultTime(now), std::to_string(result.batch),
-                 std::to_string(result.count),
-                 zelvar::codeText(static_cast<AlgoType>(result.algo_type)), std::string(path)});
-    const AlgorithmFields* algorithm = algorithmFields(result.algo_type);
-    // Without its measurement row an algorithm row would point at no measurement.
-    if (measurementWritten && algorithm != nullptr) {
-        std::string statement = "INSERT INTO " + std::string(algorithm->table) + "(MEAS_ID";
-        std::vector<SqlValue> values{int64_t{sqlite3_last_insert_rowid(db)}};
-        for (const ResultField& field : algorithm->fields) {
-            if (!field.stored) {
-                continue;
-            }
-            statement += ", " + std::string(field.column);
-            values.emplace_back(storedText(field, result));
+    operation([&] {
+        openMaster();
+        const std::tm now = zelvar::localNow();
+        const std::string_view insert =
+            "INSERT INTO MEASUREMENTS(DATE, TIME, BATCH, COUNT, QC_ALGO_TYPE, FILEPATH) "
+            "VALUES (?, ?, ?, ?, ?, ?);";
+        const std::optional<int64_t> measurement = link().insert(
+            insert,
+            {zelvar::resultDate(now), zelvar::resultTime(now), std::to_string(result.batch),
+             std::to_string(result.count),
+             zelvar::codeText(static_cast<AlgoType>(result.algo_type)), std::string(path)},
+            "MEAS_ID");
+        if (measurement) {
+            logLine("Executed statement");
+        } else {
+            logLine("SQL ERROR: ", link().errorText());
+            noteFault();
         }
-        insertRow(statement + ")", std::move(values));
-    }
-    close();
+        const AlgorithmFields* algorithm = algorithmFields(result.algo_type);
+        // Without its measurement row an algorithm row would point at no measurement.
+        if (measurement && algorithm != nullptr) {
+            std::string statement = "INSERT INTO " + std::string(algorithm->table) + "(MEAS_ID";
+            std::vector<SqlValue> values{*measurement};
+            for (const ResultField& field : algorithm->fields) {
+                if (!field.stored) {
+                    continue;
+                }
+                statement += ", " + std::string(field.column);
+                values.emplace_back(storedText(field, result));
+            }
+            insertRow(statement + ")", std::move(values));
+        }
+        close();
+    });
 }

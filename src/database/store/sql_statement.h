@@ -21,9 +21,22 @@ std::string parameterList(std::size_t count);
 // when SQLite cannot hold it as a name (it holds a NUL).
 std::optional<std::string> quotedIdentifier(std::string_view name);
 
+// One row of a select: column `index` (from 0) as the text SQLite gives for the stored value; a
+// NULL reads as "".
+class StoreRow {
+  public:
+    virtual std::string text(int index) const = 0;
+
+  protected:
+    StoreRow() = default;
+    ~StoreRow() = default;
+    StoreRow(const StoreRow&) = default;
+    StoreRow& operator=(const StoreRow&) = default;
+};
+
 // One statement compiled from its whole text on an open connection; released (finalised) when
 // the object goes, so it never outlives the connection's close.
-class SqlStatement {
+class SqlStatement final : public StoreRow {
   public:
     SqlStatement(sqlite3* db, std::string_view text);
     ~SqlStatement();
@@ -41,7 +54,7 @@ class SqlStatement {
     Step step();
 
     // Column `index` (from 0) of the current row as text, byte for byte; a NULL reads as "".
-    std::string text(int index) const;
+    std::string text(int index) const override;
 
   private:
     sqlite3_stmt* statement = nullptr;

@@ -33,4 +33,8 @@ std::optional<std::string_view> projectNameFault(std::string_view name);
 // The message the pages show for a name the store refuses, or nothing.
 std::optional<std::string> projectNameError(std::string_view name);
 
+// The order in which the projects are listed: byte by byte, except that runs of digits compare
+// as numbers ("p2" before "p10").
+bool naturalOrder(std::string_view a, std::string_view b);
+
 } // namespace zelvar

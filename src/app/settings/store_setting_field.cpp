@@ -1,0 +1,37 @@
+#include "app/settings/store_setting_field.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+
+std::string (*savedStoreText)() = nullptr;
+StoreSettingOutcome (*applyStoreSetting)(const std::string& text) = nullptr;
+
+Fl_Input* storeSettingInput = nullptr;
+Fl_Button* storeSettingButton = nullptr;
+Fl_Box* storeSettingLine = nullptr;
+
+void buildStoreSettingField() {
+    if (savedStoreText == nullptr || applyStoreSetting == nullptr) {
+        return;
+    }
+    storeSettingInput = new Fl_Input(20, 50, 640, 34,
+                                     "Measurement store (empty: the files on this "
+                                     "station; postgresql://user@host/db: a "
+                                     "server, its password in ~/.pgpass)");
+    storeSettingInput->align(FL_ALIGN_TOP_LEFT);
+    storeSettingInput->labelcolor(FL_BLACK);
+    storeSettingInput->value(savedStoreText().c_str());
+    storeSettingButton = new Fl_Button(680, 50, 150, 34, "Use Store");
+    storeSettingButton->callback(useStore_cb);
+    storeSettingLine = new Fl_Box(20, 94, 810, 60);
+    storeSettingLine->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+    storeSettingLine->labelsize(14);
+}
+
+void useStore_cb(Fl_Widget*, void*) {
+    const StoreSettingOutcome outcome = applyStoreSetting(storeSettingInput->value());
+    storeSettingLine->copy_label(outcome.line.c_str());
+    storeSettingLine->labelcolor(outcome.kept ? FL_BLACK : FL_RED);
+    storeSettingLine->redraw();
+}

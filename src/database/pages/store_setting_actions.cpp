@@ -1,0 +1,30 @@
+#include "database/pages/store_setting_actions.h"
+
+#include "data/records/log_line.h"
+#include "database/store/measurement_database.h"
+#include "database/store/store_choice.h"
+
+#include <cstdlib>
+
+std::string storeSettingText() {
+    return zelvar::savedStoreSetting();
+}
+
+StoreSettingOutcome applyStoreSettingText(const std::string& text) {
+    if (const auto refusal = zelvar::saveStoreSetting(text)) {
+        logLine("Store setting refused: ", *refusal);
+        return {false, *refusal};
+    }
+    logLine("Store setting saved");
+    if (std::getenv("ZELVAR_STORE") != nullptr) {
+        return {true, "Saved. ZELVAR_STORE names the store while it is set, and wins."};
+    }
+    measurementDb.useStore(text);
+    return {true, text.empty() ? "Saved: the measurement store is the files on this station."
+                               : "Saved: the measurement store is the database server."};
+}
+
+void connectStoreSetting() {
+    savedStoreText = storeSettingText;
+    applyStoreSetting = applyStoreSettingText;
+}
