@@ -48,8 +48,8 @@ const char* const aboutCreditsBody =
     "9. Entire agreement. This is the whole agreement between you and Zelvar about\n"
     "the software. If any term cannot be enforced, the others remain in force.\n";
 
-// One number for the About window and --version.
-#define ZELVAR_VERSION "1.41"
+// One number for the About window, --version and the package: the project's version, given by
+// the build as ZELVAR_VERSION.
 const char* const programVersion = ZELVAR_VERSION;
 const char* const aboutVersion = "Updated: 03.02.2021\nVersion Number: " ZELVAR_VERSION;
 
