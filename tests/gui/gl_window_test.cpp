@@ -8,6 +8,7 @@
 #include "tests/gui/view_picture.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_folder.h"
+#include "view/camera/framing.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -371,11 +372,14 @@ TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
         capture();
         EXPECT_TRUE(sameOrientation(view->camera.orientation, turned));
     }
-    // The reset control looks straight down; the next load resets to the default again.
+    // The reset control looks straight down on the whole surface; the next load resets to the
+    // default again.
     view->resetCameraToTop();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    const float distance =
+        zelvar::framingDistance(view->res.width, view->res.height, {view->w(), view->h()});
+    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, distance));
     openSteps();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));

@@ -53,6 +53,10 @@ long userCode(const Fl_Widget* widget);
 // The file the widget's shared image was read from, or "" without one.
 std::string imageName(const Fl_Widget* widget);
 
+// The tool column's controls in their order, without the scroll bars of the column that holds
+// them.
+std::vector<Fl_Widget*> toolControls();
+
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
 

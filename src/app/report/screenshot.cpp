@@ -33,7 +33,7 @@ unsigned char channel(unsigned long pixel, unsigned long mask) {
 }
 
 // What the X server shows in the rectangle (GL windows included), clipped to the screen.
-std::optional<zelvar::RgbImage> captureScreen(int left, int top, int width, int height) {
+std::optional<zelvar::RgbImage> captureRectangle(int left, int top, int width, int height) {
     fl_open_display();
     // Frames still on their way to the server belong in the picture.
     Fl::flush();
@@ -69,19 +69,21 @@ std::optional<zelvar::RgbImage> captureScreen(int left, int top, int width, int 
 
 } // namespace
 
-zelvar::SavedScreenshot takeScreenshot(int left, int top, int right, int bottom) {
+std::optional<zelvar::RgbImage> captureScreen(int left, int top, int right, int bottom) {
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
-    const std::optional<zelvar::RgbImage> picture =
-        captureScreen(left, top, std::abs(right - left), std::abs(bottom - top));
-    if (picture) {
-        // The toolkit keeps its own copy for whoever pastes it.
-        Fl::copy_image(picture->pixels.data(), picture->width, picture->height, 1);
+    std::optional<zelvar::RgbImage> picture =
+        captureRectangle(left, top, std::abs(right - left), std::abs(bottom - top));
+    writeDebugLog("{### END OF SCREENSHOT ###}");
+    return picture;
+}
+
+zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture) {
+    if (!picture) {
+        return {};
     }
+    // The toolkit keeps its own copy for whoever pastes it.
+    Fl::copy_image(picture->pixels.data(), picture->width, picture->height, 1);
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);
-    const zelvar::SavedScreenshot shot =
-        picture ? zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture)
-                : zelvar::SavedScreenshot{};
-    writeDebugLog("{### END OF SCREENSHOT ###}");
-    return shot;
+    return zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture);
 }

@@ -4,7 +4,12 @@
 
 #include "app/report_rules/screenshot_file.h"
 
-// Captures the rectangle between the two corners (screen pixels; the part on the screen), puts
-// the picture on the clipboard and saves it in the screenshot folder, made when missing.
-// Returns the JPEG file written, or why none was (no path: nothing could be captured).
-zelvar::SavedScreenshot takeScreenshot(int left, int top, int right, int bottom);
+#include <optional>
+
+// What the screen shows in the rectangle between the two corners (screen pixels; the part on
+// the screen); nothing when no part of it is on the screen or it cannot be read.
+std::optional<zelvar::RgbImage> captureScreen(int left, int top, int right, int bottom);
+
+// Puts the picture on the clipboard and saves it in the screenshot folder, made when missing.
+// Returns the JPEG file written, or why none was (no path: nothing was captured).
+zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture);

@@ -1,8 +1,10 @@
 #include "app/shell/checked_result.h"
 
 #include "app/shell_rules/show_budget.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
+#include "data/records/invalid_reason.h"
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
 #include "platform/files.h"
@@ -41,27 +43,47 @@ bool showable(const std::string& name) {
 CheckedRead readChecked(const std::string& name) {
     // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!canOpenForReading(name)) {
-        return {std::nullopt, Refusal::missing};
+        return {std::nullopt, Refusal::missing, name, {}};
     }
     if (!showable(name)) {
-        return {std::nullopt, Refusal::tooLarge};
+        return {std::nullopt, Refusal::tooLarge, name, {}};
     }
     const Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge};
+        return {std::nullopt, Refusal::tooLarge, name, {}};
     }
     if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid};
+        return {std::nullopt, Refusal::invalid, name, invalidReason(candidate)};
     }
-    return {std::move(candidate)};
+    return {std::move(candidate), Refusal::invalid, name, {}};
 }
 
-void tellRefusal(Refusal refusal) {
+std::string invalidFileText(const std::string& name, const std::string& reason) {
+    std::string text = "Invalid file: " + shownName(name);
+    if (!reason.empty()) {
+        text += "\n" + reason;
+    }
+    return text;
+}
+
+std::string missingFileText(const std::string& name) {
+    return "No such file: " + shownName(name);
+}
+
+void tellRefusal(const CheckedRead& checked) {
     fl_beep();
-    fl_alert(refusal == Refusal::tooLarge ? "File too large to show" : "Invalid file");
+    if (checked.refusal == Refusal::tooLarge) {
+        fl_alert("File too large to show");
+        return;
+    }
+    if (checked.refusal == Refusal::missing) {
+        fl_alert("%s", missingFileText(checked.name).c_str());
+        return;
+    }
+    fl_alert("%s", invalidFileText(checked.name, checked.reason).c_str());
 }
 
 void showScaleOf(const GLWindow& view) {

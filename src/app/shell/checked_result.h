@@ -13,10 +13,13 @@ namespace zelvar {
 
 enum class Refusal { missing, invalid, tooLarge };
 
-// The record of a file that passed the checks, or why it was refused.
+// The record of a file that passed the checks, or why it was refused: for an invalid file, the
+// fault in plain words.
 struct CheckedRead {
     std::optional<resFile> record;
     Refusal refusal = Refusal::invalid;
+    std::string name;
+    std::string reason;
 };
 
 // Checks that the file can be opened (without waiting on a FIFO), that the grid its header
@@ -26,8 +29,15 @@ struct CheckedRead {
 // takes.
 CheckedRead readChecked(const std::string& name);
 
-// A beep, then the modal message of the refusal: "File too large to show", else "Invalid file".
-void tellRefusal(Refusal refusal);
+// A beep, then the modal message of the refusal: "File too large to show", "No such file: NAME",
+// else "Invalid file", the file's name and the reason.
+void tellRefusal(const CheckedRead& checked);
+
+// The message of an invalid file: "Invalid file: NAME" and the reason on a line of its own.
+std::string invalidFileText(const std::string& name, const std::string& reason);
+
+// The message of a file named on the command line that does not exist: "No such file: NAME".
+std::string missingFileText(const std::string& name);
 
 // The scale slider from 1e-10 to the view's largest scale, at its default scale, and the scale
 // field showing the view's scale with one decimal and "x".

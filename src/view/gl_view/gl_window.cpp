@@ -2,6 +2,7 @@
 
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
+#include "view/camera/framing.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
@@ -144,6 +145,9 @@ GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
       drawableCells(maxDrawableCells) {}
 
 GLWindow::~GLWindow() {
+    if (!notice.empty()) {
+        showNotice(""); // ends the notice's timer, which would call a view that is gone
+    }
     releaseGlObjects();
     if (profiler->parent() == nullptr) {
         delete profiler;
@@ -261,7 +265,7 @@ void GLWindow::setHeightScale(float scale) {
 }
 
 void GLWindow::resetCameraToTop() {
-    zelvar::lookStraightDown(camera);
+    zelvar::lookStraightDown(camera, zelvar::framingDistance(res.width, res.height, viewport()));
     manualScale = false;
     keyDirty = true;
     rebuildModel();
@@ -416,7 +420,8 @@ int GLWindow::handle(int event) {
 
 void GLWindow::draw() {
     // Without the GL entry points only the core calls of the library itself are safe.
-    if (!fileLoaded || !zelvar::glEntryPointsReady()) {
+    surfaceDrawn = fileLoaded && zelvar::glEntryPointsReady();
+    if (!surfaceDrawn) {
         clearToBlack();
         return;
     }
@@ -461,6 +466,7 @@ void GLWindow::draw() {
         drawKeyLabels();
     }
     logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
+    drawNotes();
     if (profilerShown) {
         drawProfilePins();
     }
@@ -496,7 +502,10 @@ void GLWindow::flush() {
     Fl_Gl_Window::flush();
     glFinish();
     zelvar::syncWithDisplay();
-    logLine("Frame shown");
+    // Only a frame with a result means what the line says to whoever waits for it.
+    if (surfaceDrawn) {
+        logLine("Frame shown");
+    }
 }
 
 void GLWindow::generateBuffers() {
