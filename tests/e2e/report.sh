@@ -43,6 +43,7 @@ await_window "$CHOOSER_TITLE" >/dev/null
 offers_image || fail "the clipboard offers no image while the viewer runs"
 choose "$OUT/first"
 saved "$OUT/first.pdf"
+wait_for "$PATIENCE" logged "Notice: Report saved: first.pdf" || fail "the view does not confirm the report"
 day_after=$(date +%-d/%-m/%Y)
 
 info=$(pdfinfo "$OUT/first.pdf")

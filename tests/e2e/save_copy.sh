@@ -18,6 +18,7 @@ press "$main" ctrl+s
 choose "$OUT/copy"
 settle
 cmp "$OUT/copy.res" "$RESULTS/slope.res" || fail "the copy differs from the result"
+logged "Notice: Copy saved: copy.res" || fail "the view does not confirm the copy"
 
 # A typed name that ends in ".res", in any letter case, is written as it is.
 press "$main" ctrl+s

@@ -378,7 +378,7 @@ TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
     const float distance =
-        zelvar::framingDistance(view->res.width, view->res.height, {view->w(), view->h()});
+        zelvar::frameGrid(view->res.width, view->res.height, {view->w(), view->h()}).distance;
     EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, distance));
     openSteps();
     capture();

@@ -1,5 +1,5 @@
 // The report button in the running shell, with its chooser cancelled: the trace of every step,
-// and nothing written: no report and no screenshot.
+// and nothing written: no report and no screenshot, the picture only on the clipboard.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -94,6 +94,8 @@ TEST(Report, ACancelledChooserWritesNothingAndTracesEveryStep) {
         }
         EXPECT_EQ(contentOf("debug-report.txt"), expected);
         EXPECT_TRUE(filesIn(work.path() / "Documents/Zelvar_Reader/Screenshots").empty());
+        // Only the clipboard has the picture, as it had while the chooser was open.
+        EXPECT_TRUE(Fl::clipboard_contains(Fl::clipboard_image));
     }
     for (const fs::path& file : filesIn(work.path())) {
         EXPECT_NE(file.extension(), ".pdf") << file;

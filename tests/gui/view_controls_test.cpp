@@ -135,13 +135,13 @@ TEST_F(ViewControls, ResetLooksStraightDownOnTheWholeSurfaceWithTheAutomaticScal
         glm::length(glm::vec3(camera.orientation.x, camera.orientation.y, camera.orientation.z)),
         0.0f);
     // From as far as the whole surface needs (ResetView tests how it shows).
-    const float distance =
-        zelvar::framingDistance(view.res.width, view.res.height, {view.w(), view.h()});
-    EXPECT_FLOAT_EQ(camera.zoom, distance);
-    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f * distance);
-    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, distance));
-    EXPECT_EQ(camera.panX, 0.0f);
-    EXPECT_EQ(camera.panY, 0.0f);
+    const zelvar::Framing framing =
+        zelvar::frameGrid(view.res.width, view.res.height, {view.w(), view.h()});
+    EXPECT_FLOAT_EQ(camera.zoom, framing.distance);
+    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f * framing.distance);
+    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, framing.distance));
+    EXPECT_EQ(camera.panX, framing.pan.x);
+    EXPECT_EQ(camera.panY, framing.pan.y);
     EXPECT_FALSE(view.manualScale);
     EXPECT_FLOAT_EQ(view.zScale, automatic);
     EXPECT_EQ(fieldText(mainUi.scaleInput), zelvar::scaleFieldText(automatic));

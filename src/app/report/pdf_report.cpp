@@ -75,8 +75,8 @@ void tellMissingPicture(const std::string& name, const zelvar::SavedScreenshot& 
     fl_alert("%s", shown.c_str());
 }
 
-// Saves the report under `name` with the picture, which is kept (saved as a JPEG and put on the
-// clipboard) only once the report is going to be written.
+// Saves the report under `name` with the picture, which is saved as a JPEG only once the report
+// is going to be written.
 void saveReport(zelvar::ReportDocument& document, const std::string& name,
                 const std::optional<zelvar::RgbImage>& picture) {
     // Refused before the question: a FIFO or a folder is never replaced.
@@ -135,8 +135,8 @@ void pdfReport_cb(Fl_Widget*, void*) {
                                              cropMaxInput->value(), result));
     writeDebugLog("Finished writing to Page_1");
 
-    // Taken before any dialog opens, so it shows the view as the user sees it; kept (saved and
-    // put on the clipboard) only for a report that is written.
+    // Taken before any dialog opens, so it shows the view as the user sees it; saved only for a
+    // report that is written.
     // A notice of the last report is no part of the picture.
     mainUi.glWindow->showNotice("");
     const CaptureArea area = captureArea();

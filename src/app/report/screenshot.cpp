@@ -73,6 +73,10 @@ std::optional<zelvar::RgbImage> captureScreen(int left, int top, int right, int 
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
     std::optional<zelvar::RgbImage> picture =
         captureRectangle(left, top, std::abs(right - left), std::abs(bottom - top));
+    if (picture) {
+        // The toolkit keeps its own copy for whoever pastes it.
+        Fl::copy_image(picture->pixels.data(), picture->width, picture->height, 1);
+    }
     writeDebugLog("{### END OF SCREENSHOT ###}");
     return picture;
 }
@@ -81,8 +85,6 @@ zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& pi
     if (!picture) {
         return {};
     }
-    // The toolkit keeps its own copy for whoever pastes it.
-    Fl::copy_image(picture->pixels.data(), picture->width, picture->height, 1);
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);
     return zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture);

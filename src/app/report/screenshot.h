@@ -7,9 +7,10 @@
 #include <optional>
 
 // What the screen shows in the rectangle between the two corners (screen pixels; the part on
-// the screen); nothing when no part of it is on the screen or it cannot be read.
+// the screen), also put on the clipboard; nothing when no part of it is on the screen or it
+// cannot be read.
 std::optional<zelvar::RgbImage> captureScreen(int left, int top, int right, int bottom);
 
-// Puts the picture on the clipboard and saves it in the screenshot folder, made when missing.
+// Saves the picture in the screenshot folder, made when missing.
 // Returns the JPEG file written, or why none was (no path: nothing was captured).
 zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture);

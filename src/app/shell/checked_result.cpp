@@ -79,10 +79,13 @@ void tellRefusal(const CheckedRead& checked) {
         fl_alert("File too large to show");
         return;
     }
+    // Written whole to standard output as well: the message shortens a long name.
     if (checked.refusal == Refusal::missing) {
+        logLine("No such file: ", checked.name);
         fl_alert("%s", missingFileText(checked.name).c_str());
         return;
     }
+    logLine("Invalid file: ", checked.name, ": ", checked.reason);
     fl_alert("%s", invalidFileText(checked.name, checked.reason).c_str());
 }
 

@@ -21,7 +21,10 @@ void startChooser(Fl_Native_File_Chooser& chooser, const std::string& openResult
         chooser.directory(folder.c_str());
     }
     if (ending != nullptr) {
-        chooser.preset_file(zelvar::suggestedName(openResult, ending).c_str());
+        // With its folder: the toolkit's own chooser would take a bare name in the working
+        // folder; the desktop's chooser keeps the name alone.
+        const std::string name = zelvar::suggestedName(openResult, ending);
+        chooser.preset_file((folder.empty() ? name : folder + "/" + name).c_str());
     }
 }
 

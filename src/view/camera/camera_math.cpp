@@ -123,14 +123,14 @@ void resetCamera(CameraState& camera, int gridColumns) {
     camera.orientation = glm::quat{0.786569f, -0.497528f, 0.220694f, 0.291666f};
 }
 
-void lookStraightDown(CameraState& camera, float distance) {
+void lookStraightDown(CameraState& camera, float distance, glm::vec2 pan) {
     camera.orientation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
     camera.zoom = distance;
     camera.zoomStep = 0.04f * distance;
     camera.closestZoom = std::min(minZoom, minZoom * distance);
     camera.eye = {0.0f, 0.0f, distance};
-    camera.panX = 0.0f;
-    camera.panY = 0.0f;
+    camera.panX = pan.x;
+    camera.panY = pan.y;
 }
 
 FrameTransforms computeFrame(CameraState& camera, Viewport viewport, int gridColumns, int gridRows,

@@ -91,10 +91,10 @@ void stepZoom(CameraState& camera, bool closer);
 // Default orientation and distance for a newly loaded grid of the given column count.
 void resetCamera(CameraState& camera, int gridColumns);
 
-// The view from straight above the surface from `distance` (framingDistance), centred: the
+// The view from straight above the surface from `distance`, panned by `pan` (frameGrid): the
 // reset control's camera. The zoom's step is the same share of the distance as 0.04 is of 1,
 // and the zoom may come closer than minZoom by the same share as it may from 1.
-void lookStraightDown(CameraState& camera, float distance);
+void lookStraightDown(CameraState& camera, float distance, glm::vec2 pan);
 
 // Translations of a frame that the state does not keep; the pins' window needs them.
 struct FrameTransforms {

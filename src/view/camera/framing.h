@@ -1,13 +1,17 @@
-// How far the reset control places the eye, so the whole surface shows whatever its size.
+// Where the reset control places the eye, so the whole surface shows whatever its size.
 #pragma once
 
 #include "view/camera/camera_math.h"
 
 namespace zelvar {
 
-// The eye distance from which a grid of these columns and rows, seen straight from above, fits
-// the view with room around it for its rulers and their labels, and clear of the colour key at
-// the view's right.
-float framingDistance(int gridColumns, int gridRows, Viewport viewport);
+// The eye's distance and the pan from which a grid, seen straight from above, fills the part of
+// the view left of the colour key, centred there, with room around it for its rulers and their
+// labels.
+struct Framing {
+    float distance = 1.0f;
+    glm::vec2 pan{0.0f};
+};
+Framing frameGrid(int gridColumns, int gridRows, Viewport viewport);
 
 } // namespace zelvar

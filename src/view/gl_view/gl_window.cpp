@@ -265,7 +265,8 @@ void GLWindow::setHeightScale(float scale) {
 }
 
 void GLWindow::resetCameraToTop() {
-    zelvar::lookStraightDown(camera, zelvar::framingDistance(res.width, res.height, viewport()));
+    const zelvar::Framing framing = zelvar::frameGrid(res.width, res.height, viewport());
+    zelvar::lookStraightDown(camera, framing.distance, framing.pan);
     manualScale = false;
     keyDirty = true;
     rebuildModel();

@@ -2,6 +2,7 @@
 // that goes after a few seconds.
 #include "view/gl_view/gl_window.h"
 
+#include "data/records/log_line.h"
 #include "view/overlay/view_notes.h"
 
 #include <FL/Fl.H>
@@ -28,6 +29,7 @@ void GLWindow::showNotice(std::string text) {
     notice = std::move(text);
     Fl::remove_timeout(endNotice, this);
     if (!notice.empty()) {
+        logLine("Notice: ", notice);
         Fl::add_timeout(noticeSeconds, endNotice, this);
     }
     redraw();
