@@ -49,7 +49,7 @@ testsupport::ResFileContent resultFile(int32_t version, int32_t surfaceType, int
     content.surfaceType = surfaceType;
     content.algorithm = algorithm;
     content.payload = std::move(payload);
-    content.partName = testsupport::TextField::of("DOOR-LH-0042");
+    content.partName = testsupport::TextField::of("DOOR-PANEL-LH-0042");
     content.timestamp = testsupport::TextField::of("20200704153012");
     content.dataType = testsupport::TextField::of("HEIGHT");
     return content;
@@ -202,7 +202,7 @@ TEST_F(DetailsPanelTest, TheInfoButtonShowsTheOpenResultBesideTheView) {
     EXPECT_EQ(textOf(p.titleDisplay), "KORV RESULT");
     EXPECT_EQ(p.titleDisplay->textsize(), 20);
     EXPECT_EQ(textOf(p.commonLabels[0]), "Part:");
-    EXPECT_EQ(textOf(p.commonValues[0]), "DOOR-LH-0042");
+    EXPECT_EQ(textOf(p.commonValues[0]), "DOOR-PANEL-LH-0042");
     EXPECT_EQ(textOf(p.commonValues[3]), "04/07/2020");
     EXPECT_EQ(textOf(p.commonValues[4]), "15:30:12");
     EXPECT_EQ(textOf(p.rowLabels[0]), "Algo:");

@@ -264,9 +264,10 @@ TEST_F(FirstHour, TheResetViewShowsTheWholeSurfaceOfAnyGridAndFillsMostOfTheView
         int width;
         int height;
     };
-    // The instrument's full 2064 x 1544 grid is framed by the same rule (camera_math_test); its
-    // mesh would take minutes to draw under the sanitizers.
-    for (const Case& c : {Case{2, 2}, Case{640, 480}, Case{300, 1200}}) {
+    // Drawn for the smallest grid and for grids wide and tall; the framing of every size up to
+    // the instrument's full 2064 x 1544 grid is checked without drawing (camera_math_test),
+    // whose meshes would take minutes to draw under the sanitizers.
+    for (const Case& c : {Case{2, 2}, Case{160, 120}, Case{60, 240}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         openFile(writeSlopeGrid(folder.file("grid.res"), c.width, c.height));
         GLWindow& view = *mainUi.glWindow;

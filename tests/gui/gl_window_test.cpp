@@ -616,6 +616,16 @@ TEST_F(GLWindowTest, EachFrameIsReportedOnceOtherClientsSeeIt) {
     EXPECT_EQ(printed.find("Frame shown", shown + 1), std::string::npos) << printed;
 }
 
+TEST_F(GLWindowTest, AFrameWithoutAResultIsNotReportedShown) {
+    // Whoever waits for the line waits for a result on the screen, not for the empty view.
+    testing::internal::CaptureStdout();
+    view->redraw();
+    view->flush();
+    settle();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("Frame shown"), std::string::npos) << printed;
+}
+
 TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {
     struct Key {
         int key;
