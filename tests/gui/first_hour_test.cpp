@@ -45,27 +45,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest::results;
+using shelltest::press;
 using shelltest::settle;
+using shelltest::toolWidget;
 using shelltest::userCode;
 using Pixels = std::vector<unsigned char>;
-
-// The tool column's widget with this callback and user data.
-Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
-    for (Fl_Widget* widget : shelltest::toolControls()) {
-        if (widget->callback() == callback && userCode(widget) == code) {
-            return widget;
-        }
-    }
-    ADD_FAILURE() << "no tool widget with user data " << code;
-    return nullptr;
-}
-
-void press(Fl_Widget* widget) {
-    testing::internal::CaptureStdout();
-    widget->do_callback();
-    settle();
-    testing::internal::GetCapturedStdout();
-}
 
 void pick(const char* path) {
     const Fl_Menu_Item* item = menuBar->find_item(path);

@@ -97,6 +97,23 @@ std::vector<Fl_Widget*> toolControls() {
     return controls;
 }
 
+Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
+    for (Fl_Widget* widget : toolControls()) {
+        if (widget->callback() == callback && userCode(widget) == code) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no tool widget with user data " << code;
+    return nullptr;
+}
+
+void press(Fl_Widget* widget) {
+    testing::internal::CaptureStdout();
+    widget->do_callback();
+    settle();
+    testing::internal::GetCapturedStdout();
+}
+
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label) {
     for (int i = 0; i < group->children(); ++i) {
         Fl_Widget* child = group->child(i);

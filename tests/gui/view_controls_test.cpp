@@ -30,28 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest::results;
+using shelltest::press;
 using shelltest::settle;
 using shelltest::showAndSettle;
+using shelltest::toolWidget;
 using shelltest::userCode;
-
-// The tool column's widget with this callback and user data.
-Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
-    for (Fl_Widget* widget : shelltest::toolControls()) {
-        if (widget->callback() == callback && userCode(widget) == code) {
-            return widget;
-        }
-    }
-    ADD_FAILURE() << "no tool widget with user data " << code;
-    return nullptr;
-}
-
-// Presses the widget as a click does, then lets the view draw what it changed.
-void press(Fl_Widget* widget) {
-    testing::internal::CaptureStdout();
-    widget->do_callback();
-    settle();
-    testing::internal::GetCapturedStdout();
-}
 
 std::string fieldText(const Fl_Float_Input* field) {
     return field->value();
