@@ -36,15 +36,16 @@ label profiler.png 140 52 20 "PROFILE"
 label info.png 140 52 20 "DETAILS" +14+0 center \
     -fill none -stroke white -strokewidth 2 -draw "circle 18,26 18,14" -stroke none \
     -fill white -draw "rectangle 17,23 19,33" -draw "rectangle 17,18 19,20"
-# The heat-map toggle: a colour scale while on, a grey one while off.
+# The heat-map toggle is shown at 40 x 36: a colour scale and "ON" while on, a grey scale and
+# "OFF" while off, so the two states differ at a glance.
 heatmap() {
     local file=$1 text=$2 scale=$3
-    "$convert" -size 140x52 xc:none \( -size 8x100 "gradient:$scale" -rotate -90 \) -geometry +20+38 \
-        -composite -font "$bold" -pointsize 18 -fill white -gravity north -annotate +0+8 "$text" \
+    "$convert" -size 40x36 xc:none \( -size 16x36 "gradient:$scale" -rotate -90 \) -geometry +2+2 \
+        -composite -font "$bold" -pointsize 13 -fill white -gravity south -annotate +0+0 "$text" \
         -strip -define png:exclude-chunks=date,time "PNG32:$icons/$file"
 }
-heatmap hmOn.png "HEAT MAP ON" "#2040ff-#ff3020"
-heatmap hmOff.png "HEAT MAP OFF" "#505050-#d0d0d0"
+heatmap hmOn.png "ON" "#2040ff-#ff3020"
+heatmap hmOff.png "OFF" "#505050-#d0d0d0"
 
 # The scale steppers are 30 x 40.
 label minus.png 24 34 1 "" +0+0 center -fill white -draw "rectangle 4,15 19,18"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A result named on the command line is shown once the main window opens, exactly as the same
 # file opened later from the chooser. A refused file alerts before the main window is shown, which
-# then opens with the logo; a missing file opens it with the logo and no alert.
+# then opens with the logo; so does a missing file, whose alert names it ("No such file: NAME").
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -39,10 +39,12 @@ press "$main" ctrl+q
 expect_exit 0
 
 start_app "$RESULTS/missing.res"
+wait_for "$PATIENCE" message_id >/dev/null || fail "no alert for the missing file"
+logged "No such file: $RESULTS/missing.res" || fail "the alert does not name the missing file"
+answer Return
 main=$(await_window "$MAIN_TITLE")
 settled_shot "$WORK/missing.png"
 same_picture "$WORK/missing.png" "$WORK/refused.png" || fail "a missing file changed the logo"
-no_message || fail "a missing file shows a message"
 press "$main" ctrl+q
 expect_exit 0
 echo PASS

@@ -43,6 +43,7 @@ await_window "$CHOOSER_TITLE" >/dev/null
 offers_image || fail "the clipboard offers no image while the viewer runs"
 choose "$OUT/first"
 saved "$OUT/first.pdf"
+wait_for "$PATIENCE" logged "Notice: Report saved: first.pdf" || fail "the view does not confirm the report"
 day_after=$(date +%-d/%-m/%Y)
 
 info=$(pdfinfo "$OUT/first.pdf")
@@ -91,14 +92,15 @@ wait_for "$PATIENCE" test "$(count_lines "Report saved: $OUT/first.pdf")" -eq 2 
     fail "the report was not replaced"
 pdfinfo "$OUT/first.pdf" >/dev/null || fail "the replaced report is no PDF"
 
-# Cancelled: no report, yet this report's screenshot stays, each under its own name.
+# Cancelled: nothing is written, neither a report nor a screenshot; the declined replacement
+# above wrote none either.
 click "$main" "${REPORT[@]}"
 chooser=$(await_window "$CHOOSER_TITLE")
 press "$chooser" Escape
 wait_for "$PATIENCE" no_window "$CHOOSER_TITLE" || fail "the chooser did not close"
 settle
 [ "$(reports)" -eq 2 ] || fail "a cancelled chooser wrote a report: $(ls "$OUT")"
-[ "$(shots)" -eq 5 ] || fail "expected a screenshot of each of the five reports: $(ls "$SHOTS")"
+[ "$(shots)" -eq 3 ] || fail "expected a screenshot of each of the three reports written: $(ls "$SHOTS")"
 
 press "$main" ctrl+q
 expect_exit 0

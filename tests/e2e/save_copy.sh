@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Ctrl+S writes a byte-identical copy of the open result under the typed name, with ".res"
-# appended unless it ends in it, starting in "Saved Files" under the home folder (no USERPROFILE
-# here). Replacing a file is asked about under the name really written.
+# appended unless it ends in it. Replacing a file is asked about under the name really written.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -19,7 +18,7 @@ press "$main" ctrl+s
 choose "$OUT/copy"
 settle
 cmp "$OUT/copy.res" "$RESULTS/slope.res" || fail "the copy differs from the result"
-[ -d "$HOME/Documents/Zelvar_Reader/Saved Files" ] || fail "no Saved Files folder under HOME"
+logged "Notice: Copy saved: copy.res" || fail "the view does not confirm the copy"
 
 # A typed name that ends in ".res", in any letter case, is written as it is.
 press "$main" ctrl+s

@@ -293,7 +293,13 @@ TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChanges
     for (const int row : {2, 3}) {
         SCOPED_TRACE(row);
         const Texts labels = pressFile(row);
-        EXPECT_EQ(std::ranges::count(labels, "Invalid file"), 1);
+        // Told by name: the file gone, or why it is invalid.
+        EXPECT_EQ(std::ranges::count_if(labels,
+                                        [](const std::string& label) {
+                                            return label.starts_with("No such file: ") ||
+                                                   label.starts_with("Invalid file: ");
+                                        }),
+                  1);
         EXPECT_EQ(shownResult(), shown);
         EXPECT_EQ(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 0);
     }

@@ -18,6 +18,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,7 @@ testsupport::ResFileContent resultFile(int32_t version, int32_t surfaceType, int
     content.surfaceType = surfaceType;
     content.algorithm = algorithm;
     content.payload = std::move(payload);
-    content.partName = testsupport::TextField::of("DOOR-LH-0042");
+    content.partName = testsupport::TextField::of("DOOR-PANEL-LH-0042");
     content.timestamp = testsupport::TextField::of("20200704153012");
     content.dataType = testsupport::TextField::of("HEIGHT");
     return content;
@@ -83,11 +84,23 @@ Rect boxOf(const zelvar::CellBox& box) {
     return {box.x, box.y, box.w, box.h};
 }
 
+// The text stands whole in the part of its cell inside the panel (the display keeps a few pixels
+// free at its sides), or the cell's tooltip shows it whole.
+void expectWhole(const Fl_Text_Display* display) {
+    const std::string text = textOf(display);
+    const int room = std::min(display->w(), panel().window->w() - display->x()) - 8;
+    fl_font(display->textfont(), display->textsize());
+    const bool fits = fl_width(text.c_str()) <= room;
+    const bool inTooltip = display->tooltip() != nullptr && text == display->tooltip();
+    EXPECT_TRUE(fits || inTooltip) << text << " at " << display->textsize();
+}
+
 void expectCell(const Fl_Text_Display* display, const zelvar::DetailsCell& cell) {
     EXPECT_TRUE(display->visible());
     EXPECT_EQ(textOf(display), cell.text);
     EXPECT_EQ(geometry(display), boxOf(cell.box));
-    EXPECT_EQ(display->textsize(), cell.textSize);
+    EXPECT_LE(display->textsize(), cell.textSize);
+    expectWhole(display);
     // A text wider than its cell is cut, never covered by the display's scroll bars.
     for (int i = 0; i < display->children(); ++i) {
         EXPECT_FALSE(display->child(i)->visible()) << "scroll bar over " << cell.text;
@@ -104,8 +117,10 @@ void expectPanelShows(const resFile& record) {
     for (std::size_t i = 0; i < commonTexts.size(); ++i) {
         EXPECT_TRUE(p.commonValues[i]->visible());
         EXPECT_EQ(textOf(p.commonValues[i]), commonTexts[i]);
-        EXPECT_EQ(p.commonValues[i]->textsize(), 16);
-        EXPECT_EQ(p.commonLabels[i]->textsize(), 16);
+        EXPECT_LE(p.commonValues[i]->textsize(), 16);
+        EXPECT_LE(p.commonLabels[i]->textsize(), 16);
+        expectWhole(p.commonValues[i]);
+        expectWhole(p.commonLabels[i]);
     }
     const auto algorithm = zelvar::resultViewOf(record);
     const zelvar::ResultView view =
@@ -187,7 +202,7 @@ TEST_F(DetailsPanelTest, TheInfoButtonShowsTheOpenResultBesideTheView) {
     EXPECT_EQ(textOf(p.titleDisplay), "KORV RESULT");
     EXPECT_EQ(p.titleDisplay->textsize(), 20);
     EXPECT_EQ(textOf(p.commonLabels[0]), "Part:");
-    EXPECT_EQ(textOf(p.commonValues[0]), "DOOR-LH-0042");
+    EXPECT_EQ(textOf(p.commonValues[0]), "DOOR-PANEL-LH-0042");
     EXPECT_EQ(textOf(p.commonValues[3]), "04/07/2020");
     EXPECT_EQ(textOf(p.commonValues[4]), "15:30:12");
     EXPECT_EQ(textOf(p.rowLabels[0]), "Algo:");

@@ -236,7 +236,7 @@ TEST(FilterWindow, TheViewDrawsTheFilteredSurfaceOnlyWhileTheFilterIsOn) {
     const float openMax = view.surfaceModel.trueMax;
     const Pixels unfiltered = viewPixels();
 
-    // Apply while the filter is off makes the filtered grid but draws nothing new.
+    // Apply filters and shows the filtered surface at once: the filter goes on.
     setFields(filterControls, 1, "0.1", "");
     const std::string printed = press(filterSettingsWindow, "Apply");
     EXPECT_NE(printed.find("FILTER TYPE: lpf\nRES DIMENSIONS: (X) = 60  (Y) =  40\n"
@@ -247,20 +247,23 @@ TEST(FilterWindow, TheViewDrawsTheFilteredSurfaceOnlyWhileTheFilterIsOn) {
     EXPECT_EQ(view.filteredHeights.width, 60);
     EXPECT_EQ(view.filteredHeights.height, 40);
     EXPECT_EQ(gridOf(view.res), open) << "the open grid changed";
-    EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
-
-    pick("&Options/&Filter");
-    EXPECT_TRUE(view.filterOn);
-    EXPECT_TRUE(filterChecked());
     const long surface = surfacePixels(unfiltered);
-    EXPECT_GT(differingPixels(viewPixels(), unfiltered), surface / 2);
-    EXPECT_LT(view.surfaceModel.trueMax, openMax - 0.5f) << "the noise is smoothed away";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "Apply" : "Options/Filter");
+        if (round == 1) {
+            pick("&Options/&Filter");
+        }
+        EXPECT_TRUE(view.filterOn);
+        EXPECT_TRUE(filterChecked());
+        EXPECT_GT(differingPixels(viewPixels(), unfiltered), surface / 2);
+        EXPECT_LT(view.surfaceModel.trueMax, openMax - 0.5f) << "the noise is smoothed away";
 
-    pick("&Options/&Filter");
-    EXPECT_FALSE(view.filterOn);
-    EXPECT_FALSE(filterChecked());
-    EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
-    EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+        pick("&Options/&Filter");
+        EXPECT_FALSE(view.filterOn);
+        EXPECT_FALSE(filterChecked());
+        EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
+        EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+    }
     view.setShowKey(keyShown);
     view.setShowAxes(axesShown);
 }
@@ -300,6 +303,9 @@ TEST(FilterWindow, EveryApplyFreesTheGridOfTheApplyBefore) {
         EXPECT_TRUE(before.expired()) << "round " << round;
         EXPECT_EQ(view.filteredHeights.heights, filterControls.output.heights);
     }
+    // Apply switched the filter on; the next test starts with it off.
+    pick("&Options/&Filter");
+    EXPECT_FALSE(view.filterOn);
 }
 
 TEST(FilterWindow, ANewResultIsNeverDrawnWithTheFilteredGridOfTheOneBefore) {

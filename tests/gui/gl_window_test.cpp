@@ -10,6 +10,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_folder.h"
+#include "view/camera/framing.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -377,11 +378,14 @@ TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
         capture();
         EXPECT_TRUE(sameOrientation(view->camera.orientation, turned));
     }
-    // The reset control looks straight down; the next load resets to the default again.
+    // The reset control looks straight down on the whole surface; the next load resets to the
+    // default again.
     view->resetCameraToTop();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    const float distance =
+        zelvar::frameGrid(view->res.width, view->res.height, {view->w(), view->h()}).distance;
+    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, distance));
     openSteps();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));
@@ -722,6 +726,16 @@ TEST_F(GLWindowTest, MovingFramesDrawACoarserMeshUntilTheMotionEnds) {
     mouse(FL_DRAG, centre.x - 20, centre.y, FL_LEFT_MOUSE, FL_BUTTON1);
     mouse(FL_RELEASE, centre.x - 20, centre.y, FL_LEFT_MOUSE, 0);
     EXPECT_EQ(view->drawnStep(), view->meshStep());
+}
+
+TEST_F(GLWindowTest, AFrameWithoutAResultIsNotReportedShown) {
+    // Whoever waits for the line waits for a result on the screen, not for the empty view.
+    testing::internal::CaptureStdout();
+    view->redraw();
+    view->flush();
+    settle();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("Frame shown"), std::string::npos) << printed;
 }
 
 TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {

@@ -124,19 +124,20 @@ TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
         {15, noProfileButton, false, {0, 491, 75, 60}, "noProfile.png", -1, false},
         {16, infoButton, false, {0, 553, 150, 60}, "info.png", 0, false},
     };
-    ASSERT_EQ(controlsWindow->children(), 19);
+    const std::vector<Fl_Widget*> controls = shelltest::toolControls();
+    ASSERT_EQ(controls.size(), 19u);
     // The profile's export, shown with SWAP, below the details button's place.
-    EXPECT_EQ(controlsWindow->child(17), exportProfileButton);
+    EXPECT_EQ(controls[17], exportProfileButton);
     EXPECT_EQ(geometry(exportProfileButton), (Rect{0, 615, 150, 40}));
     EXPECT_STREQ(exportProfileButton->label(), "EXPORT PROFILE");
     EXPECT_FALSE(exportProfileButton->visible());
     // The last child is the cursor readout, empty until the pointer is over the surface.
-    EXPECT_EQ(controlsWindow->child(18), cursorReadoutBox);
+    EXPECT_EQ(controls[18], cursorReadoutBox);
     EXPECT_EQ(geometry(cursorReadoutBox), (Rect{5, 665, 145, 60}));
     EXPECT_EQ(cursorReadoutBox->label(), nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.icon);
-        auto* button = dynamic_cast<Fl_Button*>(controlsWindow->child(row.child));
+        auto* button = dynamic_cast<Fl_Button*>(controls[row.child]);
         ASSERT_NE(button, nullptr);
         if (row.pointer != nullptr) {
             EXPECT_EQ(button, row.pointer);
@@ -164,12 +165,14 @@ TEST(ToolColumn, LogoStripsSliderAndInputs) {
     EXPECT_STREQ(controlsWindow->label(), "controls");
     EXPECT_EQ(controlsWindow->color(), FL_BLACK);
     EXPECT_EQ(controlsWindow->parent(), mainUi.mainWindow);
+    const std::vector<Fl_Widget*> controls = shelltest::toolControls();
+    ASSERT_EQ(controls.size(), 19u);
 
     const char* const strips[] = {"\\resources\\Logos\\Zelvar-RS-150x40px_REVERSED.png",
                                   "\\resources\\Logos\\KQ-Logo-white150-40.png"};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(strips[i]);
-        const Fl_Widget* box = controlsWindow->child(i);
+        const Fl_Widget* box = controls[i];
         EXPECT_NE(dynamic_cast<const Fl_Box*>(box), nullptr);
         EXPECT_EQ(geometry(box), (Rect{0, 5 + 40 * i, 150, 40}));
         EXPECT_EQ(imageName(box), resourceFile(strips[i]));
@@ -177,7 +180,7 @@ TEST(ToolColumn, LogoStripsSliderAndInputs) {
     }
 
     Fl_Hor_Nice_Slider* slider = mainUi.scaleSlider;
-    EXPECT_EQ(controlsWindow->child(5), slider);
+    EXPECT_EQ(controls[5], slider);
     EXPECT_EQ(geometry(slider), (Rect{0, 271, 150, 30}));
     EXPECT_DOUBLE_EQ(slider->minimum(), 1e-10);
     EXPECT_DOUBLE_EQ(slider->maximum(), 0.4);
@@ -201,7 +204,7 @@ TEST(ToolColumn, LogoStripsSliderAndInputs) {
     for (const InputRow& row : inputs) {
         SCOPED_TRACE(row.text);
         ASSERT_NE(row.input, nullptr);
-        EXPECT_EQ(controlsWindow->child(row.child), row.input);
+        EXPECT_EQ(controls[row.child], row.input);
         EXPECT_EQ(geometry(row.input), row.rect);
         EXPECT_STREQ(row.input->value(), row.text);
         EXPECT_EQ(row.input->when(), row.when);
@@ -259,7 +262,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         {mainUi.glWindow, "TestOPGL", {150, 25, 1130, 775}, mainUi.mainWindow, start.view},
         {consoleWindow, "Console", {135, 650, 1160, 150}, mainUi.mainWindow, start.console},
         {aboutWindow,
-         "About Zelvar Viewer",
+         "About Zelvar Reader",
          {aboutWindow->x(), aboutWindow->y(), 1000, 800},
          nullptr,
          start.about},
@@ -274,7 +277,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         EXPECT_EQ(row.window->parent(), row.parent);
         EXPECT_FALSE(row.visibleAtStart);
     }
-    EXPECT_EQ(filterSettingsWindow->children(), 8); // its widgets: tests/gui/filter_window_test
+    EXPECT_EQ(filterSettingsWindow->children(), 10); // its widgets: tests/gui/filter_window_test
     EXPECT_EQ(mainUi.statusBuffer->length(), 0);
     EXPECT_EQ(mainUi.zoomSlider, nullptr);
     EXPECT_TRUE(heatmapShown);

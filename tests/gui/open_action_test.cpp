@@ -54,6 +54,11 @@ bool contains(const std::vector<std::string>& labels, const std::string& text) {
     return std::find(labels.begin(), labels.end(), text) != labels.end();
 }
 
+// Whether one of the labels starts with the text.
+bool startsWithIn(const std::vector<std::string>& labels, const std::string& text) {
+    return std::ranges::any_of(labels, [&](const std::string& l) { return l.starts_with(text); });
+}
+
 // The labels of every item of the menu, submenu titles and ends included.
 std::vector<std::string> menuLabels() {
     std::vector<std::string> labels;
@@ -124,12 +129,12 @@ TEST(OpenAction, AFileThatCannotBeOpenedOrIsRefusedChangesNothing) {
         const ShownState before = shownState();
 
         const OpenOutcome missing = openFile(folder.file("missing.res"));
-        EXPECT_TRUE(missing.messageLabels.empty());
+        EXPECT_TRUE(startsWithIn(missing.messageLabels, "No such file: "));
         EXPECT_TRUE(consoleText().ends_with("File does not exist!\n"));
         EXPECT_EQ(shownState(), before);
 
         const OpenOutcome invalid = openFile(refused);
-        EXPECT_TRUE(contains(invalid.messageLabels, "Invalid file"));
+        EXPECT_TRUE(startsWithIn(invalid.messageLabels, "Invalid file: "));
         EXPECT_EQ(shownState(), before);
 
         openFile(writeSlope(folder.file("good.res")));
@@ -147,7 +152,7 @@ TEST(OpenAction, RefusesAFifoNamedLikeAResultAtOnce) {
     // with room for a machine busy with other work.
     const testsupport::HangGuard guard(300);
     const OpenOutcome fifo = openFile(folder.file("x.res"));
-    EXPECT_TRUE(contains(fifo.messageLabels, "Invalid file"));
+    EXPECT_TRUE(startsWithIn(fifo.messageLabels, "Invalid file: "));
     EXPECT_EQ(shownState(), before);
 }
 
@@ -210,7 +215,7 @@ TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
                        l.find(" GB, ") != std::string::npos && l.ends_with(" GB free");
             });
         EXPECT_NE(refusal, outcome.messageLabels.end());
-        EXPECT_FALSE(contains(outcome.messageLabels, "Invalid file"));
+        EXPECT_FALSE(startsWithIn(outcome.messageLabels, "Invalid file"));
         const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_NE(outcome.printed.find("(ChooseFile) - Too large to show: " + size),
                   std::string::npos);
@@ -447,7 +452,6 @@ TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
     }
     EXPECT_TRUE(consoleText().ends_with("File does not exist!\n"));
-    EXPECT_TRUE(fs::is_directory(profile.path() / "Documents/Zelvar_Reader/Saved Files"));
     unsetenv("USERPROFILE");
 }
 

@@ -1,5 +1,5 @@
 // The report button in the running shell, with its chooser cancelled: the trace of every step,
-// the screenshot in the user's folder and on the clipboard, and no report.
+// and nothing written: no report and no screenshot, the picture only on the clipboard.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -36,8 +34,6 @@ const std::string cancelledReportTrace = "\n####PDF ROUTINE CALLED ####\n"
                                          "Taking Screenshot\n"
                                          "#### SCREENSHOT ROUTINE CALLED ####\n"
                                          "{### END OF SCREENSHOT ###}\n"
-                                         "Loading screenshot from JPEG...\n"
-                                         "Screenshot loaded\n"
                                          "Creating File Chooser\n"
                                          "Adding File Filter\n"
                                          "Displaying File Chooser\n"
@@ -57,28 +53,6 @@ std::string contentOf(const fs::path& path) {
     return text.str();
 }
 
-struct JpegSize {
-    int width = 0;
-    int height = 0;
-};
-
-JpegSize jpegSize(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return {};
-    }
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    const JpegSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return size;
-}
-
 std::vector<fs::path> filesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     if (fs::is_directory(folder)) {
@@ -89,7 +63,7 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
     return files;
 }
 
-TEST(Report, ACancelledChooserWritesNoReportButKeepsTheScreenshotAndTracesEveryStep) {
+TEST(Report, ACancelledChooserWritesNothingAndTracesEveryStep) {
     // The toolkit's own chooser runs in the toolkit's event loop, where the timer closes it.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     testsupport::TempFolder work;
@@ -104,7 +78,6 @@ TEST(Report, ACancelledChooserWritesNoReportButKeepsTheScreenshotAndTracesEveryS
     mainUi.mainWindow->position(0, 60);
     shelltest::showAndSettle(mainUi.mainWindow);
     openFile(writeSlope(work.file("slope.res")));
-    const GLWindow& view = *mainUi.glWindow;
 
     for (int report = 1; report <= 2; ++report) {
         SCOPED_TRACE(report);
@@ -120,14 +93,8 @@ TEST(Report, ACancelledChooserWritesNoReportButKeepsTheScreenshotAndTracesEveryS
             expected += cancelledReportTrace;
         }
         EXPECT_EQ(contentOf("debug-report.txt"), expected);
-        const std::vector<fs::path> shots =
-            filesIn(work.path() / "Documents/Zelvar_Reader/Screenshots");
-        ASSERT_EQ(shots.size(), static_cast<std::size_t>(report));
-        for (const fs::path& shot : shots) {
-            const JpegSize size = jpegSize(shot);
-            EXPECT_EQ(size.width, view.w() - 5);
-            EXPECT_EQ(size.height, view.h());
-        }
+        EXPECT_TRUE(filesIn(work.path() / "Documents/Zelvar_Reader/Screenshots").empty());
+        // Only the clipboard has the picture, as it had while the chooser was open.
         EXPECT_TRUE(Fl::clipboard_contains(Fl::clipboard_image));
     }
     for (const fs::path& file : filesIn(work.path())) {

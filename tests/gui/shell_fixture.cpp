@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -83,6 +84,34 @@ long userCode(const Fl_Widget* widget) {
 std::string imageName(const Fl_Widget* widget) {
     auto* image = dynamic_cast<Fl_Shared_Image*>(const_cast<Fl_Widget*>(widget)->image());
     return image != nullptr ? image->name() : "";
+}
+
+std::vector<Fl_Widget*> toolControls() {
+    const auto* column = dynamic_cast<const Fl_Group*>(controlsWindow->child(0));
+    std::vector<Fl_Widget*> controls;
+    for (int i = 0; column != nullptr && i < column->children(); ++i) {
+        if (dynamic_cast<Fl_Scrollbar*>(column->child(i)) == nullptr) {
+            controls.push_back(column->child(i));
+        }
+    }
+    return controls;
+}
+
+Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
+    for (Fl_Widget* widget : toolControls()) {
+        if (widget->callback() == callback && userCode(widget) == code) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no tool widget with user data " << code;
+    return nullptr;
+}
+
+void press(Fl_Widget* widget) {
+    testing::internal::CaptureStdout();
+    widget->do_callback();
+    settle();
+    testing::internal::GetCapturedStdout();
 }
 
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label) {

@@ -53,6 +53,18 @@ long userCode(const Fl_Widget* widget);
 // The file the widget's shared image was read from, or "" without one.
 std::string imageName(const Fl_Widget* widget);
 
+// The tool column's controls in their order, without the scroll bars of the column that holds
+// them.
+std::vector<Fl_Widget*> toolControls();
+
+// The tool column's control with this callback and user data; null, and a test failure, when
+// there is none.
+Fl_Widget* toolWidget(Fl_Callback* callback, long code);
+
+// Presses the widget as a click does, then lets the view draw what it changed; what the press
+// writes to standard output is dropped.
+void press(Fl_Widget* widget);
+
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
 

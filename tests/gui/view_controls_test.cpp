@@ -10,6 +10,7 @@
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "view/camera/framing.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -29,29 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest::results;
+using shelltest::press;
 using shelltest::settle;
 using shelltest::showAndSettle;
+using shelltest::toolWidget;
 using shelltest::userCode;
-
-// The tool column's widget with this callback and user data.
-Fl_Widget* toolWidget(Fl_Callback* callback, long code) {
-    for (int i = 0; i < controlsWindow->children(); ++i) {
-        Fl_Widget* widget = controlsWindow->child(i);
-        if (widget->callback() == callback && userCode(widget) == code) {
-            return widget;
-        }
-    }
-    ADD_FAILURE() << "no tool widget with user data " << code;
-    return nullptr;
-}
-
-// Presses the widget as a click does, then lets the view draw what it changed.
-void press(Fl_Widget* widget) {
-    testing::internal::CaptureStdout();
-    widget->do_callback();
-    settle();
-    testing::internal::GetCapturedStdout();
-}
 
 std::string fieldText(const Fl_Float_Input* field) {
     return field->value();
@@ -117,7 +100,7 @@ TEST_F(ViewControls, ScaleButtonsFieldAndSliderSetTheScaleByHandWithoutARebuild)
     }
 }
 
-TEST_F(ViewControls, ResetLooksStraightDownAtZoomOneWithTheAutomaticScale) {
+TEST_F(ViewControls, ResetLooksStraightDownOnTheWholeSurfaceWithTheAutomaticScale) {
     const float automatic = view.defaultZScale;
     view.camera.orientation = glm::angleAxis(1.1f, glm::normalize(glm::vec3{1.0f, 2.0f, 0.5f}));
     view.camera.zoom = 2.5f;
@@ -134,11 +117,14 @@ TEST_F(ViewControls, ResetLooksStraightDownAtZoomOneWithTheAutomaticScale) {
     EXPECT_FLOAT_EQ(
         glm::length(glm::vec3(camera.orientation.x, camera.orientation.y, camera.orientation.z)),
         0.0f);
-    EXPECT_FLOAT_EQ(camera.zoom, 1.0f);
-    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f);
-    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(camera.panX, 0.0f);
-    EXPECT_EQ(camera.panY, 0.0f);
+    // From as far as the whole surface needs (ResetView tests how it shows).
+    const zelvar::Framing framing =
+        zelvar::frameGrid(view.res.width, view.res.height, {view.w(), view.h()});
+    EXPECT_FLOAT_EQ(camera.zoom, framing.distance);
+    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f * framing.distance);
+    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, framing.distance));
+    EXPECT_EQ(camera.panX, framing.pan.x);
+    EXPECT_EQ(camera.panY, framing.pan.y);
     EXPECT_FALSE(view.manualScale);
     EXPECT_FLOAT_EQ(view.zScale, automatic);
     EXPECT_EQ(fieldText(mainUi.scaleInput), zelvar::scaleFieldText(automatic));

@@ -75,4 +75,10 @@ TEST(FilterRules, AShortageOfMemoryIsToldInWholeMegabytesRoundedUp) {
               "There is not enough free memory to filter the surface.");
 }
 
+TEST(FilterNote, SaysTheTypeAndTheCutOffsInMillimetres) {
+    EXPECT_EQ(zelvar::filterNoteText("hpf", 0.8f, 0.0f), "High pass 0.80 mm");
+    EXPECT_EQ(zelvar::filterNoteText("lpf", 1.234f, 7.0f), "Low pass 1.23 mm");
+    EXPECT_EQ(zelvar::filterNoteText("bpf", 0.05f, 0.2f), "Band pass L1 0.05 mm, L2 0.20 mm");
+}
+
 } // namespace

@@ -56,8 +56,6 @@ TEST(ResultCopyNames, AppendsResOnlyWhenTheChosenNameLacksIt) {
           Case{"relative name", "relative name.res"}}) {
         EXPECT_EQ(zelvar::copyDestination(c.chosen), c.written);
     }
-    EXPECT_EQ(zelvar::savedFilesFolder("/home/ana"),
-              "/home/ana/Documents/Zelvar_Reader/Saved Files");
 }
 
 TEST_F(ResultCopy, WritesEveryByteAndReplacesALongerFile) {

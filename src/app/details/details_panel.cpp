@@ -5,6 +5,10 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <string>
 
@@ -74,6 +78,37 @@ void showCell(Fl_Text_Display* display, Fl_Text_Buffer* buffer, const zelvar::De
     display->show();
 }
 
+// The text displays keep a few pixels free at each side of their text.
+constexpr int cellMargins = 8;
+// Smaller than this a value is hard to read; a text that fits at no size down to it keeps this
+// size and shows whole in its tooltip.
+constexpr int smallestTextSize = 10;
+
+std::string textOf(const Fl_Text_Display* display) {
+    char* text = display->buffer()->text();
+    std::string copy(text != nullptr ? text : "");
+    std::free(text);
+    return copy;
+}
+
+int textWidth(const Fl_Text_Display* display, const std::string& text, int size) {
+    fl_font(display->textfont(), size);
+    return static_cast<int>(fl_width(text.c_str()) + 0.999);
+}
+
+// The text gets smaller until it fits its cell, within the panel; past what reads well, the
+// tooltip shows it whole.
+void fitWhole(Fl_Text_Display* display, int panelWidth) {
+    const std::string text = textOf(display);
+    const int room = std::min(display->w(), panelWidth - display->x()) - cellMargins;
+    int size = display->textsize();
+    while (size > smallestTextSize && textWidth(display, text, size) > room) {
+        --size;
+    }
+    display->textsize(size);
+    display->copy_tooltip(textWidth(display, text, size) > room ? text.c_str() : nullptr);
+}
+
 } // namespace
 
 DetailsPanel::DetailsPanel()
@@ -117,6 +152,25 @@ void DetailsPanel::setResult(resFile record) {
 }
 
 void DetailsPanel::showResult() {
+    showValues();
+    fitTexts();
+}
+
+void DetailsPanel::fitTexts() {
+    const auto fit = [this](const auto& cells) {
+        for (Fl_Text_Display* display : cells) {
+            if (display->visible()) {
+                fitWhole(display, window->w());
+            }
+        }
+    };
+    fit(commonLabels);
+    fit(commonValues);
+    fit(rowLabels);
+    fit(rowValues);
+}
+
+void DetailsPanel::showValues() {
     const std::string surfaceType = zelvar::surfaceTypeText(result.surfaceType);
     showCommonValues(surfaceType.c_str());
     const std::optional<AlgoType> view = zelvar::resultViewOf(result);

@@ -31,7 +31,7 @@ class DetailsPanel {
     // Keeps its own copy of the record.
     void setResult(resFile record);
     // Fills the panel from the record: the common rows, then the record's algorithm view, or
-    // only the common rows when it has none.
+    // only the common rows when it has none; every text shown whole (fitTexts).
     void showResult();
     void showCommonValues(const char* surfaceType);
     // Gives every cell its standard text, place and look and hides separators C, D and E.
@@ -67,6 +67,11 @@ class DetailsPanel {
     std::array<Fl_Text_Buffer*, algorithmRowCount> rowValueBuffers{};
 
   private:
+    // The common rows and the algorithm's view, as showResult describes.
+    void showValues();
+    // Every cell shown shows its text whole: smaller, wider up to the panel's edge, or (past
+    // what reads well) in its tooltip.
+    void fitTexts();
     // The view of an algorithm with result values, from the standard layout.
     void showView(AlgoType algorithm);
     void showRows(const zelvar::ResultView& view);

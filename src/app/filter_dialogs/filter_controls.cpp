@@ -4,6 +4,7 @@
 #include "data/records/log_line.h"
 #include "platform/memory.h"
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Float_Input.H>
@@ -56,6 +57,10 @@ FilterDialogWindow::FilterDialogWindow(FilterControls& controls, Fl_Callback* ap
     }
     controls.l1Input = new Fl_Float_Input(30, 230, 200, 30, "L1");
     controls.l2Input = new Fl_Float_Input(30, 300, 200, 30, "L2");
+    // The cut-offs are lengths in millimetres.
+    for (const int y : {230, 300}) {
+        new Fl_Box(235, y, 40, 30, "mm");
+    }
     auto* title = new Fl_Text_Display(100, 40, 200, 80);
     title->box(FL_NO_BOX);
     title->align(FL_ALIGN_CENTER);
@@ -120,5 +125,6 @@ FilterOutcome runFilter(FilterControls& controls) {
         return {FilterOutcome::Kind::failed, "The filter could not run: nothing was filtered."};
     }
     controls.output = {std::move(output), record->width, record->height};
+    controls.note = zelvar::filterNoteText(*type, l1, l2);
     return {};
 }

@@ -22,6 +22,7 @@ struct FilterControls {
     std::array<Fl_Check_Button*, 3> passButtons{};
     resFile* data = nullptr; // the record whose grid is filtered; not owned
     FilteredHeights output;  // the last filtered grid; each Apply replaces it
+    std::string note;        // the type and cut-offs of `output` (filterNoteText)
 };
 
 // The "Filter Window": 400 x 400 at (0, 0) with the two cut-off inputs, the three pass buttons,
@@ -48,9 +49,9 @@ struct FilterOutcome {
     std::string reason;
 };
 
-// Reads the fields and filters `data`'s grid into a new `output`, writing the progress lines of
-// the Apply action. The memory the output and the filter need is checked before either is
-// allocated. When nothing is filtered, `output` stays as it was.
+// Reads the fields and filters `data`'s grid into a new `output` and its `note`, writing the
+// progress lines of the Apply action. The memory the output and the filter need is checked before
+// either is allocated. When nothing is filtered, `output` stays as it was.
 FilterOutcome runFilter(FilterControls& controls);
 
 // Why the dialog's fields cannot switch the filter on (filterSettingsRefusal); nothing when they

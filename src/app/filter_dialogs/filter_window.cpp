@@ -3,7 +3,19 @@
 #include "app/shell_state/main_ui.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
+
+#include <algorithm>
+
+namespace {
+
+// Below the menu bar, at the right of the main window, where the view's corner labels are not.
+constexpr int menuClearance = 30;
+constexpr int rightMargin = 10;
+
+} // namespace
 
 FilterControls filterControls;
 
@@ -14,11 +26,34 @@ void buildFilterSettingsWindow() {
     filterControls.data = &mainUi.glWindow->res;
 }
 
+void showFilterSettingsWindow() {
+    const Fl_Window& main = *mainUi.mainWindow;
+    Fl_Window& window = *filterSettingsWindow;
+    const int x = main.x() + std::max(main.w() - window.w() - rightMargin, 0);
+    window.position(x, main.y() + menuClearance);
+    window.show();
+}
+
+void markFilterItem(bool on) {
+    const int item = menuBar->find_index("&Options/&Filter");
+    if (item >= 0) {
+        const int mode = menuBar->mode(item);
+        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+    }
+}
+
+void showFiltered(GLWindow& view, const FilterControls& controls) {
+    view.setFilteredHeights(controls.output);
+    view.setFilterNote(controls.note);
+    view.setFilterOn(true);
+    markFilterItem(true);
+}
+
 void filterApply_cb(Fl_Widget*, void* controls) {
     auto& filterData = *static_cast<FilterControls*>(controls);
     const FilterOutcome outcome = runFilter(filterData);
     if (outcome.kind == FilterOutcome::Kind::filtered) {
-        mainUi.glWindow->setFilteredHeights(filterData.output);
+        showFiltered(*mainUi.glWindow, filterData);
     } else if (outcome.kind == FilterOutcome::Kind::failed) {
         fl_alert("%s", outcome.reason.c_str());
     }

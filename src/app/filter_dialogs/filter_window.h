@@ -5,6 +5,7 @@
 #include "app/filter_dialogs/filter_controls.h"
 
 class Fl_Widget;
+class GLWindow;
 
 // The Apply action's data: the dialog's widgets, the view's open record and the last output.
 extern FilterControls filterControls;
@@ -13,8 +14,18 @@ extern FilterControls filterControls;
 // a dialog built before; `data` becomes the view's open record.
 void buildFilterSettingsWindow();
 
-// Apply: filters `data`'s grid (runFilter) into a new output, hands it to the view and marks the
-// view's model for rebuilding. The view's filter switch stays as it is. When the filter fails
-// for memory or FFTW, a message says why and the view keeps what it had. `controls` is a
-// FilterControls.
+// Shows the Filter Window below the menu bar at the right of the main window, clear of the menu.
+void showFilterSettingsWindow();
+
+// The check mark of "Options/Filter": the toolkit flips it when the item is picked, and a
+// rebuilt menu starts without it, so it is set to follow the view.
+void markFilterItem(bool on);
+
+// The view shows the controls' filtered grid with its note, its filter switched on and marked in
+// the menu.
+void showFiltered(GLWindow& view, const FilterControls& controls);
+
+// Apply: filters `data`'s grid (runFilter) into a new output and shows it (showFiltered), so
+// the user sees what the settings do. When the filter fails for memory or FFTW, a message says
+// why and the view keeps what it had. `controls` is a FilterControls.
 void filterApply_cb(Fl_Widget* widget, void* controls);

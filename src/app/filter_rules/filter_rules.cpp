@@ -42,6 +42,23 @@ std::optional<std::string> filterSettingsRefusal(std::optional<std::string_view>
     return std::nullopt;
 }
 
+namespace {
+
+std::string millimetres(float length) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, length, std::chars_format::fixed, 2);
+    return std::string(text, end.ptr) + " mm";
+}
+
+} // namespace
+
+std::string filterNoteText(std::string_view type, float l1, float l2) {
+    if (type == "bpf") {
+        return "Band pass L1 " + millimetres(l1) + ", L2 " + millimetres(l2);
+    }
+    return (type == "hpf" ? "High pass " : "Low pass ") + millimetres(l1);
+}
+
 std::string filterMemoryText(int64_t bytesShort) {
     if (bytesShort <= 0) {
         return "There is not enough free memory to filter the surface.";

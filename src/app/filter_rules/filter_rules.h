@@ -25,6 +25,10 @@ std::optional<std::string_view> filterTypeOf(const std::array<bool, 3>& passButt
 std::optional<std::string> filterSettingsRefusal(std::optional<std::string_view> type, float l1,
                                                  float l2);
 
+// What the view says while the filter of `type` ("hpf", "lpf", "bpf") is on, with its cut-offs
+// in millimetres and two decimals: "High pass 0.80 mm", "Band pass L1 0.05 mm, L2 0.20 mm".
+std::string filterNoteText(std::string_view type, float l1, float l2);
+
 // For the user when the filter is `bytesShort` bytes short of memory (0: by an unknown amount),
 // in whole megabytes rounded up.
 std::string filterMemoryText(int64_t bytesShort);

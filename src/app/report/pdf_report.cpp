@@ -5,6 +5,7 @@
 #include "app/report_rules/report_document.h"
 #include "app/report_rules/report_texts.h"
 #include "app/shell_rules/shown_name.h"
+#include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
@@ -22,14 +23,19 @@ namespace {
 
 constexpr int dividerLength = 73;
 
-// The name the user chose in a save chooser of PDF files; empty when cancelled.
-std::string chosenReportName() {
+// The name the user chose in a save chooser of PDF files, which offers the result's name;
+// empty when cancelled.
+std::string chosenReportName(const std::string& resultPath) {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     writeDebugLog("Creating File Chooser");
     writeDebugLog("Adding File Filter");
     chooser.filter("*.pdf");
+    startChooser(chooser, resultPath, ".pdf");
     writeDebugLog("Displaying File Chooser");
     const bool chosen = chooser.show() == 0 && chooser.filename() != nullptr;
+    if (chosen) {
+        rememberChosen(chooser);
+    }
     writeDebugLog("Copying Filename to Char*");
     const std::string name = chosen ? chooser.filename() : "";
     writeDebugLog("Filename is : ");
@@ -50,9 +56,10 @@ void tellMissingPicture(const std::string& name, const zelvar::SavedScreenshot& 
     fl_alert("%s", shown.c_str());
 }
 
-// Saves the report under `name`; `missingPicture` is the screenshot when it is not in the report.
+// Saves the report under `name` with the picture, which is saved as a JPEG only once the report
+// is going to be written.
 void saveReport(zelvar::ReportDocument& document, const std::string& name,
-                const std::optional<zelvar::SavedScreenshot>& missingPicture) {
+                const std::optional<zelvar::RgbImage>& picture) {
     // Refused before the question: a FIFO or a folder is never replaced.
     if (const std::error_code refused = zelvar::checkReplaceable(name)) {
         tellFailure(name, refused);
@@ -62,13 +69,21 @@ void saveReport(zelvar::ReportDocument& document, const std::string& name,
         logLine("Report not saved: ", name, " kept");
         return;
     }
+    writeDebugLog("Loading screenshot from JPEG...");
+    const zelvar::SavedScreenshot shot = keepScreenshot(picture);
+    const bool pictureMissing = shot.error || !document.drawPicture(shot.path);
+    if (pictureMissing) {
+        document.notePictureMissing(zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
+    }
+    writeDebugLog("Screenshot loaded");
     if (const std::error_code error = document.save(name)) {
         tellFailure(name, error);
         return;
     }
     logLine("Report saved: ", name);
-    if (missingPicture) {
-        tellMissingPicture(name, *missingPicture);
+    mainUi.glWindow->showNotice(zelvar::savedNotice("Report", name));
+    if (pictureMissing) {
+        tellMissingPicture(name, shot);
     }
 }
 
@@ -101,23 +116,19 @@ void pdfReport_cb(Fl_Widget*, void*) {
                                              cropMaxInput->value(), result));
     writeDebugLog("Finished writing to Page_1");
 
-    // Taken before any dialog opens, so it shows the view as the user sees it.
+    // Taken before any dialog opens, so it shows the view as the user sees it; saved only for a
+    // report that is written.
+    // A notice of the last report is no part of the picture.
+    mainUi.glWindow->showNotice("");
     const CaptureArea area = viewCaptureArea();
     writeDebugLog("Taking Screenshot");
-    const zelvar::SavedScreenshot shot = takeScreenshot(area);
-    writeDebugLog("Loading screenshot from JPEG...");
-    std::optional<zelvar::SavedScreenshot> missingPicture;
-    if (shot.error || !document->drawPicture(shot.path)) {
-        missingPicture = shot;
-        document->notePictureMissing(zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
-    }
-    writeDebugLog("Screenshot loaded");
+    const std::optional<zelvar::RgbImage> picture = takeScreenshot(area);
 
-    const std::string chosen = chosenReportName();
+    const std::string chosen = chosenReportName(view.filePath);
     if (chosen.empty()) {
         writeDebugLog("No Filename given, cancelling operation");
     } else {
-        saveReport(*document, zelvar::reportFileName(chosen), missingPicture);
+        saveReport(*document, zelvar::reportFileName(chosen), picture);
     }
     writeDebugLog("Freeing HPDF memory");
     document.reset();

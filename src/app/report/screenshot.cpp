@@ -90,17 +90,21 @@ std::optional<zelvar::RgbImage> captureScreen(const CaptureArea& area) {
     return picture;
 }
 
-zelvar::SavedScreenshot takeScreenshot(const CaptureArea& area) {
+std::optional<zelvar::RgbImage> takeScreenshot(const CaptureArea& area) {
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
-    const std::optional<zelvar::RgbImage> picture = captureScreen(area);
+    std::optional<zelvar::RgbImage> picture = captureScreen(area);
     if (picture) {
         offerOnClipboard(*picture);
     }
+    writeDebugLog("{### END OF SCREENSHOT ###}");
+    return picture;
+}
+
+zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture) {
+    if (!picture) {
+        return {};
+    }
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);
-    const zelvar::SavedScreenshot shot =
-        picture ? zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture)
-                : zelvar::SavedScreenshot{};
-    writeDebugLog("{### END OF SCREENSHOT ###}");
-    return shot;
+    return zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture);
 }

@@ -1,8 +1,10 @@
 #include "app/shell/checked_result.h"
 
 #include "app/shell_rules/show_budget.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
+#include "data/records/invalid_reason.h"
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
 #include "platform/files.h"
@@ -53,33 +55,54 @@ std::string tooLargeToShow(const std::string& name) {
 CheckedRead readChecked(const std::string& name) {
     // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!canOpenForReading(name)) {
-        return {std::nullopt, Refusal::missing, {}};
+        return {std::nullopt, Refusal::missing, name, {}};
     }
-    if (std::string detail = tooLargeToShow(name); !detail.empty()) {
-        return {std::nullopt, Refusal::tooLarge, std::move(detail)};
+    if (std::string needs = tooLargeToShow(name); !needs.empty()) {
+        return {std::nullopt, Refusal::tooLarge, name, std::move(needs)};
     }
     const Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge, {}};
+        return {std::nullopt, Refusal::tooLarge, name, {}};
     }
     if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid, {}};
+        return {std::nullopt, Refusal::invalid, name, invalidReason(candidate)};
     }
-    return {std::move(candidate), Refusal::invalid, {}};
+    return {std::move(candidate), Refusal::invalid, name, {}};
 }
 
-void tellRefusal(Refusal refusal, const std::string& detail) {
-    fl_beep();
-    if (refusal != Refusal::tooLarge) {
-        fl_alert("Invalid file");
-    } else if (detail.empty()) {
-        fl_alert("File too large to show");
-    } else {
-        fl_alert("File too large to show\n%s", detail.c_str());
+std::string invalidFileText(const std::string& name, const std::string& reason) {
+    std::string text = "Invalid file: " + shownName(name);
+    if (!reason.empty()) {
+        text += "\n" + reason;
     }
+    return text;
+}
+
+std::string missingFileText(const std::string& name) {
+    return "No such file: " + shownName(name);
+}
+
+void tellRefusal(const CheckedRead& checked) {
+    fl_beep();
+    if (checked.refusal == Refusal::tooLarge) {
+        if (checked.reason.empty()) {
+            fl_alert("File too large to show");
+        } else {
+            fl_alert("File too large to show\n%s", checked.reason.c_str());
+        }
+        return;
+    }
+    // Written whole to standard output as well: the message shortens a long name.
+    if (checked.refusal == Refusal::missing) {
+        logLine("No such file: ", checked.name);
+        fl_alert("%s", missingFileText(checked.name).c_str());
+        return;
+    }
+    logLine("Invalid file: ", checked.name, ": ", checked.reason);
+    fl_alert("%s", invalidFileText(checked.name, checked.reason).c_str());
 }
 
 void showScaleOf(const GLWindow& view) {

@@ -13,12 +13,15 @@ namespace zelvar {
 
 enum class Refusal { missing, invalid, tooLarge };
 
-// The record of a file that passed the checks, or why it was refused.
+// The record of a file that passed the checks, or why it was refused: for an invalid file, the
+// fault in plain words.
 struct CheckedRead {
     std::optional<resFile> record;
     Refusal refusal = Refusal::invalid;
-    // For a result too large to show: what it needs and what is free, "needs 5.1 GB, 3.2 GB free".
-    std::string detail;
+    std::string name;
+    // Why, in plain words: what an invalid file lacks, or what a grid too large to show needs
+    // and what is free ("needs 5.1 GB, 3.2 GB free").
+    std::string reason;
 };
 
 // Checks that the file can be opened (without waiting on a FIFO), that the grid its header
@@ -28,9 +31,15 @@ struct CheckedRead {
 // takes.
 CheckedRead readChecked(const std::string& name);
 
-// A beep, then the modal message of the refusal: "File too large to show" (with the detail on a
-// line of its own when there is one), else "Invalid file".
-void tellRefusal(Refusal refusal, const std::string& detail = {});
+// A beep, then the modal message of the refusal: "File too large to show" with what it needs,
+// "No such file: NAME", else "Invalid file", the file's name and the reason.
+void tellRefusal(const CheckedRead& checked);
+
+// The message of an invalid file: "Invalid file: NAME" and the reason on a line of its own.
+std::string invalidFileText(const std::string& name, const std::string& reason);
+
+// The message of a file named on the command line that does not exist: "No such file: NAME".
+std::string missingFileText(const std::string& name);
 
 // The scale slider from 1e-10 to the view's largest scale, at its default scale, and the scale
 // field showing the view's scale with one decimal and "x".

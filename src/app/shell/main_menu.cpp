@@ -63,16 +63,6 @@ void toggleFullscreen() {
     fullscreenOn = !fullscreenOn;
 }
 
-// The toolkit flips the item's check mark when it is picked, and a rebuilt menu starts without
-// it: the mark follows the view.
-void markFilterItem(bool on) {
-    const int item = menuBar->find_index("&Options/&Filter");
-    if (item >= 0) {
-        const int mode = menuBar->mode(item);
-        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
-    }
-}
-
 // Why the filter cannot go on for the open grid, or nothing when it has filtered it. Without a
 // grid there is nothing to filter yet: the next result opened is filtered.
 std::optional<std::string> filterOpenGrid(GLWindow& view) {
@@ -86,7 +76,7 @@ std::optional<std::string> filterOpenGrid(GLWindow& view) {
     if (outcome.kind != FilterOutcome::Kind::filtered) {
         return std::move(outcome.reason);
     }
-    view.setFilteredHeights(filterControls.output);
+    showFiltered(view, filterControls);
     return std::nullopt;
 }
 
@@ -96,16 +86,20 @@ std::optional<std::string> filterOpenGrid(GLWindow& view) {
 void toggleFilter() {
     GLWindow& view = *mainUi.glWindow;
     filterControls.data = &view.res;
-    if (!view.filterOn) {
-        if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
-            logLine("Filter not switched on: ", *refusal);
-            markFilterItem(false);
-            fl_alert("%s", refusal->c_str());
-            return;
-        }
+    if (view.filterOn) {
+        view.setFilterOn(false);
+        markFilterItem(false);
+        return;
     }
-    view.setFilterOn(!view.filterOn);
-    markFilterItem(view.filterOn);
+    if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
+        logLine("Filter not switched on: ", *refusal);
+        markFilterItem(false);
+        fl_alert("%s", refusal->c_str());
+        return;
+    }
+    // With no result open the next one opened is filtered.
+    view.setFilterOn(true);
+    markFilterItem(true);
 }
 
 } // namespace
@@ -164,7 +158,7 @@ void menu_cb(Fl_Widget* widget, void*) {
         configurationManager.show();
     }
     if (label == "&Filter Settings") {
-        filterSettingsWindow->show();
+        showFilterSettingsWindow();
     }
     if (label == "&Statistics") {
         showStatisticsWindow();

@@ -12,6 +12,7 @@
 #include "app/shell/profile_buttons.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/quit_dialog.h"
+#include "app/shell/shell_layout.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
@@ -27,6 +28,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
@@ -40,6 +42,7 @@ constexpr int windowHeight = 800;
 constexpr int menuHeight = 25;
 constexpr int viewWidth = 1130;
 constexpr int viewHeight = windowHeight - menuHeight;
+constexpr int columnScrollbarWidth = 10;
 
 const char* const logoFile = "\\resources\\Logos\\KQ-Logo-white.png";
 constexpr int logoWidth = 1000;
@@ -104,6 +107,12 @@ void buildToolColumn() {
     controlsWindow = new Fl_Window(2, menuHeight, 150, viewHeight, "controls");
     controlsWindow->color(FL_BLACK);
     registerOutlinedBox();
+    // In a window lower than the column, a scroll bar brings every control within reach.
+    auto* column = new Fl_Scroll(0, 0, 150, viewHeight);
+    column->type(Fl_Scroll::VERTICAL);
+    column->scrollbar_size(columnScrollbarWidth);
+    column->box(FL_FLAT_BOX);
+    column->color(FL_BLACK);
 
     logoStrip(5, "\\resources\\Logos\\Zelvar-RS-150x40px_REVERSED.png");
     logoStrip(45, "\\resources\\Logos\\KQ-Logo-white150-40.png");
@@ -153,6 +162,8 @@ void buildToolColumn() {
         button->hide();
     }
     buildCursorReadout(5, 665, 145, 60);
+    column->end();
+    controlsWindow->resizable(column);
     controlsWindow->end();
 }
 
@@ -173,6 +184,7 @@ void buildMainWindow() {
 
     auto* window = new Fl_Window(windowWidth, windowHeight, "Zelvar Reader Software");
     mainUi.mainWindow = window;
+    window->size_range(minimumWindowWidth, minimumWindowHeight);
     window->color(FL_BLACK);
     window->callback(quit_cb);
     setWindowIcon(window);
@@ -193,6 +205,7 @@ void buildMainWindow() {
     view->setBaseDirectory(exeDirectory);
     view->modelRebuilt = [] {
         showTrueExtremes();
+        showDrawnScale();
         updateStatisticsWindow();
     };
     view->reportDrawFailure = [](const std::string& filePath) {

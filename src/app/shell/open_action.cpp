@@ -6,6 +6,7 @@
 #include "app/shell/shell_layout.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/image_list.h"
+#include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "data/records/res_file.h"
@@ -29,9 +30,11 @@ constexpr long commandLineMode = 2;
 std::string chosenResultFile() {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.filter("*.res");
+    startChooser(chooser, mainUi.glWindow->filePath);
     if (chooser.show() != 0 || chooser.filename() == nullptr) {
         return "";
     }
+    rememberChosen(chooser);
     return chooser.filename();
 }
 
@@ -98,6 +101,7 @@ void showResult(resFile record) {
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
     chooseColouring(view);
+    markChosenImage();
     menuBar->redraw();
     profilerButton->show();
     // Every result starts in automatic crop; the fields show its true extremes once the view has
@@ -122,7 +126,8 @@ void showResult(resFile record) {
 void ChooseFile(Fl_Widget*, void* mode) {
     logLine("Open Button Clicked");
     std::string name;
-    if (reinterpret_cast<fl_intptr_t>(mode) == commandLineMode) {
+    const bool fromCommandLine = reinterpret_cast<fl_intptr_t>(mode) == commandLineMode;
+    if (fromCommandLine) {
         logLine("Copying Filename");
         name = commandLineFile;
     } else {
@@ -133,10 +138,15 @@ void ChooseFile(Fl_Widget*, void* mode) {
     zelvar::CheckedRead checked = zelvar::readChecked(name);
     if (checked.refusal == zelvar::Refusal::missing) {
         printConsole("File does not exist!");
+        // A name given on the command line was typed by the user; the start screen alone
+        // would not tell them it is wrong. A cancelled chooser names no file.
+        if (fromCommandLine) {
+            zelvar::tellRefusal(checked);
+        }
         return;
     }
     if (!checked.record) {
-        zelvar::tellRefusal(checked.refusal, checked.detail);
+        zelvar::tellRefusal(checked);
         return;
     }
     showResult(std::move(*checked.record));
@@ -156,4 +166,19 @@ void bmpMenu_cb(Fl_Widget* widget, void*) {
     logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
     logLine("CHOSEN BITMAP: ", *path);
     view.colourByImage(*path, !view.heatMap);
+}
+
+void markChosenImage() {
+    const GLWindow& view = *mainUi.glWindow;
+    for (int i = 0; i < menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = menuBar->menu()[i];
+        if (item.callback() != bmpMenu_cb) {
+            continue;
+        }
+        const auto path =
+            zelvar::imagePathAt(view.res.folderPath, view.res.bitmapNames, item.argument());
+        const int mode = menuBar->mode(i);
+        const bool chosen = path && *path == view.res.chosenBitmap;
+        menuBar->mode(i, chosen ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+    }
 }

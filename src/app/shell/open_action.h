@@ -8,6 +8,11 @@ class Fl_Widget;
 // nothing that is shown; the last two are told in a message.
 void ChooseFile(Fl_Widget* widget, void* mode);
 
-// Callback of the "BMPs" menu items: colours the surface with the picked image of the result's
-// folder (while the heat map is off). Each item's user data is the image's place in the list.
+// Callback of the "BMPs" menu items: the picked image of the result's folder colours the surface
+// while the heat map is off, and is kept for when it goes off. Each item's user data is the
+// image's place in the list.
 void bmpMenu_cb(Fl_Widget* menu, void* unused);
+
+// The "BMPs" menu marks the image the view colours with (or will, once the heat map goes off);
+// no item when it has none.
+void markChosenImage();

@@ -3,6 +3,7 @@
 #include "app/shell_rules/output_folders.h"
 #include "app/shell_rules/result_copy.h"
 #include "app/shell_rules/shown_name.h"
+#include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
@@ -22,6 +23,8 @@ void tell(const zelvar::CopyReport& report, const std::string& destination = {})
     logLine(zelvar::copyReportText(report, destination));
     if (report.outcome != zelvar::CopyOutcome::copied) {
         fl_alert("%s", zelvar::copyReportText(report, zelvar::shownName(destination)).c_str());
+    } else if (!destination.empty()) {
+        mainUi.glWindow->showNotice(zelvar::savedNotice("Copy", destination));
     }
 }
 
@@ -34,17 +37,15 @@ void saveCopy() {
         return;
     }
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-    const std::string saveDirectory = zelvar::savedFilesFolder(zelvar::userProfileFolder());
-    zelvar::prepareOutputFolder(saveDirectory);
-    chooser.directory(saveDirectory.c_str());
+    startChooser(chooser, source, "-copy.res");
     logLine("Updated DIRECTORY IS: ", chooser.directory());
 
-    chooser.preset_file("Untitled");
     chooser.filter("*.res");
     if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') {
         logLine("Cancelled save");
         return;
     }
+    rememberChosen(chooser);
 
     const std::string destination = zelvar::copyDestination(chooser.filename());
     std::cout << "filename to save as: " << destination;

@@ -5,6 +5,10 @@
 class GLWindow;
 
 inline constexpr int toolColumnWidth = 150;
+// The main window is never smaller than this; the tool column scrolls where it is higher than
+// the window.
+inline constexpr int minimumWindowWidth = 900;
+inline constexpr int minimumWindowHeight = 600;
 inline constexpr int menuBarHeight = 25;
 // The profile window runs along the bottom of the main window while the profile view is on.
 inline constexpr int profileHeight = 250;

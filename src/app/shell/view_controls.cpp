@@ -1,5 +1,6 @@
 #include "app/shell/view_controls.h"
 
+#include "app/shell/open_action.h"
 #include "app/shell_rules/image_list.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
@@ -134,15 +135,16 @@ void heatmapToggle_cb(Fl_Widget* widget, void*) {
         showIcon(widget, "hmOn.png");
     } else {
         showIcon(widget, "hmOff.png");
-        // The camera image when the folder has it, else an image picked from the menu; without
-        // either the surface turns grey.
-        if (view.hasCapturedBitmap) {
-            view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
-        } else if (view.surfaceModel.bitmapColours) {
+        // The image picked from the menu (also while the heat map was on), else the camera
+        // image when the folder has it; without either the surface turns grey.
+        if (!view.res.chosenBitmap.empty()) {
             view.colourByImage(view.res.chosenBitmap, true);
+        } else if (view.hasCapturedBitmap) {
+            view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
         }
     }
     view.colourByHeight(heatmapShown);
+    markChosenImage();
 }
 
 void crop_cb(Fl_Widget* widget, void* mode) {
@@ -170,4 +172,10 @@ void showTrueExtremes() {
     }
     const SurfaceModel& model = mainUi.glWindow->surfaceModel;
     showCropRange(model, model.trueMin, model.trueMax);
+}
+
+void showDrawnScale() {
+    const GLWindow& view = *mainUi.glWindow;
+    mainUi.scaleSlider->value(view.zScale);
+    showScale(view.zScale);
 }

@@ -5,7 +5,8 @@
 
 class Fl_Widget;
 
-// Reset button: the view from straight above at zoom 1 with the automatic scale.
+// Reset button: the view from straight above, showing the whole surface, with the automatic
+// scale.
 void resetView_cb(Fl_Widget* widget, void* unused);
 
 // Scale slider (user data 0) and the minus (-1) and plus (1) buttons: a scale set by hand.
@@ -14,7 +15,8 @@ void scale_cb(Fl_Widget* widget, void* direction);
 // Scale field, on Enter: the typed scale, kept within (0, maximum].
 void scaleInput_cb(Fl_Widget* widget, void* unused);
 
-// Heat-map toggle: heat-map colours with the key, or the folder's camera image (or grey).
+// Heat-map toggle: heat-map colours with the key, or the image picked in the "BMPs" menu, else
+// the folder's camera image (or grey).
 void heatmapToggle_cb(Fl_Widget* widget, void* unused);
 
 // Crop fields (user data 1, on every change): the manual crop range from the fields. Crop button
@@ -24,3 +26,7 @@ void crop_cb(Fl_Widget* widget, void* mode);
 
 // After each rebuild of the model: in automatic crop the fields show its true extremes.
 void showTrueExtremes();
+
+// After each rebuild of the model: the scale slider and field show the scale the view draws,
+// which the camera image's flat scale or the automatic scale may have changed.
+void showDrawnScale();

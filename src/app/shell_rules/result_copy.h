@@ -10,9 +10,6 @@
 
 namespace zelvar {
 
-// Where the save chooser starts: "Documents/Zelvar_Reader/Saved Files" under the profile folder.
-std::string savedFilesFolder(std::string_view profileFolder);
-
 // The file a copy is written to: the chosen name, with ".res" appended unless it already ends in
 // ".res" in any letter case.
 std::string copyDestination(std::string_view chosenName);

@@ -58,4 +58,9 @@ std::string shownName(std::string_view name) {
     return shown;
 }
 
+std::string savedNotice(std::string_view what, std::string_view path) {
+    const std::string_view own = path.substr(path.find_last_of('/') + 1);
+    return std::string(what) + " saved: " + shownName(own);
+}
+
 } // namespace zelvar

@@ -15,4 +15,8 @@ inline constexpr std::size_t longestShownName = 60;
 // UTF-8 characters are never cut.
 std::string shownName(std::string_view name);
 
+// The brief confirmation of a file saved: `what` ("Report"), " saved: " and the file's own name
+// (its folder left out), shortened as shownName does.
+std::string savedNotice(std::string_view what, std::string_view path);
+
 } // namespace zelvar

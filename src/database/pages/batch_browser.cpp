@@ -191,7 +191,7 @@ void DatabasePanel::openListedFile() {
     // leaves the view with what it shows.
     zelvar::CheckedRead checked = zelvar::readChecked(file.path);
     if (!checked.record) {
-        zelvar::tellRefusal(checked.refusal, checked.detail);
+        zelvar::tellRefusal(checked);
         return;
     }
     // The load marks the colour key for rebuilding; the model is bound again at the next draw.

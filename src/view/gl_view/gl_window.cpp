@@ -2,6 +2,7 @@
 
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
+#include "view/camera/framing.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
@@ -153,6 +154,9 @@ int GLWindow::movingViews = 0;
 GLWindow::~GLWindow() {
     Fl::remove_timeout(endMotion, this);
     setMoving(false);
+    if (!notice.empty()) {
+        showNotice(""); // ends the notice's timer, which would call a view that is gone
+    }
     releaseGlObjects();
     if (profiler->parent() == nullptr) {
         delete profiler;
@@ -281,7 +285,8 @@ void GLWindow::setHeightScale(float scale) {
 }
 
 void GLWindow::resetCameraToTop() {
-    zelvar::lookStraightDown(camera);
+    const zelvar::Framing framing = zelvar::frameGrid(res.width, res.height, viewport());
+    zelvar::lookStraightDown(camera, framing.distance, framing.pan);
     manualScale = false;
     keyDirty = true;
     rebuildParts({false, false, false});
@@ -469,7 +474,8 @@ void GLWindow::endMotion(void* view) {
 
 void GLWindow::draw() {
     // Without the GL entry points only the core calls of the library itself are safe.
-    if (!fileLoaded || !zelvar::glEntryPointsReady()) {
+    surfaceDrawn = fileLoaded && zelvar::glEntryPointsReady();
+    if (!surfaceDrawn) {
         clearToBlack();
         return;
     }
@@ -515,6 +521,7 @@ void GLWindow::draw() {
         drawKeyLabels();
     }
     logLine("Drawing Time for HM Key: ", keyStart.milliseconds(), " milliseconds");
+    drawNotes();
     if (profilerShown) {
         drawProfilePins();
     }
@@ -557,7 +564,10 @@ void GLWindow::flush() {
         tellReadout();
     }
     zelvar::syncWithDisplay();
-    logLine("Frame shown");
+    // Only a frame with a result means what the line says to whoever waits for it.
+    if (surfaceDrawn) {
+        logLine("Frame shown");
+    }
 }
 
 void GLWindow::generateBuffers() {

@@ -42,7 +42,8 @@ class GLWindow : public Fl_Gl_Window {
     void draw() override;
     // Releases the GL objects while the context that made them still exists.
     void hide() override;
-    // Draws and swaps, then writes "Frame shown" once the X server shows the frame.
+    // Draws and swaps, then writes "Frame shown" once the X server shows a frame of the result
+    // (none while no result is open).
     void flush() override;
 
     // Reads the file into the view's record and takes it as loadRecord does.
@@ -67,7 +68,8 @@ class GLWindow : public Fl_Gl_Window {
     // A height exaggeration set by hand; kept by later rebuilds until the automatic one is
     // asked for again (resetCameraToTop, colourByHeight(true), a load).
     void setHeightScale(float scale);
-    // The reset control: straight above the surface at zoom 1, with the automatic scale.
+    // The reset control: straight above the surface, which it shows whole (frameGrid), with the
+    // automatic scale.
     void resetCameraToTop();
     // Clamps the drawn heights into [low, high] while on.
     void setCrop(bool on, float low, float high);
@@ -93,6 +95,13 @@ class GLWindow : public Fl_Gl_Window {
     // The grid the view shows: the filtered grid while the filter is on and it has the open
     // grid's size, else the open grid (no heights while none is open).
     FilteredHeights shownGrid() const;
+    // The line the view shows while the filter is on: its type and cut-offs (view_notes.cpp).
+    void setFilterNote(std::string text);
+    // A line the view shows for a few seconds, such as the name of a file just saved; "" ends it.
+    void showNotice(std::string text);
+    // The notes the next frame draws in the upper left corner: the filter's note while the view
+    // shows the filtered grid ("" otherwise), then the notice.
+    std::vector<std::string> shownNotes() const;
     // The grid point of the drawn surface under a position in the view, as the last frame
     // showed it; nothing off the surface or over a missing height.
     std::optional<zelvar::SurfaceReadout> readoutAt(int x, int y) const;
@@ -161,6 +170,8 @@ class GLWindow : public Fl_Gl_Window {
     // drops it, as it belongs to the result open before.
     FilteredHeights filteredHeights;
     bool filterOn = false;
+    std::string filterNote;
+    std::string notice;
 
     // Called (from the event loop, after the draw that found it) with the open result's path
     // when its mesh cannot be drawn: more cells than a draw call takes, or no memory for its
@@ -206,6 +217,7 @@ class GLWindow : public Fl_Gl_Window {
     void uploadAxisCube();
     void drawAxes();
     void drawAxisLabels();
+    void drawNotes();
 
   private:
     // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
@@ -263,6 +275,8 @@ class GLWindow : public Fl_Gl_Window {
     bool storesInHeap = true;
     // Where the pointer is over the view, in window coordinates; empty once it has left.
     std::optional<glm::ivec2> pointerInView;
+    // The last draw showed the open result, not the black of an empty view.
+    bool surfaceDrawn = false;
 
     void releaseGlObjects();
     // Tells readoutChanged what lies under the pointer, or "" when it is off the view.
