@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Ctrl+Q ends the viewer with status 0 without asking; start-up reports the program's folder and
-# takes only the first argument after the program's name. Standard output, a file here, is
-# written line by line: the lines are there while the viewer runs.
+# takes only the first argument after the program's name (neither exists: the first is named as
+# missing, the second not at all). Standard output, a file here, is written line by line: the
+# lines are there while the viewer runs.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=tests/e2e/result_lib.sh
+source "$(dirname "$0")/result_lib.sh"
 
 start_app first.res second.res
+wait_for "$PATIENCE" logged "No such file: first.res" || fail "the first argument is not named"
+answer Return
 id=$(await_window "$MAIN_TITLE")
 settle
 [ "$(geometry "$id" | cut -d' ' -f3-)" = "1280 800" ] || fail "main window is not 1280 x 800"
