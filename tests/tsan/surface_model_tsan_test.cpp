@@ -23,18 +23,17 @@ TEST(SurfaceModelThreads, SevenWorkersShareNothingButTheirInputs) {
     for (int32_t i = 0; i < record.count; ++i) {
         record.heights[i] = std::sin(i * 0.37) * 4.0;
     }
-    const auto cells = static_cast<std::size_t>((width - 1) * (height - 1));
-    std::vector<float> vertices(cells * 18);
-    std::vector<float> colours(cells * 18);
-    std::vector<glm::vec3> normals(cells * 2);
+    // One vertex of three floats per grid point.
+    const auto points = static_cast<std::size_t>(width * height);
+    std::vector<float> vertices(points * 3);
+    std::vector<float> colours(points * 3);
 
     SurfaceModel model;
     model.crop = true;
     model.cropMin = -2.0f;
     model.cropMax = 3.0f;
     for (int rebuild = 0; rebuild < 3; ++rebuild) {
-        model.setModelValues(vertices.data(), colours.data(), normals.data(), record, 1.0f, false,
-                             true, true);
+        model.setModelValues(vertices.data(), colours.data(), record, 1.0f, false, true);
     }
     EXPECT_EQ(model.zMax, 3.0f);
     EXPECT_EQ(model.zMin, -2.0f);
