@@ -64,6 +64,13 @@ one_run() {
         start=$(now_us)
         xdotool mousemove --window "$id" 300 300 click 5
         read_until "Frame shown"
+        # A slow full frame makes the viewer draw a coarser mesh while the surface moves; the
+        # warm frame that counts is then the full one drawn after the motion.
+        if grep -q "^Motion started" "$log"; then
+            read_until "Motion ended"
+            start=$(now_us)
+            read_until "Frame shown"
+        fi
         warm=$(($(now_us) - start))
     fi
     kill "$pid" 2>/dev/null || true

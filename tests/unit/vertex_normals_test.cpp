@@ -198,6 +198,30 @@ TEST(VertexNormals, CurvedSurfacesMatchTheSumOverEachPointsTriangles) {
     }
 }
 
+TEST(VertexNormals, BandsOfRowsGiveTheNormalsOfOnePassBitForBit) {
+    // A wavy grid with a hole: rows split between workers must still see the triangles of the
+    // cell rows on both sides of a band's edge.
+    std::vector<double> heights;
+    for (int r = 0; r < 11; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            heights.push_back(0.001 * std::sin(0.7 * c + 1.3 * r));
+        }
+    }
+    heights[5 * 6 + 2] = nan;
+    Grid onePass = Grid::fromHeights(6, 11, heights);
+    VertexNormals(6, 11, onePass.positions.data(), onePass.out.data()).compute(1);
+    for (const int workers : {2, 3, 5, 7, 11, 20}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        Grid banded = Grid::fromHeights(6, 11, heights);
+        VertexNormals normals(6, 11, banded.positions.data(), banded.out.data());
+        std::fill(banded.out.begin(), banded.out.end(), nan);
+        normals.compute(workers);
+        EXPECT_EQ(
+            std::memcmp(banded.out.data(), onePass.out.data(), banded.out.size() * sizeof(float)),
+            0);
+    }
+}
+
 TEST(VertexNormals, TrianglesThatNearlyCancelOrOverflowStillGiveUnitNormals) {
     // A steep cliff: the triangle normals of its faces nearly cancel, and their sum's squared
     // length falls below the normal floats. Heights near the float range overflow the cross

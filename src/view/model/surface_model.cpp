@@ -216,9 +216,13 @@ void SurfaceModel::setHeatMapColours(std::span<const glm::vec3> stops) {
     const zelvar::HeatMapScale scale(stops, useGlobalRange ? globalMin : zMin,
                                      useGlobalRange ? globalMax : zMax);
     const int64_t points = pointCount();
-    for (int64_t i = 0; i < points; ++i) {
-        putVec3(colours + i * 3, scale.colourOf(vertices[i * 3 + 2]));
-    }
+    // A point's colour depends on its own height only, so the workers share the points.
+    zelvar::runOnWorkers(vertexWorkers, [&](int k) {
+        const zelvar::WorkerShare share = zelvar::shareOf(points, vertexWorkers, k);
+        for (int64_t i = share.first; i < share.end; ++i) {
+            putVec3(colours + i * 3, scale.colourOf(vertices[i * 3 + 2]));
+        }
+    });
 }
 
 void SurfaceModel::setBitmapColours() {

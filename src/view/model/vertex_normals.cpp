@@ -1,6 +1,7 @@
 #include "view/model/vertex_normals.h"
 
 #include "view/model/mesh_layout.h"
+#include "view/model/worker_threads.h"
 
 #include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
@@ -96,19 +97,36 @@ VertexNormals::VertexNormals(int32_t columns, int32_t rowCount, const float* pos
     compute();
 }
 
-void VertexNormals::compute() {
+void VertexNormals::compute(int workers) {
     const int64_t width = cols;
     const int64_t height = rows;
-    if (width < 2 || height < 2 || !positions || !outNormals) {
+    if (width < 2 || height < 2 || !positions || !outNormals || workers < 1) {
         return;
     }
-    // One pass up the grid keeping the triangle normals of two cell rows: each triangle's normal
-    // is made once and each point's sum built and normalised once, with no memory per cell.
+    // Each worker takes a band of grid rows; a point's normal depends only on the cell rows
+    // beside it, so the bands give the same normals as one pass.
+    zelvar::runOnWorkers(workers, [&](int k) {
+        const zelvar::WorkerShare share = zelvar::shareOf(height, workers, k);
+        normalRows(share.first, share.end);
+    });
+}
+
+void VertexNormals::normalRows(int64_t first, int64_t end) const {
+    const int64_t width = cols;
+    const int64_t height = rows;
+    if (first >= end) {
+        return;
+    }
+    // One pass up the band keeping the triangle normals of two cell rows: each triangle's normal
+    // is made once (twice at a band's edge) and each point's sum built and normalised once.
     const int64_t cellsPerRow = width - 1;
     const auto facesPerRow = static_cast<std::size_t>(cellsPerRow * zelvar::normalsPerCell);
     std::vector<glm::vec3> below(facesPerRow);
     std::vector<glm::vec3> above(facesPerRow);
-    for (int64_t r = 0; r < height; ++r) {
+    if (first > 0) {
+        faceRow(positions, first - 1, width, below.data());
+    }
+    for (int64_t r = first; r < end; ++r) {
         const bool top = r + 1 == height;
         if (!top) {
             faceRow(positions, r, width, above.data());

@@ -22,6 +22,14 @@ class VertexNormals {
     VertexNormals(int32_t columns, int32_t rowCount, const float* positionArray,
                   float* outputArray);
 
-    // Writes the normal of every point; a grid without cells, or missing arrays, writes nothing.
-    void compute();
+    // Threads the normals are computed on by default, as the vertices are.
+    static constexpr int normalWorkers = 7;
+
+    // Writes the normal of every point, with `workers` threads over bands of rows; a grid
+    // without cells, or missing arrays, writes nothing.
+    void compute(int workers = normalWorkers);
+
+  private:
+    // The normals of grid rows [first, end).
+    void normalRows(int64_t first, int64_t end) const;
 };
