@@ -121,8 +121,9 @@ awk -v f="$first" -v p="$peak" -v w="$warm" 'BEGIN {
 }' >&2
 
 cells=$(((width - 1) * (height - 1)))
-# Positions, colours and normals, three floats per grid point, and six 32-bit indices per cell.
-buffers=$((3 * width * height * 3 * 4 + cells * 6 * 4))
+# Positions, colours and normals, three floats per grid point, and six 16-bit indices per cell
+# (the grid is narrow enough for blocks of them).
+buffers=$((3 * width * height * 3 * 4 + cells * 6 * 2))
 grid=$((width * height * 8))
 lines=$(awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v buffers="$buffers" \
     -v grid="$grid" -v pf="$pf" 'BEGIN {

@@ -2,7 +2,7 @@
 
 #include "view/gl_view/gl_draw.h"
 #include "view/gl_view/gl_window.h"
-#include "view/model/mesh_layout.h"
+#include "view/model/cell_indices.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +47,10 @@ SixVertexFrame::SixVertexFrame(GLWindow& window)
     const int64_t drawnRows = sampledPoints(rows, step);
     const int64_t points = drawnColumns * drawnRows;
     const int64_t indexCount = cellCount(drawnColumns, drawnRows) * verticesPerCell;
-    const std::vector<uint32_t> indices = readBuffer<uint32_t>(view.modelIndexVBO, indexCount);
+    // The cells' corners from the layout itself, not from the view's index buffer, so that a
+    // fault in how the view lays out its indices shows in the picture.
+    std::vector<uint32_t> indices(static_cast<std::size_t>(indexCount));
+    writeCellIndices(indices.data(), drawnColumns, drawnRows, 1);
     uploadExpanded(view.modelVertexVBO, points, indices, positions);
     uploadExpanded(view.modelColourVBO, points, indices, colours);
     if (withNormals) {

@@ -652,6 +652,13 @@ TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
         {"detailed", &wavy, [](GLWindow& v) { v.setDetailedRendering(true); }},
         {"holes, detailed", &holes, [](GLWindow& v) { v.setDetailedRendering(true); }},
         {"colour range", &wavy, [](GLWindow& v) { v.setColourRange(true, -0.05f, 0.0f); }},
+        // Small spans as a wide grid meets them: many blocks of 16-bit indices, then 32-bit ones.
+        {"blocks of two cell rows, detailed", &holes,
+         [](GLWindow& v) {
+             v.indexSpan = 3 * gridColumns;
+             v.setDetailedRendering(true);
+         }},
+        {"32-bit indices", &wavy, [](GLWindow& v) { v.indexSpan = gridColumns; }},
         {"subsample, detailed", &wavy,
          [](GLWindow& v) {
              v.pointBudget = 300;
@@ -661,6 +668,7 @@ TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view->pointBudget = zelvar::drawnPointBudget;
+        view->indexSpan = zelvar::shortIndexSpan;
         view->detailedRendering = false;
         view->showKey = false;
         view->showAxes = false;

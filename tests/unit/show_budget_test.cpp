@@ -20,29 +20,32 @@ TEST(ShowBudget, CountsTheGridAndTheMeshOfTheDrawnPoints) {
         int64_t height;
         int64_t bytes;
     };
-    // A drawn point: three floats in each of three buffers (36 bytes); a drawn cell: six 32-bit
-    // indices and a quarter of them again for the moving frames (30 bytes). Above the budget the
-    // mesh is that of the subsample.
+    // A drawn point: three floats in each of three buffers (36 bytes); a drawn cell: six 16-bit
+    // indices, or six 32-bit ones in a grid too wide for 16-bit blocks, and a quarter of six
+    // 32-bit ones for the moving frames (18 or 30 bytes). Above the budget the mesh is that of
+    // the subsample.
     const Case cases[] = {
         {0, 0, 0},
         {-5, 10, 0},
         {10, 0, 0},
         {1, 1, 8 + 36},
-        {2, 2, 4 * 8 + 4 * 36 + 30},
-        {3, 2, 6 * 8 + 6 * 36 + 2 * 30},
-        {2064, 1544, int64_t{2064} * 1544 * (8 + 36) + int64_t{2063} * 1543 * 30},
+        {2, 2, 4 * 8 + 4 * 36 + 18},
+        {3, 2, 6 * 8 + 6 * 36 + 2 * 18},
+        {2064, 1544, int64_t{2064} * 1544 * (8 + 36) + int64_t{2063} * 1543 * 18},
+        {32768, 3, int64_t{32768} * 3 * (8 + 36) + int64_t{32767} * 2 * 18},
+        {32769, 3, int64_t{32769} * 3 * (8 + 36) + int64_t{32768} * 2 * 30},
         {8192, 8192,
-         int64_t{8192} * 8192 * 8 + int64_t{1640} * 1640 * 36 + int64_t{1639} * 1639 * 30},
+         int64_t{8192} * 8192 * 8 + int64_t{1640} * 1640 * 36 + int64_t{1639} * 1639 * 18},
         {46340, 46340,
-         int64_t{46340} * 46340 * 8 + int64_t{1932} * 1932 * 36 + int64_t{1931} * 1931 * 30},
+         int64_t{46340} * 46340 * 8 + int64_t{1932} * 1932 * 36 + int64_t{1931} * 1931 * 18},
         {int64_t{1} << 40, int64_t{1} << 40, most},
         {most, most, most},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zelvar::bytesToShow(c.width, c.height), c.bytes) << c.width << " x " << c.height;
     }
-    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 206));
-    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 205));
+    EXPECT_TRUE(zelvar::fitsToShow(2, 2, 194));
+    EXPECT_FALSE(zelvar::fitsToShow(2, 2, 193));
     EXPECT_FALSE(zelvar::fitsToShow(46340, 46340, int64_t{1} << 34));
 }
 

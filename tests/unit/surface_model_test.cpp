@@ -1,3 +1,4 @@
+#include "view/model/cell_indices.h"
 #include "view/model/heat_map.h"
 #include "view/model/surface_model.h"
 
@@ -353,29 +354,6 @@ TEST(MeshLayout, TheSmallestStepBringsTheDrawnPointsWithinTheBudgetKeepingTheLas
                           zelvar::sampledPoints(c.height, step - 1),
                       budget);
         }
-    }
-}
-
-TEST(MeshLayout, CellIndicesJoinTheDrawnPointsInTheSixSlotOrder) {
-    struct Case {
-        int64_t columns;
-        int64_t rows;
-        int64_t step;
-        std::vector<uint32_t> indices;
-    };
-    const Case cases[] = {
-        {2, 2, 1, {0, 3, 2, 0, 1, 3}},
-        {3, 3, 2, {0, 8, 6, 0, 2, 8}},
-        // Columns 0, 2 and the last, 3; rows 0 and the last, 2.
-        {4, 3, 2, {0, 10, 8, 0, 2, 10, 2, 11, 10, 2, 3, 11}},
-        {3, 1, 1, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint32_t> indices(c.indices.size() + 1, 99);
-        zelvar::writeCellIndices(indices.data(), c.columns, c.rows, c.step);
-        EXPECT_EQ(indices.back(), 99U); // nothing past the cells
-        indices.pop_back();
-        EXPECT_EQ(indices, c.indices) << c.columns << " x " << c.rows << " at " << c.step;
     }
 }
 

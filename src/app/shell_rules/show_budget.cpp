@@ -1,6 +1,6 @@
 #include "app/shell_rules/show_budget.h"
 
-#include "view/model/mesh_layout.h"
+#include "view/model/cell_indices.h"
 
 #include <limits>
 
@@ -9,10 +9,10 @@ namespace zelvar {
 namespace {
 
 // Per drawn point: position, colour and normal; per drawn cell: its indices, and at most a
-// quarter of them again for the coarser cells drawn while the surface moves.
+// quarter of as many 32-bit ones for the coarser cells drawn while the surface moves.
 constexpr int64_t meshBuffers = 3;
 constexpr int64_t bytesPerPoint = meshBuffers * meshBufferBytes(1);
-constexpr int64_t bytesPerCell = indexBytes(1) + indexBytes(1) / 4;
+constexpr int64_t movingBytesPerCell = verticesPerCell * static_cast<int64_t>(sizeof(uint32_t)) / 4;
 constexpr int64_t bytesPerSample = sizeof(double);
 constexpr int64_t most = std::numeric_limits<int64_t>::max();
 
@@ -31,7 +31,7 @@ int64_t bytesToShow(int64_t width, int64_t height) {
     const int64_t columns = sampledPoints(width, step);
     const int64_t rows = sampledPoints(height, step);
     return width * height * bytesPerSample + columns * rows * bytesPerPoint +
-           cellCount(columns, rows) * bytesPerCell;
+           indexBytesOf(columns, rows, 1) + cellCount(columns, rows) * movingBytesPerCell;
 }
 
 bool fitsToShow(int64_t width, int64_t height, int64_t availableBytes) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -662,7 +663,7 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
         {&vertexStore, bytes},
         {&colourStore, bytes},
         {&normalStore, withNormals ? bytes : 0},
-        {&indexStore, zelvar::indexBytes(grid.cells())}};
+        {&indexStore, zelvar::indexBytesOf(grid.columns, grid.rows, 1, indexSpan)}};
     int64_t wanted = 0;
     int64_t given = 0;
     for (const auto& [store, want] : stores) {
@@ -698,7 +699,8 @@ void GLWindow::prepareStoreMemory(int64_t missing) {
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     const DrawnGrid grid = drawnGridOf(columns, rows);
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
-    const int64_t indexBytes = zelvar::indexBytes(grid.cells());
+    zelvar::IndexLayout layout = zelvar::indexLayout(grid.columns, grid.rows, 1, indexSpan);
+    const int64_t indexBytes = layout.bytes();
     const bool withNormals = detailedRendering;
     const zelvar::Stopwatch storeStart;
     prepareStoreMemory(missingStoreBytes(columns, rows, withNormals));
@@ -712,7 +714,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     }
     stale.normals = stale.normals || stale.positions || normalStore.bytes != bytes;
     const bool writeIndices = indexStore.bytes != indexBytes || indexedColumns != grid.columns ||
-                              indexedRows != grid.rows;
+                              indexedRows != grid.rows || meshIndices != layout;
     if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
         !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
         !ensureStore(modelIndexVBO, indexStore.bytes, indexBytes) ||
@@ -729,7 +731,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     float* normals =
         withNormals && stale.normals ? mapBuffer(modelNormalVBO, bytes, GL_MAP_WRITE_BIT) : nullptr;
     auto* indices =
-        writeIndices ? mapBuffer<uint32_t>(modelIndexVBO, indexBytes, GL_MAP_WRITE_BIT) : nullptr;
+        writeIndices ? mapBuffer<std::byte>(modelIndexVBO, indexBytes, GL_MAP_WRITE_BIT) : nullptr;
     const bool mapped = grid.points() == 0 || (vertices && (colours || !stale.colours) &&
                                                (normals || !withNormals || !stale.normals) &&
                                                (indices || !writeIndices || indexBytes == 0));
@@ -761,7 +763,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         }
         logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
         if (indices) {
-            zelvar::writeCellIndices(indices, grid.columns, grid.rows, 1);
+            zelvar::writeCellIndices(indices, layout, grid.columns, grid.rows, 1);
         }
     }
     // Every buffer that was mapped is unmapped, whatever failed.
@@ -779,35 +781,40 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     meshHasNormals = withNormals && written;
     if (written) {
         stale = {false, false, false};
-        indexedColumns = grid.columns;
-        indexedRows = grid.rows;
+        if (writeIndices) {
+            indexedColumns = grid.columns;
+            indexedRows = grid.rows;
+            meshIndices = std::move(layout);
+        }
     } else {
         vertexStore = {}; // nothing in the buffers can be trusted: the next rebuild writes all
         indexedColumns = indexedRows = 0;
+        meshIndices = {};
     }
     return written;
 }
 
 void GLWindow::writeMovingIndices(int64_t step) {
-    const int64_t cells = zelvar::cellCount(zelvar::sampledPoints(meshGrid.columns, step),
-                                            zelvar::sampledPoints(meshGrid.rows, step));
-    const int64_t bytes = zelvar::indexBytes(cells);
+    zelvar::IndexLayout layout =
+        zelvar::indexLayout(meshGrid.columns, meshGrid.rows, step, indexSpan);
     movingStep = 0;
-    if (!ensureStore(movingIndexVBO, movingIndexStore.bytes, bytes)) {
+    if (!ensureStore(movingIndexVBO, movingIndexStore.bytes, layout.bytes())) {
         return;
     }
-    auto* indices = mapBuffer<uint32_t>(movingIndexVBO, bytes, GL_MAP_WRITE_BIT);
+    auto* indices = mapBuffer<std::byte>(movingIndexVBO, layout.bytes(), GL_MAP_WRITE_BIT);
     if (indices) {
-        zelvar::writeCellIndices(indices, meshGrid.columns, meshGrid.rows, step);
-        movingStep = unmap(movingIndexVBO) ? step : 0;
+        zelvar::writeCellIndices(indices, layout, meshGrid.columns, meshGrid.rows, step);
+        if (unmap(movingIndexVBO)) {
+            movingStep = step;
+            movingIndices = std::move(layout);
+        }
     }
 }
 
-GLuint GLWindow::frameIndices(GLsizei& count) {
+GLWindow::FrameCells GLWindow::frameCells() {
     lastDrawnStep = meshGrid.step;
-    count = static_cast<GLsizei>(meshGrid.cells() * zelvar::verticesPerCell);
     if (!moving || meshGrid.cells() == 0) {
-        return modelIndexVBO.id();
+        return {modelIndexVBO.id(), &meshIndices};
     }
     // Fewer cells by the square of the step: aim the frame at the target time.
     const double slower = static_cast<double>(lastFullFrameMs) / movingFrameTargetMs;
@@ -816,15 +823,11 @@ GLuint GLWindow::frameIndices(GLsizei& count) {
         writeMovingIndices(step);
     }
     if (movingStep == 0) {
-        return modelIndexVBO.id();
+        return {modelIndexVBO.id(), &meshIndices};
     }
     lastDrawnStep = meshGrid.step * movingStep;
-    count =
-        static_cast<GLsizei>(zelvar::cellCount(zelvar::sampledPoints(meshGrid.columns, movingStep),
-                                               zelvar::sampledPoints(meshGrid.rows, movingStep)) *
-                             zelvar::verticesPerCell);
     logLine("Moving frame at 1:", lastDrawnStep);
-    return movingIndexVBO.id();
+    return {movingIndexVBO.id(), &movingIndices};
 }
 
 void GLWindow::drawModel() {
@@ -855,8 +858,7 @@ void GLWindow::drawModel() {
     glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
 
     // Made before the array is bound: writing the coarse cells binds buffers of its own.
-    GLsizei count = 0;
-    const GLuint indices = frameIndices(count);
+    const FrameCells cells = frameCells();
     glBindVertexArray(modelVAO.id());
     pointAttribute(positionAttribute, modelVertexVBO.id());
     pointAttribute(colourAttribute, modelColourVBO.id());
@@ -868,9 +870,21 @@ void GLWindow::drawModel() {
         glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
     }
 
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cells.buffer);
     logLine("Drawing Triangles...");
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    const GLenum type = cells.layout->size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (cells.layout->blocks.empty()) {
+        // Still one draw, of nothing: without any draw in the first frame the software renderer
+        // writes the clear colour without its sRGB encoding.
+        glDrawElements(GL_TRIANGLES, 0, type, nullptr);
+    }
+    for (const zelvar::IndexBlock& block : cells.layout->blocks) {
+        // The offset of the block's first index in the bound buffer.
+        const auto* first = reinterpret_cast<const void*>(
+            static_cast<std::uintptr_t>(block.first * cells.layout->size));
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(block.count), type, first,
+                                 static_cast<GLint>(block.base));
+    }
     glBindVertexArray(0);
     // The pins and their picking bodies take the frame's camera and the grid's placement.
     profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,

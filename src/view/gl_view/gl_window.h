@@ -16,6 +16,7 @@
 #include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
+#include "view/model/cell_indices.h"
 #include "view/model/surface_model.h"
 #include "view/overlay/overlay_layout.h"
 
@@ -181,6 +182,8 @@ class GLWindow : public Fl_Gl_Window {
     int64_t drawableCells;
     // The most grid points drawn: a larger grid is drawn at every k-th row and column.
     int64_t pointBudget = zelvar::drawnPointBudget;
+    // Points a block of 16-bit indices reaches; a grid too wide for it is drawn from 32-bit ones.
+    int64_t indexSpan = zelvar::shortIndexSpan;
     // While the user turns, pans or zooms and the last full frame took longer than this, the
     // moving frames draw a coarser mesh; the full one comes back once the motion has stopped.
     long long movingFrameThresholdMs = 100;
@@ -250,7 +253,9 @@ class GLWindow : public Fl_Gl_Window {
     int64_t meshGridStep = 1;   // its step, kept after a failed rebuild for the label
     int64_t indexedColumns = 0; // the drawn grid modelIndexVBO's cells are made for
     int64_t indexedRows = 0;
-    int64_t movingStep = 0; // movingIndexVBO's cells join every movingStep-th drawn point
+    zelvar::IndexLayout meshIndices; // how modelIndexVBO holds them
+    int64_t movingStep = 0;          // movingIndexVBO's cells join every movingStep-th drawn point
+    zelvar::IndexLayout movingIndices;
     int64_t lastDrawnStep = 1;
     StaleParts stale;
     bool partialRebuild = false; // the next rebuild writes only the stale parts
@@ -287,8 +292,13 @@ class GLWindow : public Fl_Gl_Window {
     void rebuildParts(StaleParts parts);
     bool writeMesh(int32_t columns, int32_t rows);
     void writeMovingIndices(int64_t step);
-    // The index buffer and count of this frame's cells: the coarse ones while moving.
-    GLuint frameIndices(GLsizei& count);
+    // The index buffer of this frame's cells and how it holds them: the coarse ones while
+    // moving.
+    struct FrameCells {
+        GLuint buffer = 0;
+        const zelvar::IndexLayout* layout = nullptr;
+    };
+    FrameCells frameCells();
     void startMotion();
     static void endMotion(void* view);
     // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the

@@ -32,11 +32,6 @@ inline constexpr int64_t meshBufferBytes(int64_t points) {
     return points * floatsPerVertex * static_cast<int64_t>(sizeof(float));
 }
 
-// The index buffer holds 32-bit indices.
-inline constexpr int64_t indexBytes(int64_t cells) {
-    return cells * verticesPerCell * static_cast<int64_t>(sizeof(uint32_t));
-}
-
 // Index of cell (c, r) in a grid of `width` columns.
 inline constexpr int64_t cellIndex(int64_t c, int64_t r, int64_t width) {
     return r * (width - 1) + c;
@@ -71,22 +66,6 @@ inline constexpr int64_t sampleStep(int64_t width, int64_t height,
         }
     }
     return low < 1 ? 1 : low;
-}
-
-// Writes the six indices of each cell of the grid drawn at every `step`-th point of a `columns`
-// x `rows` grid of vertices, in cell and slot order.
-inline void writeCellIndices(uint32_t* out, int64_t columns, int64_t rows, int64_t step) {
-    const int64_t drawnColumns = sampledPoints(columns, step);
-    const int64_t drawnRows = sampledPoints(rows, step);
-    for (int64_t r = 0; r + 1 < drawnRows; ++r) {
-        for (int64_t c = 0; c + 1 < drawnColumns; ++c) {
-            for (int64_t v = 0; v < verticesPerCell; ++v) {
-                const int64_t row = sampledIndex(r + cornerRow[v], rows, step);
-                const int64_t column = sampledIndex(c + cornerColumn[v], columns, step);
-                *out++ = static_cast<uint32_t>(row * columns + column);
-            }
-        }
-    }
 }
 
 // View (model) units: a vertex of column c and row r lies at (c / 1000, r / 1000), whatever

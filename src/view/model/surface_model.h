@@ -17,7 +17,7 @@
 // ones always drawn): one vertex per drawn point, row-major, three floats from
 // (drawn row * drawn columns + drawn column) * 3 of the vertex and colour arrays, each vertex
 // (column / 1000, row / 1000, height) of its grid point. The cells' indices into them come from
-// writeCellIndices (mesh_layout.h). The model writes these slots and no other; the arrays belong
+// writeCellIndices (cell_indices.h). The model writes these slots and no other; the arrays belong
 // to the caller and must hold at least pointCount() points.
 // What a rebuild writes: a change of colouring leaves the positions as they are (the heat map
 // then reads the heights from them).
