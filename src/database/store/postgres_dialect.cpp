@@ -74,6 +74,13 @@ std::string replacedWord(std::string_view word, std::string_view text, std::size
     if (sameWord(word, "FOREIGN_KEY")) {
         return "";
     }
+    if (sameWord(word, "DESC")) {
+        // SQLite sorts NULL below every value, so last when descending; the server first. (The
+        // store sorts ascending only by ids, which are never NULL.)
+        std::size_t after = rest;
+        return sameWord(nextWord(text, after), "NULLS") ? std::string(word)
+                                                        : std::string(word) + " NULLS LAST";
+    }
     return std::string(word);
 }
 

@@ -9,7 +9,8 @@ namespace zelvar {
 
 // The statement for PostgreSQL: parameters "?" numbered "$1", "$2", ...; SQLite's column types
 // in PostgreSQL's words (a row id column an identity, REAL double precision, texts compared byte
-// by byte as SQLite does); quoted names and literals left as they are. The few selects that
+// by byte as SQLite does); a descending order with NULL last, as SQLite sorts it; quoted names
+// and literals left as they are. The few selects that
 // rely on SQLite's own rules (bare columns beside aggregates, the order of DISTINCT) have
 // equivalents of their own.
 std::string postgresStatement(std::string_view statement);
