@@ -195,11 +195,7 @@ TEST_P(HostileTexts, ProjectsAndTheirMetadataKeepEveryByte) {
 }
 
 TEST_P(HostileTexts, ResultFileTextsAndPathsKeepEveryByte) {
-    runSql(masterPath(), "CREATE TABLE RES_INFO(ID INTEGER PRIMARY KEY, NUMERIC_TYPE INTEGER, "
-                         "COLUMNS INTEGER, LINES INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X "
-                         "INTEGER, PIXEL_SIZE_Y INTEGER, MIN INTEGER, MAX INTEGER, "
-                         "CONVERSION_FACTOR REAL, SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, "
-                         "MEASUREMENT_TYPE INTEGER);");
+    runSql(masterPath(), storetest::resInfoTable);
     const Texts texts = keptTexts();
     Rows expectedInfo;
     Rows expectedPaths;

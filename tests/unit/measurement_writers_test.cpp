@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -275,14 +276,46 @@ TEST_P(MeasurementWriters, ResultFileValuesGoToResInfoWhenItExists) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("SQL ERROR: " + missing + "\n"),
               std::string::npos);
 
-    runSql(masterPath(), "CREATE TABLE RES_INFO(NUMERIC_TYPE INTEGER, COLUMNS INTEGER, LINES "
-                         "INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X INTEGER, PIXEL_SIZE_Y "
-                         "INTEGER, MIN INTEGER, MAX INTEGER, CONVERSION_FACTOR REAL, "
-                         "SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, MEASUREMENT_TYPE INTEGER);");
+    runSql(masterPath(), storetest::resInfoTable);
     store.insertResInfo(info);
     EXPECT_EQ(readRows(masterPath(), "SELECT * FROM RES_INFO;"),
-              (Rows{{"1", "640", "480", "3", "7", "8", "-100", "100", "0.123457", "double", "door",
-                     "2"}}));
+              (Rows{{"1", "1", "640", "480", "3", "7", "8", "-100", "100", "0.123457", "double",
+                     "door", "2"}}));
+}
+
+TEST_P(MeasurementWriters, NumbersThatAreNotFiniteReadBackAsFromAFile) {
+    store.createMeasurementTables();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // A result's floats are written as texts: a file keeps "nan" as that text.
+    MeasurementResult result{};
+    result.algo_type = static_cast<int32_t>(AlgoType::EC_RM_O_ROUGH);
+    result.ecRmORough.B1_Sa = nan;
+    store.insertMeasurementResult(result, "p");
+    EXPECT_EQ(readRows(masterPath(), "SELECT B1_Sa, B1_Rax FROM EC_RM_O_ROUGH_Results;"),
+              (Rows{{"nan", "0.0"}}));
+
+    // The configuration's and the header's numbers are bound as numbers: a file keeps a NaN as
+    // NULL, an infinity as a real.
+    runSql(masterPath(), "ALTER TABLE MEASUREMENTS RENAME TO RESULT_MEASUREMENTS;");
+    runSql(masterPath(), onServer() ? configServerTable : configFileTable);
+    MeasurementConfig config = MeasurementConfig::measurementRequest();
+    config.voltage = nan;
+    config.pmd_freq_x = infinity;
+    config.pmd_freq_y = -infinity;
+    store.insertMeasurementConfig(config);
+    EXPECT_EQ(readRows(masterPath(), "SELECT " + typeOf("VOLTAGE") + ", VOLTAGE, " +
+                                         typeOf("PMD_FREQ_X") +
+                                         ", PMD_FREQ_X, PMD_FREQ_Y FROM MEASUREMENTS;"),
+              (Rows{{"null", "", "real", "Inf", "-Inf"}}));
+
+    runSql(masterPath(), storetest::resInfoTable);
+    ResInfo info;
+    info.conversionFactor = std::numeric_limits<double>::quiet_NaN();
+    store.insertResInfo(info);
+    EXPECT_EQ(readRows(masterPath(), "SELECT " + typeOf("CONVERSION_FACTOR") +
+                                         ", CONVERSION_FACTOR, SURFACE_NAME FROM RES_INFO;"),
+              (Rows{{"null", "", ""}}));
 }
 
 } // namespace

@@ -438,6 +438,12 @@ const char* const projectTables =
     "B2_High_Limit REAL, B1_Sa REAL, B1_Rax REAL, B1_Ray REAL, B1_Rsm REAL, B2_Sa REAL, B2_Rax "
     "REAL, B2_Ray REAL, B2_Rsm REAL);";
 
+const char* const resInfoTable =
+    "CREATE TABLE RES_INFO(ID INTEGER PRIMARY KEY, NUMERIC_TYPE INTEGER, COLUMNS INTEGER, LINES "
+    "INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X INTEGER, PIXEL_SIZE_Y INTEGER, MIN INTEGER, MAX "
+    "INTEGER, CONVERSION_FACTOR REAL, SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, "
+    "MEASUREMENT_TYPE INTEGER);";
+
 void writeMeasurements(const std::string& path, const std::vector<Measurement>& measurements,
                        const char* tables) {
     runSql(path, tables);

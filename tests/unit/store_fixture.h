@@ -141,6 +141,10 @@ std::vector<std::string> shellLines(const std::string& path, const std::string& 
 // A project's measurement tables, as the files the batch queries read hold them.
 extern const char* const projectTables;
 
+// The table of result-file header values, which the store writes into where it exists; its rows
+// numbered in the order they were written.
+extern const char* const resInfoTable;
+
 // A measurement row; its band row follows when `band` holds the twelve band values (limits,
 // then the eight results).
 struct Measurement {

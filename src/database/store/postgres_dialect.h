@@ -16,7 +16,8 @@ namespace zelvar {
 std::string postgresStatement(std::string_view statement);
 
 // PostgreSQL's text of a double precision or real value as SQLite writes a REAL: 15 significant
-// digits, with ".0" where it reads as a whole number.
+// digits, with ".0" where it reads as a whole number; infinities "Inf" and "-Inf"; NaN "nan",
+// the text SQLite keeps where a writer stored "nan" in a REAL column.
 std::string sqliteRealText(std::string_view postgresText);
 
 } // namespace zelvar
