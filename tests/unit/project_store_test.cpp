@@ -329,6 +329,8 @@ TEST_P(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
 
     store.replaceSchema({"Z"}, "S1", "S1");
     EXPECT_EQ(store.schemaFields("S1").names, Texts{"Z"});
+    // Listed in the order they were saved: the replaced one is the newest.
+    EXPECT_EQ(store.listSchemaNames().names, (Texts{"S2", "S1"}));
     store.replaceSchema({"P", "Q"}, "S3", "S2");
     EXPECT_EQ(sorted(store.listSchemaNames().names), (Texts{"S1", "S3"}));
     EXPECT_EQ(store.schemaFields("S3").names, (Texts{"P", "Q"}));
