@@ -21,14 +21,7 @@ class BatchQueries : public StoreTest {
     void writeProject(const std::string& name, const std::vector<Measurement>& measurements,
                       const char* tables = projectTables) {
         std::filesystem::create_directories(projects());
-        // SQLite keeps a batch text that is no number in an INTEGER column; the server keeps a
-        // column's type, so there the batches that are texts need a text column.
-        std::string layout = tables;
-        if (onServer()) {
-            layout.replace(layout.find("BATCH INTEGER"), std::string("BATCH INTEGER").size(),
-                           "BATCH TEXT");
-        }
-        writeMeasurements(projectPath(name), measurements, layout.c_str());
+        writeMeasurements(projectPath(name), measurements, projectLayout(tables).c_str());
         store.currentProject = name;
     }
 
@@ -162,19 +155,21 @@ TEST_P(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
             {"B'1", "1", "2024/03/08", "09:00:00", rough, band("1", "2", "3", "4", "5.5", "12")},
             {"B'1", "2", "2024/03/08", "09:00:01", rough, band("1", "2", "3", "4", "0.25", "13")},
             {"B'1", "3", "2024/03/08", "09:00:02", rough, {}},
+            // A measurement without a date comes after the dated ones.
+            {"B'1", "4", "", "09:00:05", rough, band("1", "2", "3", "4", "7", "14")},
             {"B'1 or 1=1", "1", "2024/03/09", "09:00:00", rough,
              band("1", "2", "3", "4", "5", "6")},
             {"20", "1", "2024/03/06", "07:00:00", rough, {}},
         });
     store.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {std::string("B'1")});
-    EXPECT_EQ(store.measCounts, (Texts{"2", "1"}));
-    EXPECT_EQ(store.measDates, (Texts{"2024/03/08", "2024/03/08"}));
-    EXPECT_EQ(store.measTimes, (Texts{"09:00:01", "09:00:00"}));
-    EXPECT_EQ(store.measAlgos, (Texts{"EC_RM_O_ROUGH", "EC_RM_O_ROUGH"}));
-    EXPECT_EQ(store.measB1Low, (Texts{"1.0", "1.0"}));
-    EXPECT_EQ(store.measB1Sa, (Texts{"0.25", "5.5"}));
-    EXPECT_EQ(store.measB2Sa, (Texts{"13.0", "12.0"}));
-    EXPECT_EQ(store.measB2Rsm, (Texts{"0.0", "0.0"}));
+    EXPECT_EQ(store.measCounts, (Texts{"2", "1", "4"}));
+    EXPECT_EQ(store.measDates, (Texts{"2024/03/08", "2024/03/08", ""}));
+    EXPECT_EQ(store.measTimes, (Texts{"09:00:01", "09:00:00", "09:00:05"}));
+    EXPECT_EQ(store.measAlgos, Texts(3, "EC_RM_O_ROUGH"));
+    EXPECT_EQ(store.measB1Low, Texts(3, "1.0"));
+    EXPECT_EQ(store.measB1Sa, (Texts{"0.25", "5.5", "7.0"}));
+    EXPECT_EQ(store.measB2Sa, (Texts{"13.0", "12.0", "14.0"}));
+    EXPECT_EQ(store.measB2Rsm, Texts(3, "0.0"));
 
     // A statement that does not compile empties the columns: they never show the last batch's
     // measurements as this one's.
@@ -191,6 +186,4 @@ TEST_P(BatchQueries, MeasurementsOfABatchReplaceTheMeasurementColumns) {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothStores, BatchQueries,
-                         testing::Values(storetest::Backend::files, storetest::Backend::server),
-                         storetest::backendName);
+ZELVAR_ON_BOTH_STORES(BatchQueries);

@@ -1,6 +1,7 @@
 // Texts that would break statements pasted together from pieces go through every writer and
-// operation of the store and come back byte for byte, read by the store, by SQLite directly and
-// by the sqlite3 command-line shell; no table is lost on the way.
+// operation of the store and come back byte for byte, read by the store and by the database's
+// own client library directly, and from files also by the sqlite3 command-line shell; no table
+// is lost on the way.
 #include "data/records/result_fields.h"
 #include "database/store/batch_statements.h"
 #include "database/store/measurement_formats.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,10 @@ bool holdsNul(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
-class HostileTexts : public storetest::FileStoreTest {
+class HostileTexts : public storetest::StoreTest {
   protected:
     void SetUp() override {
+        StoreTest::SetUp();
         store.createMeasurementTables();
         store.insertSchema({"kept"}, "Kept");
         store.createProject("Kept");
@@ -73,6 +76,29 @@ class HostileTexts : public storetest::FileStoreTest {
         EXPECT_EQ(names, expected);
         EXPECT_EQ(store.schemaFields("Kept").names, Texts{"kept"});
     }
+
+    // The hostile texts this store keeps: the server keeps no NUL in a text, and refuses such a
+    // text in words (its own test).
+    Texts keptTexts() const {
+        Texts kept;
+        std::ranges::copy_if(
+            hostileTexts(), std::back_inserter(kept),
+            [this](const std::string& text) { return !onServer() || !holdsNul(text); });
+        return kept;
+    }
+
+    // The text as the name of a new project, or a plain name where the store refuses it as
+    // one (tested on their own): a name that is no file name, or one longer than the server's
+    // names may be ("project:" and the project's name is at most 63 bytes).
+    std::string asProjectName(const std::string& text, std::size_t i) const {
+        const bool tooLong = onServer() && text.size() > 55;
+        return zelvar::projectNameFault(text) || tooLong ? "project " + std::to_string(i) : text;
+    }
+    // The text as a schema's field, or a plain name where it is longer than the server's 63
+    // bytes a column's name may have (tested on its own).
+    std::string asField(const std::string& text) const {
+        return onServer() && text.size() > 63 ? "field" : text;
+    }
 };
 
 // Lines of hexadecimal texts joined by blanks, as the shell prints `hex(a) || ' ' || hex(b)`.
@@ -84,78 +110,96 @@ std::string hexLine(const Texts& texts) {
     return line;
 }
 
-TEST_F(HostileTexts, SchemasKeepEveryByte) {
-    const Texts& texts = hostileTexts();
+Texts hexLines(const Rows& rows) {
+    Texts lines;
+    std::ranges::transform(rows, std::back_inserter(lines), hexLine);
+    return lines;
+}
+
+TEST_P(HostileTexts, SchemasKeepEveryByte) {
+    const Texts texts = keptTexts();
     for (const std::string& text : texts) {
-        store.insertSchema({text, "second"}, text);
-        EXPECT_EQ(store.schemaFields(text).names, (Texts{text, "second"}));
+        EXPECT_EQ(store.insertSchema({asField(text), "second"}, text), std::nullopt);
+        EXPECT_EQ(store.schemaFields(text).names, (Texts{asField(text), "second"}));
     }
     for (const std::string& text : texts) {
-        store.replaceSchema({"after", text}, text + "~", text);
+        EXPECT_EQ(store.replaceSchema({"after", asField(text)}, text + "~", text), std::nullopt);
     }
     store.deleteSchema(texts[0] + "~");
 
     Texts expectedNames{"Kept"};
-    Texts shellExpected{hexLine({"Kept", "kept"})};
+    Rows expectedRows{{"Kept", "kept"}};
     for (std::size_t i = 1; i < texts.size(); ++i) {
         const std::string name = texts[i] + "~";
         EXPECT_TRUE(store.schemaFields(texts[i]).names.empty());
-        EXPECT_EQ(store.schemaFields(name).names, (Texts{"after", texts[i]}));
+        EXPECT_EQ(store.schemaFields(name).names, (Texts{"after", asField(texts[i])}));
         expectedNames.push_back(name);
-        shellExpected.push_back(hexLine({name, "after"}));
-        shellExpected.push_back(hexLine({name, texts[i]}));
+        expectedRows.push_back({name, "after"});
+        expectedRows.push_back({name, asField(texts[i])});
     }
     EXPECT_TRUE(store.schemaFields(texts[0] + "~").names.empty());
     Texts names = store.listSchemaNames().names;
     std::ranges::sort(names);
     std::ranges::sort(expectedNames);
     EXPECT_EQ(names, expectedNames);
-    EXPECT_EQ(
-        shellLines(masterPath(), "SELECT hex(NAME) || ' ' || hex(FIELD) FROM SCHEMAS ORDER BY ID;"),
-        shellExpected);
+    EXPECT_EQ(readRows(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS ORDER BY ID;"), expectedRows);
+    if (!onServer()) {
+        EXPECT_EQ(shellLines(masterPath(),
+                             "SELECT hex(NAME) || ' ' || hex(FIELD) FROM SCHEMAS ORDER BY ID;"),
+                  hexLines(expectedRows));
+    }
     expectEveryTableKept();
 }
 
-TEST_F(HostileTexts, ProjectsAndTheirMetadataKeepEveryByte) {
-    const Texts& texts = hostileTexts();
-    Texts shellProjects;
+TEST_P(HostileTexts, ProjectsAndTheirMetadataKeepEveryByte) {
+    const Texts texts = keptTexts();
+    Rows projects;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
-        // Texts that cannot name a file or a column are refused (tested on their own); the
-        // others are the project's name and the field's name too.
-        const std::string project =
-            zelvar::projectNameFault(text) ? "project " + std::to_string(i) : text;
-        const std::string field = holdsNul(text) ? "field" : text;
-        store.createProjectWithMetadata(project, text, {field, "plain"}, {text, text + "!"});
+        const std::string project = asProjectName(text, i);
+        // A column's name holds no NUL.
+        const std::string field = holdsNul(text) ? "field" : asField(text);
+        EXPECT_EQ(
+            store.createProjectWithMetadata(project, text, {field, "plain"}, {text, text + "!"}),
+            std::nullopt)
+            << i;
         EXPECT_EQ(store.currentProject, project);
-        shellProjects.push_back(hexLine({project, text}));
+        projects.push_back({project, text});
 
         const std::string path = projectPath(project);
-        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << i;
-        const std::string columnsQuery = "SELECT name FROM pragma_table_info('METADATA');";
-        EXPECT_EQ(readRows(path, columnsQuery),
-                  (Rows{{"ID"}, {"SCHEMA_NAME"}, {field}, {"plain"}}));
+        if (!onServer()) {
+            ASSERT_TRUE(std::filesystem::is_regular_file(path)) << i;
+        }
+        Texts columns;
+        for (const storetest::ColumnInfo& column : storetest::columnsOf(path, "METADATA")) {
+            columns.push_back(column.name);
+        }
+        EXPECT_EQ(columns, (Texts{storedName("ID"), storedName("SCHEMA_NAME"), field, "plain"}));
         EXPECT_EQ(readRows(path, "SELECT * FROM METADATA;"), (Rows{{"1", text, text, text + "!"}}));
-        EXPECT_EQ(shellLines(path, "SELECT hex(name) FROM pragma_table_info('METADATA');"),
-                  (Texts{hexOf("ID"), hexOf("SCHEMA_NAME"), hexOf(field), hexOf("plain")}));
-        EXPECT_EQ(shellLines(path, "SELECT hex(SCHEMA_NAME) || ' ' || hex(\"plain\") FROM "
-                                   "METADATA;"),
-                  Texts{hexLine({text, text + "!"})});
+        if (!onServer()) {
+            EXPECT_EQ(shellLines(path, "SELECT hex(name) FROM pragma_table_info('METADATA');"),
+                      (Texts{hexOf("ID"), hexOf("SCHEMA_NAME"), hexOf(field), hexOf("plain")}));
+            EXPECT_EQ(shellLines(path, "SELECT hex(SCHEMA_NAME) || ' ' || hex(\"plain\") FROM "
+                                       "METADATA;"),
+                      Texts{hexLine({text, text + "!"})});
+        }
     }
-    EXPECT_EQ(shellLines(masterPath(),
-                         "SELECT hex(NAME) || ' ' || hex(SCHEMA_NAME) FROM PROJECTS ORDER BY ID;"),
-              shellProjects);
+    const std::string listed = "SELECT NAME, SCHEMA_NAME FROM PROJECTS ORDER BY ID;";
+    EXPECT_EQ(readRows(masterPath(), listed), projects);
+    if (!onServer()) {
+        EXPECT_EQ(shellLines(masterPath(), "SELECT hex(NAME) || ' ' || hex(SCHEMA_NAME) FROM "
+                                           "PROJECTS ORDER BY ID;"),
+                  hexLines(projects));
+    }
     expectEveryTableKept();
 }
 
-TEST_F(HostileTexts, ResultFileTextsAndPathsKeepEveryByte) {
-    runSql(masterPath(), "CREATE TABLE RES_INFO(NUMERIC_TYPE INTEGER, COLUMNS INTEGER, LINES "
-                         "INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X INTEGER, PIXEL_SIZE_Y "
-                         "INTEGER, MIN INTEGER, MAX INTEGER, CONVERSION_FACTOR REAL, "
-                         "SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, MEASUREMENT_TYPE INTEGER);");
-    Texts shellInfo;
-    Texts shellPaths;
-    for (const std::string& text : hostileTexts()) {
+TEST_P(HostileTexts, ResultFileTextsAndPathsKeepEveryByte) {
+    runSql(masterPath(), storetest::resInfoTable);
+    const Texts texts = keptTexts();
+    Rows expectedInfo;
+    Rows expectedPaths;
+    for (const std::string& text : texts) {
         ResInfo info;
         info.surfaceDataType = text;
         info.surfaceName = text + "!";
@@ -163,38 +207,30 @@ TEST_F(HostileTexts, ResultFileTextsAndPathsKeepEveryByte) {
         MeasurementResult result{};
         result.algo_type = static_cast<int32_t>(AlgoType::EC_RM_O_ROUGH);
         store.insertMeasurementResult(result, text);
-        shellInfo.push_back(hexLine({text, text + "!"}));
-        shellPaths.push_back(hexOf(text));
+        expectedInfo.push_back({text, text + "!"});
+        expectedPaths.push_back({text});
     }
-    const Rows info = readRows(masterPath(), "SELECT SURFACE_DATA_TYPE, SURFACE_NAME FROM "
-                                             "RES_INFO ORDER BY rowid;");
-    const Rows paths =
-        readRows(masterPath(), "SELECT FILEPATH FROM MEASUREMENTS ORDER BY MEAS_ID;");
-    ASSERT_EQ(info.size(), hostileTexts().size());
-    ASSERT_EQ(paths.size(), hostileTexts().size());
-    for (std::size_t i = 0; i < hostileTexts().size(); ++i) {
-        EXPECT_EQ(info[i], (Texts{hostileTexts()[i], hostileTexts()[i] + "!"}));
-        EXPECT_EQ(paths[i], Texts{hostileTexts()[i]});
+    const std::string info = "SELECT SURFACE_DATA_TYPE, SURFACE_NAME FROM RES_INFO ORDER BY ID;";
+    const std::string paths = "SELECT FILEPATH FROM MEASUREMENTS ORDER BY MEAS_ID;";
+    EXPECT_EQ(readRows(masterPath(), info), expectedInfo);
+    EXPECT_EQ(readRows(masterPath(), paths), expectedPaths);
+    if (!onServer()) {
+        EXPECT_EQ(shellLines(masterPath(), "SELECT hex(SURFACE_DATA_TYPE) || ' ' || "
+                                           "hex(SURFACE_NAME) FROM RES_INFO ORDER BY ID;"),
+                  hexLines(expectedInfo));
+        EXPECT_EQ(
+            shellLines(masterPath(), "SELECT hex(FILEPATH) FROM MEASUREMENTS ORDER BY MEAS_ID;"),
+            hexLines(expectedPaths));
     }
-    EXPECT_EQ(shellLines(masterPath(), "SELECT hex(SURFACE_DATA_TYPE) || ' ' || hex(SURFACE_NAME) "
-                                       "FROM RES_INFO ORDER BY rowid;"),
-              shellInfo);
-    EXPECT_EQ(shellLines(masterPath(), "SELECT hex(FILEPATH) FROM MEASUREMENTS ORDER BY MEAS_ID;"),
-              shellPaths);
     EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM EC_RM_O_ROUGH_Results;"),
-              Rows{{std::to_string(hostileTexts().size())}});
+              Rows{{std::to_string(texts.size())}});
     expectEveryTableKept();
 }
 
-TEST_F(HostileTexts, BatchTextsSelectTheirOwnRows) {
+TEST_P(HostileTexts, BatchTextsSelectTheirOwnRows) {
     const std::string path = projectPath("Plant");
-    runSql(path, "CREATE TABLE MEASUREMENTS(MEAS_ID INTEGER PRIMARY KEY, DATE TEXT, TIME TEXT, "
-                 "BATCH INTEGER, COUNT INTEGER, QC_ALGO_TYPE TEXT, FILEPATH TEXT);"
-                 "CREATE TABLE EC_RM_O_ROUGH_Results(ID INTEGER PRIMARY KEY, MEAS_ID INTEGER, "
-                 "B1_Filter_Type TEXT, B2_Filter_Type TEXT, B1_Low_Limit REAL, B1_High_Limit "
-                 "REAL, B2_Low_Limit REAL, B2_High_Limit REAL, B1_Sa REAL, B1_Rax REAL, B1_Ray "
-                 "REAL, B1_Rsm REAL, B2_Sa REAL, B2_Rax REAL, B2_Ray REAL, B2_Rsm REAL);");
-    const Texts& texts = hostileTexts();
+    runSql(path, projectLayout(storetest::projectTables));
+    const Texts texts = keptTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         // Later batches carry earlier dates, so the summary lists them in this order.
         const std::string date = "2024/01/" + std::to_string(50 - i);
@@ -223,3 +259,5 @@ TEST_F(HostileTexts, BatchTextsSelectTheirOwnRows) {
 }
 
 } // namespace
+
+ZELVAR_ON_BOTH_STORES(HostileTexts);

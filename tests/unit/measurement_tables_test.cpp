@@ -1,4 +1,5 @@
-// The measurement tables in the master database, read back through SQLite's own description.
+// The measurement tables in the master database, read back through the database's own
+// description of them.
 #include "tests/unit/store_fixture.h"
 
 #include <string>
@@ -6,8 +7,12 @@
 
 namespace {
 
-using storetest::FileStoreTest;
-using storetest::readRows;
+using storetest::ColumnInfo;
+using storetest::columnsOf;
+using storetest::foreignKeysOf;
+using storetest::layoutOf;
+using storetest::Rows;
+using storetest::StoreTest;
 
 struct Column {
     std::string name;
@@ -64,34 +69,35 @@ const std::vector<Table>& expectedTables() {
     return tables;
 }
 
-TEST_F(FileStoreTest, MeasurementTablesHaveTheirColumnsTypesAndLinks) {
+// The measurement tables on either store.
+class MeasurementTables : public StoreTest {};
+
+TEST_P(MeasurementTables, HaveTheirColumnsTypesAndLinks) {
     store.createMeasurementTables();
     for (const Table& table : expectedTables()) {
-        const auto rows = readRows(masterPath(), "PRAGMA table_info(" + table.name + ");");
-        ASSERT_EQ(rows.size(), table.columns.size()) << table.name;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            // cid, name, type, notnull, dflt_value, pk
-            EXPECT_EQ(rows[i][1], table.columns[i].name) << table.name << " column " << i;
-            EXPECT_EQ(rows[i][2], table.columns[i].type) << table.name << " column " << i;
-            EXPECT_EQ(rows[i][5], table.columns[i].primaryKey ? "1" : "0")
-                << table.name << " column " << i;
+        std::vector<ColumnInfo> expected;
+        for (const Column& column : table.columns) {
+            // A column's declared type is SQLite's own text; the server keeps the type alone.
+            const std::string type =
+                onServer() ? column.type.substr(0, column.type.find(' ')) : column.type;
+            expected.push_back({storedName(column.name), type, column.primaryKey});
         }
-        if (table.name != "MEASUREMENTS") {
-            // id, seq, table, from, to, ...
-            const auto links =
-                readRows(masterPath(), "PRAGMA foreign_key_list(" + table.name + ");");
-            ASSERT_EQ(links.size(), 1U) << table.name;
-            EXPECT_EQ(links[0][2], "MEASUREMENTS");
-            EXPECT_EQ(links[0][3], "MEAS_ID");
-            EXPECT_EQ(links[0][4], "MEAS_ID");
+        EXPECT_EQ(columnsOf(masterPath(), table.name), expected) << table.name;
+        const Rows links = foreignKeysOf(masterPath(), table.name);
+        if (table.name == "MEASUREMENTS") {
+            EXPECT_TRUE(links.empty());
+        } else {
+            EXPECT_EQ(links, (Rows{{storedName("MEASUREMENTS"), storedName("MEAS_ID"),
+                                    storedName("MEAS_ID")}}))
+                << table.name;
         }
     }
 }
 
-TEST_F(FileStoreTest, CreatingTheMeasurementTablesAgainReportsEachAndChangesNothing) {
+TEST_P(MeasurementTables, CreatingThemAgainReportsEachAndChangesNothing) {
     store.createMeasurementTables();
-    const std::string schemaQuery = "SELECT name, sql FROM sqlite_master ORDER BY name;";
-    const auto before = readRows(masterPath(), schemaQuery);
+    const Rows before = layoutOf(masterPath());
+    ASSERT_FALSE(before.empty());
 
     testing::internal::CaptureStdout();
     store.createMeasurementTables();
@@ -100,11 +106,16 @@ TEST_F(FileStoreTest, CreatingTheMeasurementTablesAgainReportsEachAndChangesNoth
     std::string expected = "Database opened successfully\nExecuted statement\n"
                            "Database connection closed\n";
     for (const Table& table : expectedTables()) {
-        expected += "Database opened successfully\nSQL ERROR: table " + table.name +
-                    " already exists\nDatabase connection closed\n";
+        const std::string exists =
+            onServer() ? "relation \"" + storedName(table.name) + "\" already exists"
+                       : "table " + table.name + " already exists";
+        expected +=
+            "Database opened successfully\nSQL ERROR: " + exists + "\nDatabase connection closed\n";
     }
     EXPECT_EQ(output, expected);
-    EXPECT_EQ(readRows(masterPath(), schemaQuery), before);
+    EXPECT_EQ(layoutOf(masterPath()), before);
 }
 
 } // namespace
+
+ZELVAR_ON_BOTH_STORES(MeasurementTables);

@@ -8,16 +8,17 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-using storetest::FileStoreTest;
 using storetest::readRows;
 using storetest::Rows;
 using storetest::runSql;
+using storetest::StoreTest;
 constexpr auto at = &testsupport::calendarTime;
 
 double numberOf(const std::string& text) {
@@ -90,7 +91,18 @@ MeasurementResult resultOf(const AlgorithmFields& algorithm) {
     return result;
 }
 
-TEST_F(FileStoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
+// The writers on either store.
+class MeasurementWriters : public StoreTest {
+  protected:
+    // The type and the value of the column in the measurement's row of the table.
+    Rows storedValue(const std::string& table, const std::string& column,
+                     const std::string& measurement) {
+        return readRows(masterPath(), "SELECT " + typeOf(column) + ", " + column + " FROM " +
+                                          table + " WHERE MEAS_ID = " + measurement + ";");
+    }
+};
+
+TEST_P(MeasurementWriters, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
     store.createMeasurementTables();
     const std::regex date(R"(\d{4}/\d{2}/\d{1,2})");
     const std::regex time(R"(\d{2}:\d{2}:\d{2})");
@@ -98,10 +110,11 @@ TEST_F(FileStoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
         const MeasurementResult result = resultOf(algorithm);
         store.insertMeasurementResult(result, "/m/12/COUNT3/a.res");
 
-        const Rows measurement = readRows(
-            masterPath(), "SELECT MEAS_ID, DATE, TIME, typeof(BATCH), BATCH, typeof(COUNT), "
-                          "COUNT, QC_ALGO_TYPE, FILEPATH FROM MEASUREMENTS ORDER BY MEAS_ID "
-                          "DESC LIMIT 1;");
+        const Rows measurement =
+            readRows(masterPath(), "SELECT MEAS_ID, DATE, TIME, " + typeOf("BATCH") + ", BATCH, " +
+                                       typeOf("COUNT") +
+                                       ", COUNT, QC_ALGO_TYPE, FILEPATH FROM MEASUREMENTS ORDER "
+                                       "BY MEAS_ID DESC LIMIT 1;");
         ASSERT_EQ(measurement.size(), 1U);
         const auto& row = measurement[0];
         EXPECT_TRUE(std::regex_match(row[1], date)) << row[1];
@@ -117,9 +130,7 @@ TEST_F(FileStoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
             << table;
         for (const ResultField& field : algorithm.fields) {
             const std::string column(field.column);
-            const Rows stored =
-                readRows(masterPath(), "SELECT typeof(" + column + "), " + column + " FROM " +
-                                           table + " WHERE MEAS_ID = " + row[0] + ";");
+            const Rows stored = storedValue(table, column, row[0]);
             ASSERT_EQ(stored.size(), 1U) << table << "." << column;
             if (!field.stored) {
                 // EC_RM_KORV's Quality column stays empty.
@@ -139,7 +150,7 @@ TEST_F(FileStoreTest, AResultGoesToMeasurementsAndToItsAlgorithmsTable) {
     EXPECT_EQ(readRows(masterPath(), "SELECT COPR FROM CC_RENAULT_Results;"), Rows{{"-1.0"}});
 }
 
-TEST_F(FileStoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
+TEST_P(MeasurementWriters, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
     store.createMeasurementTables();
     struct Case {
         int32_t code;
@@ -151,10 +162,21 @@ TEST_F(FileStoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
     for (const Case& c : cases) {
         MeasurementResult result{};
         result.algo_type = c.code;
+        testing::internal::CaptureStdout();
         store.insertMeasurementResult(result, "p");
-        EXPECT_EQ(readRows(masterPath(), "SELECT QC_ALGO_TYPE FROM MEASUREMENTS ORDER BY MEAS_ID "
-                                         "DESC LIMIT 1;"),
-                  Rows{{c.text}});
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string last = "SELECT QC_ALGO_TYPE FROM MEASUREMENTS ORDER BY MEAS_ID DESC "
+                                 "LIMIT 1;";
+        if (onServer() && c.text.find('\0') != std::string::npos) {
+            // The server keeps no NUL in a text: the row is refused in words, not cut short.
+            EXPECT_NE(output.find("SQL ERROR: Error, the database server cannot keep a text that "
+                                  "holds a NUL character: nothing was saved.\n"),
+                      std::string::npos)
+                << output;
+            EXPECT_EQ(readRows(masterPath(), last), Rows{{"A"}});
+        } else {
+            EXPECT_EQ(readRows(masterPath(), last), Rows{{c.text}});
+        }
     }
     for (const AlgorithmFields& algorithm : resultAlgorithms()) {
         EXPECT_EQ(
@@ -163,39 +185,55 @@ TEST_F(FileStoreTest, AResultWithoutResultValuesWritesItsMeasurementRowOnly) {
     }
 }
 
-TEST_F(FileStoreTest, NoAlgorithmRowIsWrittenWhenItsMeasurementRowFails) {
+TEST_P(MeasurementWriters, NoAlgorithmRowIsWrittenWhenItsMeasurementRowFails) {
     store.createMeasurementTables();
-    runSql(masterPath(), "DROP TABLE MEASUREMENTS;");
+    runSql(masterPath(), "ALTER TABLE MEASUREMENTS RENAME TO GONE;");
     MeasurementResult result{};
     result.algo_type = static_cast<int32_t>(AlgoType::CC_KORV_STD);
     testing::internal::CaptureStdout();
     store.insertMeasurementResult(result, "p");
+    const std::string missing =
+        onServer() ? "relation \"measurements\" does not exist" : "no such table: MEASUREMENTS";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Database opened successfully\nSQL ERROR: no such table: MEASUREMENTS\n"
-              "Database connection closed\n");
+              "Database opened successfully\nSQL ERROR: " + missing +
+                  "\nDatabase connection closed\n");
     EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM CC_KORV_Results;"), Rows{{"0"}});
+    EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM GONE;"), Rows{{"0"}});
 }
 
-TEST_F(FileStoreTest, AConfigurationIsWrittenWithItsTextsAndNumbers) {
+// The configuration's columns: on a file without types, so that each value keeps the type it
+// was bound with; the server keeps a type per column.
+constexpr const char* configFileTable =
+    "CREATE TABLE MEASUREMENTS(DATE, TIME, SURFACE_TYPE, QC_ALGO_TYPE, SURFACE_ORIENTATION, "
+    "INSTRUMENT_ORIENTATION, FOCUS_GEAR_SYSTEM, MEASUREMENT_OPTION, VOLTAGE, PMD_FREQ_X, "
+    "PMD_FREQ_Y, INDEXES, B1_TYPE, B2_TYPE, B1_LOW_LIMIT, B1_HIGH_LIMIT, B2_LOW_LIMIT, "
+    "B2_HIGH_LIMIT);";
+constexpr const char* configServerTable =
+    "CREATE TABLE MEASUREMENTS(DATE TEXT, TIME TEXT, SURFACE_TYPE TEXT, QC_ALGO_TYPE TEXT, "
+    "SURFACE_ORIENTATION TEXT, INSTRUMENT_ORIENTATION TEXT, FOCUS_GEAR_SYSTEM TEXT, "
+    "MEASUREMENT_OPTION TEXT, VOLTAGE REAL, PMD_FREQ_X REAL, PMD_FREQ_Y REAL, INDEXES INTEGER, "
+    "B1_TYPE TEXT, B2_TYPE TEXT, B1_LOW_LIMIT REAL, B1_HIGH_LIMIT REAL, B2_LOW_LIMIT REAL, "
+    "B2_HIGH_LIMIT REAL);";
+
+TEST_P(MeasurementWriters, AConfigurationIsWrittenWithItsTextsAndNumbers) {
     // The measurement tables have none of the configuration's columns.
     store.createMeasurementTables();
     MeasurementConfig config = MeasurementConfig::measurementRequest();
     testing::internal::CaptureStdout();
     store.insertMeasurementConfig(config);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "SQL ERROR: table MEASUREMENTS has no column named SURFACE_TYPE\n"),
+    const std::string noColumn =
+        onServer() ? "column \"surface_type\" of relation \"measurements\" does not exist"
+                   : "table MEASUREMENTS has no column named SURFACE_TYPE";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("SQL ERROR: " + noColumn + "\n"),
               std::string::npos);
     EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM MEASUREMENTS;"), Rows{{"0"}});
 
     // A table that has them takes the row.
-    runSql(masterPath(), "DROP TABLE MEASUREMENTS; CREATE TABLE MEASUREMENTS(DATE, TIME, "
-                         "SURFACE_TYPE, QC_ALGO_TYPE, SURFACE_ORIENTATION, "
-                         "INSTRUMENT_ORIENTATION, FOCUS_GEAR_SYSTEM, MEASUREMENT_OPTION, VOLTAGE, "
-                         "PMD_FREQ_X, PMD_FREQ_Y, INDEXES, B1_TYPE, B2_TYPE, B1_LOW_LIMIT, "
-                         "B1_HIGH_LIMIT, B2_LOW_LIMIT, B2_HIGH_LIMIT);");
+    runSql(masterPath(), "ALTER TABLE MEASUREMENTS RENAME TO RESULT_MEASUREMENTS;");
+    runSql(masterPath(), onServer() ? configServerTable : configFileTable);
     config.surface_type = static_cast<SurfaceType>(7);
-    config.algo_type = static_cast<AlgoType>(39);    // a quote
-    config.focus_gear = static_cast<FocusGear>(256); // a NUL
+    config.algo_type = static_cast<AlgoType>(39); // a quote
+    config.focus_gear = FocusGear::VARIOPTICS;
     config.pmd_freq_x = 1e-7F;
     config.pmd_freq_y = 0.1234567F;
     config.indexes = -4;
@@ -206,28 +244,80 @@ TEST_F(FileStoreTest, AConfigurationIsWrittenWithItsTextsAndNumbers) {
     EXPECT_TRUE(std::regex_match(rows[0][0], std::regex(R"(\d{1,2}/\d{1,2}/\d{4})"))) << rows[0][0];
     EXPECT_TRUE(std::regex_match(rows[0][1], std::regex(R"(\d{1,2}:\d{2}:\d{2})"))) << rows[0][1];
     EXPECT_EQ(std::vector(rows[0].begin() + 2, rows[0].end()),
-              (std::vector<std::string>{"\x07", "'", "VERTICAL", "VERTICAL", std::string(1, '\0'),
-                                        "NONE", "24.0", "0.0", "0.123457", "-4", "HPF", "BPF",
-                                        "5.0", "0.0", "0.0", "2.0"}));
-    EXPECT_EQ(readRows(masterPath(), "SELECT typeof(VOLTAGE), typeof(INDEXES) FROM MEASUREMENTS;"),
+              (std::vector<std::string>{"\x07", "'", "VERTICAL", "VERTICAL", "VARIOPTICS", "NONE",
+                                        "24.0", "0.0", "0.123457", "-4", "HPF", "BPF", "5.0", "0.0",
+                                        "0.0", "2.0"}));
+    EXPECT_EQ(readRows(masterPath(), "SELECT " + typeOf("VOLTAGE") + ", " + typeOf("INDEXES") +
+                                         " FROM MEASUREMENTS;"),
               (Rows{{"real", "integer"}}));
+
+    // A code that is a NUL byte: a file keeps it, the server refuses the row in words.
+    config.focus_gear = static_cast<FocusGear>(256);
+    testing::internal::CaptureStdout();
+    store.insertMeasurementConfig(config);
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string secondRow = "SELECT FOCUS_GEAR_SYSTEM FROM MEASUREMENTS WHERE "
+                                  "FOCUS_GEAR_SYSTEM <> 'VARIOPTICS';";
+    if (onServer()) {
+        EXPECT_NE(output.find("cannot keep a text that holds a NUL character"), std::string::npos)
+            << output;
+        EXPECT_EQ(readRows(masterPath(), secondRow), Rows{});
+    } else {
+        EXPECT_EQ(readRows(masterPath(), secondRow), Rows{{std::string(1, '\0')}});
+    }
 }
 
-TEST_F(FileStoreTest, ResultFileValuesGoToResInfoWhenItExists) {
+TEST_P(MeasurementWriters, ResultFileValuesGoToResInfoWhenItExists) {
     ResInfo info{1, 640, 480, 3, 7, 8, -100, 100, 0.1234567, "double", "door", 2};
     testing::internal::CaptureStdout();
     store.insertResInfo(info);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("SQL ERROR: no such table: RES_INFO\n"),
+    const std::string missing =
+        onServer() ? "relation \"res_info\" does not exist" : "no such table: RES_INFO";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("SQL ERROR: " + missing + "\n"),
               std::string::npos);
 
-    runSql(masterPath(), "CREATE TABLE RES_INFO(NUMERIC_TYPE INTEGER, COLUMNS INTEGER, LINES "
-                         "INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X INTEGER, PIXEL_SIZE_Y "
-                         "INTEGER, MIN INTEGER, MAX INTEGER, CONVERSION_FACTOR REAL, "
-                         "SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, MEASUREMENT_TYPE INTEGER);");
+    runSql(masterPath(), storetest::resInfoTable);
     store.insertResInfo(info);
     EXPECT_EQ(readRows(masterPath(), "SELECT * FROM RES_INFO;"),
-              (Rows{{"1", "640", "480", "3", "7", "8", "-100", "100", "0.123457", "double", "door",
-                     "2"}}));
+              (Rows{{"1", "1", "640", "480", "3", "7", "8", "-100", "100", "0.123457", "double",
+                     "door", "2"}}));
+}
+
+TEST_P(MeasurementWriters, NumbersThatAreNotFiniteReadBackAsFromAFile) {
+    store.createMeasurementTables();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // A result's floats are written as texts: a file keeps "nan" as that text.
+    MeasurementResult result{};
+    result.algo_type = static_cast<int32_t>(AlgoType::EC_RM_O_ROUGH);
+    result.ecRmORough.B1_Sa = nan;
+    store.insertMeasurementResult(result, "p");
+    EXPECT_EQ(readRows(masterPath(), "SELECT B1_Sa, B1_Rax FROM EC_RM_O_ROUGH_Results;"),
+              (Rows{{"nan", "0.0"}}));
+
+    // The configuration's and the header's numbers are bound as numbers: a file keeps a NaN as
+    // NULL, an infinity as a real.
+    runSql(masterPath(), "ALTER TABLE MEASUREMENTS RENAME TO RESULT_MEASUREMENTS;");
+    runSql(masterPath(), onServer() ? configServerTable : configFileTable);
+    MeasurementConfig config = MeasurementConfig::measurementRequest();
+    config.voltage = nan;
+    config.pmd_freq_x = infinity;
+    config.pmd_freq_y = -infinity;
+    store.insertMeasurementConfig(config);
+    EXPECT_EQ(readRows(masterPath(), "SELECT " + typeOf("VOLTAGE") + ", VOLTAGE, " +
+                                         typeOf("PMD_FREQ_X") +
+                                         ", PMD_FREQ_X, PMD_FREQ_Y FROM MEASUREMENTS;"),
+              (Rows{{"null", "", "real", "Inf", "-Inf"}}));
+
+    runSql(masterPath(), storetest::resInfoTable);
+    ResInfo info;
+    info.conversionFactor = std::numeric_limits<double>::quiet_NaN();
+    store.insertResInfo(info);
+    EXPECT_EQ(readRows(masterPath(), "SELECT " + typeOf("CONVERSION_FACTOR") +
+                                         ", CONVERSION_FACTOR, SURFACE_NAME FROM RES_INFO;"),
+              (Rows{{"null", "", ""}}));
 }
 
 } // namespace
+
+ZELVAR_ON_BOTH_STORES(MeasurementWriters);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using storetest::ColumnInfo;
+using storetest::columnsOf;
 using storetest::FileStoreTest;
 using storetest::HeldLock;
 using storetest::readRows;
@@ -103,23 +105,13 @@ TEST_P(StoreTest, AProjectWithMetadataGetsOneColumnPerFieldAndOneRow) {
     EXPECT_EQ(store.currentProject, "Door");
     EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
               (Rows{{"Door", "S"}}));
-    Texts columns;
-    // The server folds the unquoted names ID and SCHEMA_NAME; the fields keep their letters.
-    const char* columnsStatement =
-        onServer() ? "SELECT ordinal_position, column_name, CASE data_type WHEN 'text' THEN "
-                     "'TEXT' ELSE 'INTEGER' END FROM information_schema.columns WHERE "
-                     "table_schema = current_schema() AND table_name = 'metadata' ORDER BY 1;"
-                   : "PRAGMA table_info(METADATA);";
-    for (const auto& row : readRows(projectPath("Door"), columnsStatement)) {
-        columns.push_back(row[1] + " " + row[2]);
+    std::vector<ColumnInfo> expected{{storedName("ID"), "INTEGER", true},
+                                     {storedName("SCHEMA_NAME"), "TEXT"}};
+    // The fields are quoted names: they keep their letters on either store.
+    for (const char* field : {"Part", "Colour", "Part Number", "select"}) {
+        expected.push_back({field, "TEXT"});
     }
-    const Texts idColumns = onServer() ? Texts{"id INTEGER", "schema_name TEXT"}
-                                       : Texts{"ID INTEGER", "SCHEMA_NAME TEXT"};
-    Texts expected = idColumns;
-    for (const char* field : {"Part TEXT", "Colour TEXT", "Part Number TEXT", "select TEXT"}) {
-        expected.emplace_back(field);
-    }
-    EXPECT_EQ(columns, expected);
+    EXPECT_EQ(columnsOf(projectPath("Door"), "METADATA"), expected);
     EXPECT_EQ(readRows(projectPath("Door"), "SELECT * FROM METADATA;"),
               (Rows{{"1", "S", "A", "B", "C", "D"}}));
 }
@@ -337,6 +329,8 @@ TEST_P(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
 
     store.replaceSchema({"Z"}, "S1", "S1");
     EXPECT_EQ(store.schemaFields("S1").names, Texts{"Z"});
+    // Listed in the order they were saved: the replaced one is the newest.
+    EXPECT_EQ(store.listSchemaNames().names, (Texts{"S2", "S1"}));
     store.replaceSchema({"P", "Q"}, "S3", "S2");
     EXPECT_EQ(sorted(store.listSchemaNames().names), (Texts{"S1", "S3"}));
     EXPECT_EQ(store.schemaFields("S3").names, (Texts{"P", "Q"}));
@@ -408,6 +402,4 @@ TEST_F(FileStoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly)
     EXPECT_TRUE(store.batches.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest,
-                         testing::Values(storetest::Backend::files, storetest::Backend::server),
-                         storetest::backendName);
+ZELVAR_ON_BOTH_STORES(StoreTest);

@@ -164,6 +164,36 @@ void StoreFixture::useServer() {
     store.useStore(server->uri());
 }
 
+std::string StoreFixture::storedName(std::string_view name) const {
+    std::string stored(name);
+    if (server) {
+        std::ranges::transform(stored, stored.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+    }
+    return stored;
+}
+
+std::string StoreFixture::typeOf(std::string_view column) const {
+    const std::string value(column);
+    if (!server) {
+        return "typeof(" + value + ")";
+    }
+    return "CASE WHEN " + value + " IS NULL THEN 'null' WHEN pg_typeof(" + value +
+           ") IN ('bigint'::regtype, 'integer'::regtype) THEN 'integer' WHEN pg_typeof(" + value +
+           ") IN ('double precision'::regtype, 'real'::regtype) THEN 'real' WHEN pg_typeof(" +
+           value + ") = 'text'::regtype THEN 'text' ELSE pg_typeof(" + value + ")::varchar END";
+}
+
+std::string StoreFixture::projectLayout(const char* tables) const {
+    std::string layout = tables;
+    const std::string integerBatch = "BATCH INTEGER";
+    if (server) {
+        layout.replace(layout.find(integerBatch), integerBatch.size(), "BATCH TEXT");
+    }
+    return layout;
+}
+
 std::vector<std::string> StoreFixture::everyPath() const {
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
@@ -249,6 +279,101 @@ std::vector<std::string> tableNames(const std::string& path) {
     return names;
 }
 
+namespace {
+
+// The name as a literal of the server's catalogue, where unquoted names are folded to lower case.
+std::string catalogueName(const std::string& table) {
+    std::string name;
+    for (const char c : table) {
+        name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (c == '\'') {
+            name += c;
+        }
+    }
+    return "'" + name + "'";
+}
+
+// The server's types in SQLite's words.
+std::string sqliteTypeName(const std::string& serverType) {
+    if (serverType == "bigint" || serverType == "integer") {
+        return "INTEGER";
+    }
+    if (serverType == "double precision" || serverType == "real") {
+        return "REAL";
+    }
+    return serverType == "text" ? "TEXT" : serverType;
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, const ColumnInfo& column) {
+    return out << column.name << " " << column.type << (column.primaryKey ? " PRIMARY KEY" : "");
+}
+
+std::vector<ColumnInfo> columnsOf(const std::string& path, const std::string& table) {
+    std::vector<ColumnInfo> columns;
+    if (onServerPlace(path)) {
+        const Rows rows = readRows(
+            path,
+            "SELECT c.column_name, c.data_type, EXISTS (SELECT 1 FROM "
+            "information_schema.table_constraints t JOIN information_schema.key_column_usage k "
+            "ON k.constraint_schema = t.constraint_schema AND k.constraint_name = "
+            "t.constraint_name WHERE t.constraint_type = 'PRIMARY KEY' AND t.table_schema = "
+            "c.table_schema AND t.table_name = c.table_name AND k.column_name = c.column_name) "
+            "FROM information_schema.columns c WHERE c.table_schema = current_schema() AND "
+            "c.table_name = " +
+                catalogueName(table) + " ORDER BY c.ordinal_position;");
+        for (const auto& row : rows) {
+            columns.push_back({row.at(0), sqliteTypeName(row.at(1)), row.at(2) == "t"});
+        }
+        return columns;
+    }
+    // cid, name, type, notnull, dflt_value, pk
+    for (const auto& row :
+         readRows(path, "PRAGMA table_info(" + *zelvar::quotedIdentifier(table) + ");")) {
+        columns.push_back({row.at(1), row.at(2), row.at(5) != "0"});
+    }
+    return columns;
+}
+
+Rows foreignKeysOf(const std::string& path, const std::string& table) {
+    if (onServerPlace(path)) {
+        return readRows(
+            path, "SELECT u.table_name, k.column_name, u.column_name FROM "
+                  "information_schema.table_constraints t JOIN "
+                  "information_schema.key_column_usage k ON k.constraint_schema = "
+                  "t.constraint_schema AND k.constraint_name = t.constraint_name JOIN "
+                  "information_schema.constraint_column_usage u ON u.constraint_schema = "
+                  "t.constraint_schema AND u.constraint_name = t.constraint_name WHERE "
+                  "t.constraint_type = 'FOREIGN KEY' AND t.table_schema = current_schema() AND "
+                  "t.table_name = " +
+                      catalogueName(table) + " ORDER BY 2;");
+    }
+    Rows keys;
+    // id, seq, table, from, to, ...
+    for (const auto& row :
+         readRows(path, "PRAGMA foreign_key_list(" + *zelvar::quotedIdentifier(table) + ");")) {
+        keys.push_back({row.at(2), row.at(3), row.at(4)});
+    }
+    return keys;
+}
+
+Rows layoutOf(const std::string& path) {
+    if (!onServerPlace(path)) {
+        return readRows(path, "SELECT name, sql FROM sqlite_master ORDER BY name;");
+    }
+    Rows layout = readRows(path, "SELECT table_name, column_name, data_type, is_nullable, "
+                                 "column_default FROM information_schema.columns WHERE "
+                                 "table_schema = current_schema() ORDER BY 1, ordinal_position;");
+    for (auto& row : readRows(path, "SELECT conrelid::regclass::varchar, conname, contype, "
+                                    "pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                                    "connamespace = current_schema()::regnamespace ORDER BY 1, "
+                                    "2;")) {
+        layout.push_back(std::move(row));
+    }
+    return layout;
+}
+
 std::vector<std::string> shellLines(const std::string& path, const std::string& sql) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -312,6 +437,12 @@ const char* const projectTables =
     "TEXT, B2_Filter_Type TEXT, B1_Low_Limit REAL, B1_High_Limit REAL, B2_Low_Limit REAL, "
     "B2_High_Limit REAL, B1_Sa REAL, B1_Rax REAL, B1_Ray REAL, B1_Rsm REAL, B2_Sa REAL, B2_Rax "
     "REAL, B2_Ray REAL, B2_Rsm REAL);";
+
+const char* const resInfoTable =
+    "CREATE TABLE RES_INFO(ID INTEGER PRIMARY KEY, NUMERIC_TYPE INTEGER, COLUMNS INTEGER, LINES "
+    "INTEGER, HEADERVERSION INTEGER, PIXEL_SIZE_X INTEGER, PIXEL_SIZE_Y INTEGER, MIN INTEGER, MAX "
+    "INTEGER, CONVERSION_FACTOR REAL, SURFACE_DATA_TYPE TEXT, SURFACE_NAME TEXT, "
+    "MEASUREMENT_TYPE INTEGER);";
 
 void writeMeasurements(const std::string& path, const std::vector<Measurement>& measurements,
                        const char* tables) {

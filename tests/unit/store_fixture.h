@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -57,6 +58,15 @@ class StoreFixture {
                       : (projects() / (std::string(name) + ".db")).string();
     }
     bool onServer() const { return server != nullptr; }
+    // A name the store writes unquoted, as its tables hold it: the server folds it to lower case.
+    std::string storedName(std::string_view name) const;
+    // An expression of the column's value's type in SQLite's words ("integer", "real", "text",
+    // "null"), for a select on either store.
+    std::string typeOf(std::string_view column) const;
+    // The table layout a project's measurements have on this store: SQLite keeps a batch text
+    // that is no number in an INTEGER column, the server keeps a column's type, so there the
+    // batch column is a text column.
+    std::string projectLayout(const char* tables) const;
     // Every file and folder below the temporary folder, for "nothing was touched" checks.
     std::vector<std::string> everyPath() const;
     void useServer();
@@ -83,6 +93,13 @@ class StoreTest : public ::testing::TestWithParam<Backend>, public StoreFixture 
 // The tests of what only files have (locks, damaged files, folders).
 class FileStoreTest : public ::testing::Test, public StoreFixture {};
 
+// Runs the test suite made of the fixture (derived from StoreTest) on both stores.
+#define ZELVAR_ON_BOTH_STORES(suite)                                                               \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        BothStores, suite,                                                                         \
+        ::testing::Values(::storetest::Backend::files, ::storetest::Backend::server),              \
+        ::storetest::backendName)
+
 // Runs statements on a database file, creating it when missing (on the server: in the schema,
 // made when missing, the statements in the server's words); the test fails on an error.
 void runSql(const std::string& path, const std::string& sql);
@@ -97,12 +114,36 @@ Rows readRows(const std::string& path, const std::string& sql);
 // The names of the tables in a database file, in capitals (the server folds names), sorted.
 std::vector<std::string> tableNames(const std::string& path);
 
+// A table's column as the database describes it: its name as stored, its type (on the server in
+// SQLite's words: INTEGER, REAL, TEXT; a file gives the declared type) and whether it is the
+// primary key.
+struct ColumnInfo {
+    std::string name;
+    std::string type;
+    bool primaryKey = false;
+    bool operator==(const ColumnInfo&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ColumnInfo& column);
+std::vector<ColumnInfo> columnsOf(const std::string& path, const std::string& table);
+
+// A table's foreign keys, each as the table it refers to, its column and the column referred
+// to, names as stored.
+Rows foreignKeysOf(const std::string& path, const std::string& table);
+
+// The layout of every table in the database (names, columns, types, keys), for "nothing changed"
+// checks.
+Rows layoutOf(const std::string& path);
+
 // The output of the sqlite3 command-line shell running `sql` read-only on the file, one entry
 // per line.
 std::vector<std::string> shellLines(const std::string& path, const std::string& sql);
 
 // A project's measurement tables, as the files the batch queries read hold them.
 extern const char* const projectTables;
+
+// The table of result-file header values, which the store writes into where it exists; its rows
+// numbered in the order they were written.
+extern const char* const resInfoTable;
 
 // A measurement row; its band row follows when `band` holds the twelve band values (limits,
 // then the eight results).

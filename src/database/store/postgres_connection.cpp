@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -312,6 +313,8 @@ class PostgresConnection final : public StoreConnection {
         }
         std::vector<std::string> texts;
         texts.reserve(values.size());
+        // SQLite stores a NaN bound as a number as NULL.
+        std::vector<bool> null(values.size());
         for (const SqlValue& value : values) {
             if (const auto* text = std::get_if<std::string>(&value)) {
                 if (text->find('\0') != std::string::npos) {
@@ -324,14 +327,15 @@ class PostgresConnection final : public StoreConnection {
                 texts.push_back(std::to_string(*integer));
             } else {
                 char buffer[32];
-                const auto written =
-                    std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value));
+                const double number = std::get<double>(value);
+                const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+                null[texts.size()] = std::isnan(number);
                 texts.emplace_back(buffer, written.ptr);
             }
         }
         std::vector<const char*> pointers;
-        for (const std::string& text : texts) {
-            pointers.push_back(text.c_str());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            pointers.push_back(null[i] ? nullptr : texts[i].c_str());
         }
         Result result(PQexecParams(connection, statement.c_str(), static_cast<int>(texts.size()),
                                    nullptr, pointers.data(), nullptr, nullptr, 0));

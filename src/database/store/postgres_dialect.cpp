@@ -74,6 +74,13 @@ std::string replacedWord(std::string_view word, std::string_view text, std::size
     if (sameWord(word, "FOREIGN_KEY")) {
         return "";
     }
+    if (sameWord(word, "DESC")) {
+        // SQLite sorts NULL below every value, so last when descending; the server first. (The
+        // store sorts ascending only by ids, which are never NULL.)
+        std::size_t after = rest;
+        return sameWord(nextWord(text, after), "NULLS") ? std::string(word)
+                                                        : std::string(word) + " NULLS LAST";
+    }
     return std::string(word);
 }
 
@@ -121,12 +128,16 @@ std::string sqliteRealText(std::string_view postgresText) {
     if (postgresText == "-Infinity") {
         return "-Inf";
     }
+    if (postgresText == "NaN") {
+        // A NaN bound as a number is stored as NULL (as SQLite stores it), so this one came as
+        // the text "nan", which SQLite keeps as that text.
+        return "nan";
+    }
     double value = 0.0;
     const auto [end, error] =
         std::from_chars(postgresText.data(), postgresText.data() + postgresText.size(), value);
     if (error != std::errc() || end != postgresText.data() + postgresText.size()) {
-        // SQLite keeps no NaN: it stores NULL, which reads as "".
-        return postgresText == "NaN" ? "" : std::string(postgresText);
+        return std::string(postgresText);
     }
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
