@@ -66,7 +66,7 @@ one_run() {
         read_until "Frame shown"
         # A slow full frame makes the viewer draw a coarser mesh while the surface moves; the
         # warm frame that counts is then the full one drawn after the motion.
-        if grep -q "^Motion started" "$log"; then
+        if grep -q "^Moving frame at " "$log"; then
             read_until "Motion ended"
             start=$(now_us)
             read_until "Frame shown"

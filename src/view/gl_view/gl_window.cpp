@@ -454,9 +454,6 @@ void GLWindow::startMotion() {
     if (lastFullFrameMs <= movingFrameThresholdMs && !moving) {
         return;
     }
-    if (!moving) {
-        logLine("Motion started");
-    }
     setMoving(true);
     Fl::remove_timeout(endMotion, this);
     Fl::add_timeout(motionIdleSeconds, endMotion, this);
