@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
     libsqlite3-dev libpq-dev postgresql libbullet-dev libpng-dev libjpeg-dev zlib1g-dev libgtest-dev
     libbenchmark-dev xvfb libgl1-mesa-dri mesa-utils x11-apps x11-utils imagemagick xdotool
     poppler-utils fonts-liberation xclip sqlite3 python3-numpy graphviz
-    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin libxml2-utils dpkg-dev file)
+    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin libxml2-utils dpkg-dev file gwyddion)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

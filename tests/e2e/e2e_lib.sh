@@ -4,36 +4,12 @@
 # line on its standard output, a file written), polling with a deadline. Nothing waits by time.
 # Usage: source e2e_lib.sh; each script gets the viewer's path as $1 and the x-message tool as $2.
 
-set -euo pipefail
+# shellcheck source=tests/e2e/script_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
 
 APP=$1
 XMESSAGE=$2
-WORK=$(mktemp -d)
-APP_PID=
 MAIN_TITLE="Zelvar Reader Software"
-# A home folder of its own, so that runs in parallel share nothing.
-export HOME=$WORK/home
-unset USERPROFILE
-mkdir -p "$HOME"
-# The viewer's standard error is checked exactly: keep the leak checker's summary out of it.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
-
-cleanup() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        kill "$APP_PID" 2>/dev/null || true
-        wait "$APP_PID" 2>/dev/null || true
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$WORK"/out "$WORK"/err; do
-        [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
 
 # Seconds to wait for one signal. Only a viewer that hangs or fails runs into it, so it is long
 # enough for a machine busy with other work.

@@ -4,12 +4,15 @@
 # letter case), is read back on its own by tests/reference/read_exports.py with numpy; an export
 # writes nothing on standard output. A result that cannot be read, a name whose extension names
 # no format and a destination that cannot be written each get the reason on standard error, a
-# non-zero status and no file written; a file that was there stays as it was.
+# non-zero status and no file written; a file that was there stays as it was. The free viewer of
+# the .gsf format opens the export as one of its own files: its thumbnailer draws it with the
+# result's size, extent, holes and heights.
 # shellcheck source=tests/e2e/command_lib.sh
 source "$(dirname "$0")/command_lib.sh"
 
 PYTHON=$3
 READER=$4
+THUMBNAIL_CHECK=$5
 
 # run EXPECTED_STATUS ARGS...: the viewer's exit status must be EXPECTED_STATUS.
 run() {
@@ -28,6 +31,9 @@ for name in holes.gsf holes.csv holes.npy upper.GSF upper.Csv upper.NPY; do
 done
 "$PYTHON" "$READER" holes.res holes.gsf holes.csv holes.npy upper.GSF upper.Csv upper.NPY ||
     fail "the exports do not hold the result's grid"
+gwyddion-thumbnailer gnome2 128 holes.gsf thumbnail.png >"$WORK/out" 2>"$WORK/err" ||
+    fail "the free viewer cannot open the .gsf export"
+"$PYTHON" "$THUMBNAIL_CHECK" holes.res thumbnail.png || fail "the free viewer reads another grid"
 # The 16-bit samples, scaled as the reader scales them.
 run 0 --export slope16.npy slope16.res
 "$PYTHON" "$READER" slope16.res slope16.npy || fail "the 16-bit export differs"

@@ -13,9 +13,6 @@ source "$(dirname "$0")/result_lib.sh"
 
 PYTHON=$4
 READER=$5
-REPORT=(77 484)
-PROFILE=(77 546)
-SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 
 # The File menu opens with a click on its title: alt+f is the full-screen shortcut.
 file_menu() { pick_menu "$1" click "$main" 20 12; }

@@ -9,15 +9,9 @@
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
-CMAKE=$4
-BUILD=$5
+# shellcheck source=tests/e2e/desktop_lib.sh
+source "$(dirname "$0")/desktop_lib.sh"
 
-# The prefix by its real path: the program reports its folder as the system resolves it.
-mkdir "$WORK/prefix"
-PREFIX=$(realpath "$WORK/prefix")
-"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" ||
-    fail "cmake --install failed: $(cat "$WORK/install.log")"
-SHARE=$PREFIX/share
 for file in bin/zelvar-reader share/zelvar-reader/resources/Fonts/arial.ttf \
     share/zelvar-reader/resources/Icons/open.png \
     share/zelvar-reader/resources/Logos/KQ-Logo-white.png \
@@ -38,16 +32,13 @@ grep -qx "Exec=zelvar-reader %f" "$entry" || fail "the entry does not pass the f
 grep -Eqx "Categories=(.*;)?Graphics;(.*;)?Science;.*" "$entry" ||
     fail "the entry is not in Graphics and Science"
 
-# The MIME database of the prefix, as the system's trigger builds it for a package; GIO (the
-# file managers' library, and xdg-mime on such a desktop) reads it beside the system's own.
+# The prefix as a user's own data folder (as ~/.local is), with the system's MIME database for
+# the other types; GIO (the file managers' library, and xdg-mime on such a desktop) reads both.
 xmllint --noout "$SHARE/mime/packages/zelvar-reader.xml" || fail "the MIME description is no XML"
-desktop() { env XDG_DATA_HOME="$SHARE" XDG_DATA_DIRS=/usr/share XDG_CURRENT_DESKTOP=GNOME "$@"; }
-desktop update-mime-database "$SHARE/mime" >"$WORK/mime.log" 2>&1 || fail "$(cat "$WORK/mime.log")"
-[ ! -s "$WORK/mime.log" ] || fail "update-mime-database: $(cat "$WORK/mime.log")"
-desktop update-desktop-database "$SHARE/applications" || fail "update-desktop-database failed"
+export XDG_DATA_HOME=$SHARE XDG_DATA_DIRS=/usr/share XDG_CURRENT_DESKTOP=GNOME
+build_databases
 
 # Files that are results, and files that are not, whatever their names say.
-result_type=application/x-zelvar-result
 cp "$RESULTS/slope.res" "$WORK/renamed.dat"
 printf 'not a result, only named like one\n' >"$WORK/text.res"
 cp "$SHARE/icons/hicolor/256x256/apps/zelvar-reader.png" "$WORK/picture.res"
@@ -55,11 +46,10 @@ cp "$SHARE/icons/hicolor/256x256/apps/zelvar-reader.png" "$WORK/picture.res"
 { printf '\371\377\377\377\377\377\377\377'; head -c 1000 /dev/zero; } >"$WORK/negative.res"
 printf '[gd_resource type="Resource" format=3]\n' >"$WORK/engine.res"
 while read -r file expected; do
-    type=$(desktop xdg-mime query filetype "$file")
     if [ "$expected" = result ]; then
-        [ "$type" = "$result_type" ] || fail "$file is $type, not a result"
+        is_result "$file" || fail "$file is $(xdg-mime query filetype "$file"), not a result"
     else
-        [ "$type" != "$result_type" ] || fail "$file is taken for a result"
+        ! is_result "$file" || fail "$file is taken for a result"
     fi
 done <<CASES
 $RESULTS/slope.res result
@@ -70,8 +60,7 @@ $WORK/picture.res other
 $WORK/negative.res other
 $WORK/engine.res other
 CASES
-[ "$(desktop xdg-mime query default "$result_type")" = zelvar-reader.desktop ] ||
-    fail "results are not opened with the viewer"
+opens_results || fail "results are not opened with the viewer"
 
 # The installed program, started from a folder outside the build tree as the menu entry starts
 # it, on a result: it names the prefix's data folder, shows its window icon and draws texts.

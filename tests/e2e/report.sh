@@ -11,10 +11,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-REPORT=(77 484)
-SCALE_FIELD=(77 348)
 OUT=$WORK/reports
-SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 mkdir -p "$OUT"
 
 shots() { find "$SHOTS" -name '*.jpg' 2>/dev/null | wc -l; }

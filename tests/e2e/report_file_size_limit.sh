@@ -8,9 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-REPORT=(77 484)
 OUT=$WORK/out-files
-SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 mkdir -p "$OUT"
 printf older >"$OUT/old.pdf"
 cat >"$WORK/limited.sh" <<SCRIPT

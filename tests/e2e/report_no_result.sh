@@ -6,7 +6,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-REPORT=(77 484)
 export ZELVAR_SCREENSHOTS_DIR=$WORK/shots
 
 cd "$WORK"

@@ -9,13 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-# Centres of the tool column's buttons in the main window (the column lies at (2, 25)).
-REPORT=(77 484)
-PROFILE=(77 546)
-NO_PROFILE=(39 546)
-INFO=(77 608)
 OUT=$WORK/reports
-SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 mkdir -p "$OUT"
 
 # "X Y W H" in the main window of each of its shown child windows, one a line.

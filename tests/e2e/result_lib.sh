@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # The tool column's places and SHOTS are for the scripts.
 # Shared steps of the scripts that open and save results, sourced after e2e_lib.sh. The scripts
 # get the write-results tool as $3; the results it writes lie in $RESULTS. The viewer shows the
 # toolkit's own file chooser (a GTK dialog, where one is installed, takes a typed path
@@ -7,6 +8,19 @@
 WRITE_RESULTS=$3
 RESULTS=$WORK/results
 CHOOSER_TITLE="Choose File"
+# Centres of the tool column's controls in the main window (the column lies at (2, 25)).
+HEAT_MAP=(77 202)
+RESET=(77 264)
+PLUS=(137 348)
+SCALE_FIELD=(77 348)
+CROP_MAX=(42 390)
+CROP=(117 411)
+REPORT=(77 484)
+PROFILE=(77 546)
+NO_PROFILE=(39 546)
+INFO=(77 608)
+# Where the viewer saves the reports' pictures unless ZELVAR_SCREENSHOTS_DIR names a folder.
+SHOTS=$HOME/Documents/Zelvar_Reader/Screenshots
 convert=/usr/bin/convert
 
 "$WRITE_RESULTS" "$RESULTS" || fail "cannot write the results"
@@ -136,3 +150,31 @@ replace_then_answer() {
     wait_for "$PATIENCE" other_message "$question" || fail "no message after replacing"
     answer Return
 }
+
+# on_small_disk SIZE <<PREPARE: the viewer starts in a mount namespace of its own, in which a file
+# system of SIZE is mounted at $DISK and the shell commands on standard input (with DISK and WORK
+# set) are run on it first; exec keeps the process id that start_app took. Where mounting is
+# refused (it needs root) the script says so and is counted as skipped (exit status 77); the unit
+# tests inject the same failures through the platform's write calls.
+on_small_disk() {
+    DISK=$WORK/disk
+    mkdir -p "$DISK"
+    if ! unshare --mount --propagation private mount -t tmpfs -o "size=$1" tmpfs "$DISK" \
+        2>/dev/null; then
+        echo "SKIP: cannot mount a small file system here (needs root)"
+        exit 77
+    fi
+    cat >"$WORK/prepare_disk.sh"
+    cat >"$WORK/on_small_disk.sh" <<SCRIPT
+#!/usr/bin/env bash
+export DISK="$DISK" WORK="$WORK"
+exec unshare --mount --propagation private bash -c '
+    mount -t tmpfs -o size=$1 tmpfs "$DISK" && bash -e "$WORK/prepare_disk.sh" &&
+    exec "\$0" "\$@"' "$APP" "\$@"
+SCRIPT
+    chmod +x "$WORK/on_small_disk.sh"
+    APP=$WORK/on_small_disk.sh
+}
+
+# on_disk COMMAND...: runs COMMAND where the viewer sees the small disk.
+on_disk() { nsenter --mount="/proc/$APP_PID/ns/mnt" "$@"; }

@@ -2,32 +2,15 @@
 # Saving a copy onto a full disk: answered "Replace", the old file stays byte for byte; a new copy
 # leaves nothing behind; a message says why. The viewer runs in a mount namespace of its own with
 # a 64 KiB file system, far smaller than the result; the script looks into that namespace to check
-# the disk. Mounting needs root: where it is refused the script says so and is counted as skipped
-# (exit status 77); the unit tests inject the same failure through the platform's write calls.
+# the disk.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-DISK=$WORK/disk
-mkdir -p "$DISK"
-if ! unshare --mount --propagation private mount -t tmpfs -o size=64k tmpfs "$DISK" 2>/dev/null; then
-    echo "SKIP: cannot mount a small file system here (needs root)"
-    exit 77
-fi
-cat >"$WORK/on_small_disk.sh" <<SCRIPT
-#!/usr/bin/env bash
-# Starts the viewer in a mount namespace of its own, with the small disk mounted and an old file
-# on it; exec keeps the process id that start_app took.
-exec unshare --mount --propagation private bash -c '
-    mount -t tmpfs -o size=64k tmpfs "$DISK" && printf "old contents" >"$DISK/old.res" &&
-    exec "\$0" "\$@"' "$APP" "\$@"
-SCRIPT
-chmod +x "$WORK/on_small_disk.sh"
-APP=$WORK/on_small_disk.sh
-
-# on_disk COMMAND...: runs COMMAND where the viewer sees the small disk.
-on_disk() { nsenter --mount="/proc/$APP_PID/ns/mnt" "$@"; }
+on_small_disk 64k <<'PREPARE'
+printf "old contents" >"$DISK/old.res"
+PREPARE
 disk_holds_only_old() { [ "$(on_disk ls -A "$DISK")" = old.res ]; }
 
 start_app "$RESULTS/slope.res"

@@ -9,13 +9,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
 
-# Centres of the tool column's controls in the main window (the column lies at (2, 25)).
-HEAT_MAP=(77 202)
-RESET=(77 264)
-PLUS=(137 348)
-CROP_MAX=(42 390)
-CROP=(117 411)
-
 # Share of the view's pixels in the camera image's magenta.
 camera_share() {
     "$convert" "$1" -sample 25% -fx "r > 0.6 && b > 0.6 && g < 0.3 ? 1 : 0" -format "%[fx:mean]" info:
