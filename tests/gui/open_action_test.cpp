@@ -191,7 +191,7 @@ TEST(OpenAction, RefusesAResultTooLargeToShowInTheMemoryLeft) {
     // buffers are not.
     const Case cases[] = {
         {"46340 x 46340", 46340, 46340, int64_t{1} << 30},
-        {"2000 x 2000", 2000, 2000, int64_t{256} << 20},
+        {"2000 x 2000", 2000, 2000, int64_t{192} << 20},
     };
     testsupport::TempFolder folder;
     openFile(writeSlope(folder.file("good.res")));
