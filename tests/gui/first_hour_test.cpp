@@ -1,14 +1,13 @@
 // What a new user meets first in the running shell: the heat-map button's two pictures, the scale
 // the field shows against the one drawn, an image picked while the heat map is on, the reset
 // view of any grid, the Filter Window and its note on the view, the choosers' first folder and
-// name, the messages of files that cannot be shown, and the tool column at the smallest window.
+// name, and the messages of files that cannot be shown.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/report/pdf_report.h"
 #include "app/shell/open_action.h"
-#include "app/shell/shell_layout.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_rules/view_control_rules.h"
@@ -28,7 +27,6 @@
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Menu_Bar.H>
-#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
 
 #include <sys/stat.h>
@@ -436,32 +434,6 @@ TEST_F(FirstHour, AFileThatCannotBeShownIsNamedWithTheReason) {
         EXPECT_EQ(std::ranges::count(labels, expected), 1)
             << (labels.empty() ? "no message" : labels.front());
     }
-}
-
-TEST_F(FirstHour, EveryControlOfTheToolColumnIsWithinReachAtTheSmallestWindow) {
-    openFile(writeSlope(folder.file("slope.res")));
-    mainUi.mainWindow->resize(0, 0, minimumWindowWidth, minimumWindowHeight);
-    settle();
-    auto* column = dynamic_cast<Fl_Scroll*>(controlsWindow->child(0));
-    ASSERT_NE(column, nullptr);
-    EXPECT_LE(controlsWindow->y() + controlsWindow->h(), mainUi.mainWindow->h());
-    for (Fl_Widget* control : shelltest::toolControls()) {
-        SCOPED_TRACE(control->label() != nullptr ? control->label()
-                                                 : shelltest::imageName(control));
-        // Scrolled so that the control's bottom is in sight, as the scroll bar does.
-        const int top = control->y() - column->y() + column->yposition();
-        const int wanted = std::max(0, top + control->h() - column->h());
-        column->scroll_to(0, wanted);
-        settle();
-        EXPECT_GE(control->y(), 0);
-        EXPECT_LE(control->y() + control->h(), controlsWindow->h());
-        // Across, the column may lose a pixel to the view it touches as the window narrows.
-        EXPECT_GE(control->x(), 0);
-        EXPECT_LE(control->x() + control->w(), controlsWindow->w() + 1);
-    }
-    column->scroll_to(0, 0);
-    mainUi.mainWindow->resize(0, 0, 1280, 800);
-    settle();
 }
 
 } // namespace

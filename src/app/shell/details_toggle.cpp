@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int panelWidth = 220;
-
 void logGeometry(const char* what, const char* height, const char* x, const char* y,
                  const Fl_Widget& widget) {
     logLine(what, widget.w());
@@ -23,22 +21,20 @@ void logGeometry(const char* what, const char* height, const char* x, const char
 
 void details_cb(Fl_Widget*, void*) {
     const Fl_Window& main = *mainUi.mainWindow;
-    GLWindow& view = *mainUi.glWindow;
+    const GLWindow& view = *mainUi.glWindow;
     Fl_Window& panel = *mainUi.detailsPanel.window;
     if (detailsHidden) {
         panel.show();
         // With the profile open, the view and the profile window narrow alike.
-        fitViewAndProfile(view, panelWidth);
+        fitShellToWindow();
         if (!view.profilerShown) {
             logGeometry("OPGL WIDTH: ", "OPGL Height: ", "OPGL X: ", "OPGL y: ", view);
             logGeometry("WINDOW WIDTH: ", "WINDOW Height: ", "WINDOW x: ", "WINDOW y: ", main);
             logGeometry("Details Width: ", "Details Height: ", "Details X: ", "Details Y: ", panel);
-            // Against the view's right edge, as tall as the view.
-            panel.resize(view.w() + toolColumnWidth, menuBarHeight, panelWidth, view.h());
         }
     } else {
-        fitViewAndProfile(view, 0);
         panel.hide();
+        fitShellToWindow();
     }
     detailsHidden = !detailsHidden;
 }

@@ -14,6 +14,7 @@
 #include "app/shell/quit_dialog.h"
 #include "app/shell/shell_layout.h"
 #include "app/shell/statistics_window.h"
+#include "app/shell/tool_column.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
@@ -28,7 +29,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_PNG_Image.H>
-#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
@@ -36,6 +36,21 @@
 #include <FL/fl_ask.H>
 
 namespace {
+
+// The main window keeps its parts in the shell's layout at every size it is given.
+class ShellWindow : public Fl_Window {
+  public:
+    using Fl_Window::Fl_Window;
+
+    // Only a new size lays the parts out again: a move leaves them where they are.
+    void resize(int x, int y, int w, int h) override {
+        const bool resized = w != this->w() || h != this->h();
+        Fl_Window::resize(x, y, w, h);
+        if (resized) {
+            fitShellToWindow();
+        }
+    }
+};
 
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 800;
@@ -108,9 +123,7 @@ void buildToolColumn() {
     controlsWindow->color(FL_BLACK);
     registerOutlinedBox();
     // In a window lower than the column, a scroll bar brings every control within reach.
-    auto* column = new Fl_Scroll(0, 0, 150, viewHeight);
-    column->type(Fl_Scroll::VERTICAL);
-    column->scrollbar_size(columnScrollbarWidth);
+    auto* column = new ToolColumn(0, 0, 150, viewHeight, columnScrollbarWidth);
     column->box(FL_FLAT_BOX);
     column->color(FL_BLACK);
 
@@ -162,7 +175,7 @@ void buildToolColumn() {
         button->hide();
     }
     buildCursorReadout(5, 665, 145, 60);
-    column->end();
+    column->finish();
     controlsWindow->resizable(column);
     controlsWindow->end();
 }
@@ -182,7 +195,7 @@ void buildConsoleWindow() {
 void buildMainWindow() {
     fl_register_images();
 
-    auto* window = new Fl_Window(windowWidth, windowHeight, "Zelvar Reader Software");
+    auto* window = new ShellWindow(windowWidth, windowHeight, "Zelvar Reader Software");
     mainUi.mainWindow = window;
     window->size_range(minimumWindowWidth, minimumWindowHeight);
     window->color(FL_BLACK);

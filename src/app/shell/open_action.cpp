@@ -86,7 +86,7 @@ void updateResultValues(GLWindow& view) {
     infoButton->hide();
     mainUi.detailsPanel.window->hide();
     detailsHidden = true;
-    fitViewAndProfile(view, 0);
+    fitShellToWindow();
 }
 
 void showResult(resFile record) {

@@ -20,7 +20,7 @@ constexpr long pinModeCode = 4;
 // Beside the details panel while it is shown.
 void openProfile(GLWindow& view) {
     view.openProfile();
-    fitViewAndProfile(view, mainUi.detailsPanel.shownWidth());
+    fitShellToWindow();
     profilerButton->hide();
     noProfileButton->show();
     swapPinsButton->show();
@@ -34,9 +34,8 @@ void closeProfile(GLWindow& view) {
     exportProfileButton->hide();
     profilerButton->show();
     view.closeProfile();
-    const int panelWidth = mainUi.detailsPanel.shownWidth();
-    fitViewAndProfile(view, panelWidth);
-    if (panelWidth > 0) {
+    fitShellToWindow();
+    if (mainUi.detailsPanel.shownWidth() > 0) {
         logLine("SHOWN");
         mainUi.detailsPanel.window->show();
     }

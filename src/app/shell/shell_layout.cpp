@@ -6,11 +6,17 @@
 
 #include <FL/Fl_Window.H>
 
-void fitViewAndProfile(GLWindow& view, int panelWidth) {
+void fitShellToWindow() {
     const Fl_Window& main = *mainUi.mainWindow;
-    const int width = main.w() - toolColumnWidth - panelWidth;
-    view.resize(view.x(), view.y(), width, viewHeightIn(main.h(), view.profilerShown));
+    const int belowMenu = main.h() - menuBarHeight;
+    controlsWindow->resize(controlsWindow->x(), menuBarHeight, toolColumnWidth, belowMenu);
+
+    GLWindow& view = *mainUi.glWindow;
+    Fl_Window& panel = *mainUi.detailsPanel.window;
+    const int width = main.w() - toolColumnWidth - (panel.visible() ? detailsPanelWidth : 0);
+    view.resize(toolColumnWidth, menuBarHeight, width, viewHeightIn(main.h(), view.profilerShown));
     if (view.profilerShown) {
         view.profiler->resize(toolColumnWidth, main.h() - profileHeight, width, profileHeight);
     }
+    panel.resize(toolColumnWidth + width, menuBarHeight, detailsPanelWidth, belowMenu);
 }
