@@ -26,6 +26,9 @@ void ToolColumn::resize(int x, int y, int w, int h) {
 }
 
 void ToolColumn::layOut() {
+    if (spans.empty()) {
+        return; // not finished yet: nothing to place
+    }
     const bool scrolls = contentHeight > h();
     // How far the controls are scrolled up, measured on a control rather than by the scroll's
     // position, which the toolkit counts from the highest control's top. It goes back to the
