@@ -9,6 +9,7 @@
 #include "app/shell_state/main_ui.h"
 #include "database/pages/database_panel.h"
 #include "database/pages/store_setting_actions.h"
+#include "database/pages/store_wait.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
@@ -23,6 +24,8 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1160,6 +1164,114 @@ TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasT
     EXPECT_EQ(savedSetting(), "");
     settingsWindow->hide();
     pagetest::settleAll();
+}
+
+// What the event loop does while a page's store action waits for a server that does not answer.
+struct WhileWaiting {
+    bool ran = false;
+    bool busy = false;
+    int32_t page = 0;
+    bool otherWindowClicked = false;
+    bool clickedBeforeAnswer = false;
+    StoreSettingOutcome setting;
+    Fl_Button* otherButton = nullptr;
+};
+
+// The store's server for the test, and the files again after it.
+struct StoreOnServer {
+    explicit StoreOnServer(const std::string& uri) { measurementDb.useStore(uri); }
+    ~StoreOnServer() { measurementDb.useStore(""); }
+    StoreOnServer(const StoreOnServer&) = delete;
+    StoreOnServer& operator=(const StoreOnServer&) = delete;
+};
+
+TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesUp) {
+    DatabasePanel& p = panel();
+    storetest::OwnServer own;
+    const StoreOnServer onServer(own.uri());
+    press(p.newProjectButton);
+    type(p.projectNameInput, "Typed while away");
+
+    // A window of another part of the program, whose button the user clicks meanwhile.
+    WhileWaiting seen;
+    Fl_Window other(60, 60, 200, 80, "Other window");
+    Fl_Button otherButton(20, 20, 160, 40, "Other");
+    other.end();
+    otherButton.callback(
+        [](Fl_Widget*, void* data) { static_cast<WhileWaiting*>(data)->otherWindowClicked = true; },
+        &seen);
+    seen.otherButton = &otherButton;
+    shelltest::showAndSettle(&other);
+
+    // Runs from the event loop while the save waits for the stopped server.
+    Fl::add_timeout(
+        0.0,
+        [](void* data) {
+            auto& seen = *static_cast<WhileWaiting*>(data);
+            DatabasePanel& p = panel();
+            seen.ran = true;
+            seen.busy = zelvar::storeBusy();
+            // A click on the waiting page starts no other action: it comes first, so once the
+            // other window has its click the page has had it too.
+            EXPECT_TRUE(click(p.backButton, [] { return true; }));
+            seen.clickedBeforeAnswer =
+                click(seen.otherButton, [&seen] { return seen.otherWindowClicked; }) &&
+                zelvar::storeBusy();
+            seen.page = pageState;
+            seen.setting = applyStoreSettingText("");
+        },
+        &seen);
+    {
+        const storetest::StoppedProcess stopped(own.mainProcess());
+        press(p.saveProjectButton);
+    }
+
+    EXPECT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.busy);
+    EXPECT_TRUE(seen.clickedBeforeAnswer);
+    EXPECT_EQ(seen.page, PAGE_NEW_PROJECT);
+    EXPECT_FALSE(seen.setting.kept);
+    EXPECT_EQ(seen.setting.line, "Error, a database page is waiting for the store: save again "
+                                 "when it has its answer.");
+    expectPage(PAGE_NEW_PROJECT, "New Project");
+    EXPECT_TRUE(
+        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
+        << textOf(p.projectErrorDisplay);
+    EXPECT_EQ(inputText(p.projectNameInput), "Typed while away");
+
+    // The server back: the same press makes the project.
+    press(p.saveProjectButton);
+    expectPage(PAGE_PROJECT, "Typed while away");
+    MeasurementDatabase station;
+    station.useStore(own.uri());
+    EXPECT_EQ(station.listProjects().names, Texts{"Typed while away"});
+}
+
+// Set by an exit handler that runs before the store's own.
+std::atomic<bool> exiting{false};
+
+TEST(StoreWait, TheProgramsExitWaitsForAStoreOperationStillRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Quits from the event loop while the operation runs, as the quit dialog does.
+            Fl::add_timeout(0.0, [](void*) {
+                std::atexit([] {
+                    exiting = true;
+                    exiting.notify_all();
+                });
+                std::exit(0);
+            });
+            // Once the exit has begun, the operation ends the process with a code of its own.
+            // An exit that waits for the operation gets that code however long it takes; the
+            // pause only lets an exit that does not wait end the process first, with 0.
+            zelvar::runBesideEvents([] {
+                exiting.wait(false);
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                std::_Exit(7);
+            });
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 TEST_F(PanelTest, TheProjectsFolderThatCannotBeReadIsSaidOnTheSavedProjectsPage) {

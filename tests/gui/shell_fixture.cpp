@@ -32,6 +32,8 @@ class ShellEnvironment : public testing::Environment {
         fl_open_display();
         exeDirectory = ZELVAR_RESOURCE_ROOT;
         buildMainWindow();
+        // As the program's start does: store operations wake the event loop from a worker.
+        Fl::lock();
         recorded = {mainUi.mainWindow->visible() != 0, mainUi.glWindow->visible() != 0,
                     consoleWindow->visible() != 0, aboutWindow->visible() != 0,
                     filterSettingsWindow->visible() != 0};

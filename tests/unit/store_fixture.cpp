@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -153,6 +154,55 @@ ServerDatabase::~ServerDatabase() {
     const std::string sql = "DROP DATABASE IF EXISTS " + name + " WITH (FORCE);";
     const ServerResult result(PQexec(connection.get(), sql.c_str()));
     expectServerDone(connection.get(), result.get(), sql);
+}
+
+OwnServer::OwnServer() {
+    EXPECT_EQ(control("start"), 0);
+}
+
+OwnServer::~OwnServer() {
+    control("stop");
+}
+
+int OwnServer::control(const std::string& action) {
+    const std::string command =
+        std::string(ZELVAR_STORE_SERVER_SCRIPT) + " " + action + " " + state.string();
+    return std::system(command.c_str());
+}
+
+std::string OwnServer::folder() const {
+    std::ifstream in(state);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::string OwnServer::uri() const {
+    return "postgresql:///postgres?host=" + folder() + "&user=postgres";
+}
+
+pid_t OwnServer::mainProcess() const {
+    // The first line of the server's lock file in its data folder.
+    std::ifstream in(folder() + "/data/postmaster.pid");
+    pid_t process = 0;
+    in >> process;
+    EXPECT_GT(process, 0) << "no process number in " << folder() << "/data/postmaster.pid";
+    return process;
+}
+
+StoppedProcess::StoppedProcess(pid_t process) : process(process) {
+    EXPECT_EQ(kill(process, SIGSTOP), 0) << std::strerror(errno);
+}
+
+StoppedProcess::~StoppedProcess() {
+    release();
+}
+
+void StoppedProcess::release() {
+    if (process > 0) {
+        kill(process, SIGCONT);
+        process = 0;
+    }
 }
 
 std::string ServerDatabase::uri() const {

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace storetest {
@@ -39,6 +40,41 @@ class ServerDatabase {
   private:
     std::string socketFolder;
     std::string name;
+};
+
+// A server of the test's own (tests/support/store_server.sh), which it may stop and start again
+// without troubling the other tests.
+class OwnServer {
+  public:
+    OwnServer();
+    ~OwnServer();
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+    // Runs the script's action ("pause", "resume") on this server; its exit status.
+    int control(const std::string& action);
+    // The socket folder.
+    std::string folder() const;
+    std::string uri() const;
+    // The server's main process, which takes every new connection.
+    pid_t mainProcess() const;
+
+  private:
+    testsupport::TempFolder temp;
+    std::filesystem::path state = temp.path() / "state";
+};
+
+// A process of the server stopped (SIGSTOP) as a machine that hangs or a cut cable stops it:
+// it takes no connection and answers nothing; it goes on (SIGCONT) when released or destroyed.
+class StoppedProcess {
+  public:
+    explicit StoppedProcess(pid_t process);
+    ~StoppedProcess();
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+    void release();
+
+  private:
+    pid_t process;
 };
 
 // The connection string of the test server's maintenance database; the test fails when no

@@ -3,6 +3,7 @@
 // statements pasted together, on the server's side of the quoting.
 #include "database/store/store_choice.h"
 #include "database/store/store_folders.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/unit/store_fixture.h"
 
@@ -176,35 +177,25 @@ TEST(StoreSetting, TheVariableWinsOverTheSavedSetting) {
     EXPECT_EQ(zelvar::chosenStore(), "service=other");
 }
 
-// A server of the test's own, which it stops and starts again.
-class OwnServer {
-  public:
-    OwnServer() { EXPECT_EQ(control("start"), 0); }
-    ~OwnServer() { control("stop"); }
-    OwnServer(const OwnServer&) = delete;
-    OwnServer& operator=(const OwnServer&) = delete;
-    int control(const std::string& action) {
-        const std::string command =
-            std::string(ZELVAR_STORE_SERVER_SCRIPT) + " " + action + " " + state.string();
-        return std::system(command.c_str());
+// The server process of the program's session that waits for a lock, once the server shows one
+// (0 when it never does), asked on another station's connection.
+pid_t waitingSession(PGconn* other) {
+    for (int tries = 0; tries < 100000; ++tries) {
+        PGresult* found = PQexec(other, "SELECT pid FROM pg_stat_activity WHERE wait_event_type = "
+                                        "'Lock' AND application_name = 'zelvar-reader';");
+        const pid_t process = PQntuples(found) == 1 ? std::stoi(PQgetvalue(found, 0, 0)) : 0;
+        PQclear(found);
+        if (process != 0) {
+            return process;
+        }
     }
-    std::string folder() const {
-        std::ifstream in(state);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
-    std::string uri() const { return "postgresql:///postgres?host=" + folder() + "&user=postgres"; }
-
-  private:
-    testsupport::TempFolder temp;
-    std::filesystem::path state = temp.path() / "state";
-};
+    return 0;
+}
 
 TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     const testsupport::TempFolder projectsTemp;
     const testsupport::ScopedVariable projects("ZELVAR_PROJECTS_DIR", projectsTemp.path().string());
-    OwnServer own;
+    storetest::OwnServer own;
     MeasurementDatabase store;
     store.useStore(own.uri());
     ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
@@ -215,15 +206,7 @@ TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
     StoreFault interrupted;
     std::thread action([&] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
-    // The action is waiting once the server shows a session waiting for that lock.
-    bool waiting = false;
-    for (int tries = 0; tries < 100000 && !waiting; ++tries) {
-        PGresult* found = PQexec(other, "SELECT 1 FROM pg_stat_activity WHERE wait_event_type = "
-                                        "'Lock' AND application_name = 'zelvar-reader';");
-        waiting = PQntuples(found) == 1;
-        PQclear(found);
-    }
-    ASSERT_TRUE(waiting);
+    ASSERT_GT(waitingSession(other), 0);
     // The server goes while the other station still holds the lock.
     ASSERT_EQ(own.control("pause"), 0);
     PQfinish(other);
@@ -253,6 +236,38 @@ TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     const StoreFault refused = store.insertSchema({"a"}, "S");
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->starts_with("Error, the database server refused the login: ")) << *refused;
+}
+
+TEST(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {
+    const testsupport::TempFolder projectsTemp;
+    const testsupport::ScopedVariable projects("ZELVAR_PROJECTS_DIR", projectsTemp.path().string());
+    storetest::OwnServer own;
+    MeasurementDatabase store;
+    store.useStore(own.uri());
+    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
+
+    // The action's session waits for a lock; then its server process stops, so neither the
+    // lock's nor the statement's time limit can end the wait on the server's side.
+    PGconn* other = PQconnectdb(own.uri().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
+    StoreFault interrupted;
+    std::thread action([&] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
+    const pid_t session = waitingSession(other);
+    ASSERT_GT(session, 0);
+    {
+        storetest::StoppedProcess stopped(session);
+        // Without a limit of the program's own the action would wait for ever.
+        const testsupport::HangGuard guard(60);
+        action.join();
+    }
+    PQfinish(other);
+    EXPECT_EQ(interrupted,
+              "Error, the connection to the database server was lost: nothing was saved.");
+
+    // The next action works, and the one given up left nothing behind.
+    EXPECT_EQ(store.createProject("After"), std::nullopt);
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"Kept"});
 }
 
 } // namespace

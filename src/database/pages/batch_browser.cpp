@@ -3,6 +3,7 @@
 // chosen result file shown in the main window's view. The moves between levels and pages are
 // the rules of database/browser_rules.h; this file builds the pane and carries them out.
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "app/shell/checked_result.h"
 #include "app/shell_state/main_ui.h"
@@ -147,7 +148,8 @@ void DatabasePanel::showBrowserFault(const std::optional<std::string>& fault) {
 
 void DatabasePanel::loadBatches() {
     clearBatchColumns();
-    showBrowserFault(measurementDb.loadBatchSummary(zelvar::batchSummaryStatement));
+    showBrowserFault(zelvar::awaitStore(
+        [] { return measurementDb.loadBatchSummary(zelvar::batchSummaryStatement); }));
     fillBatchRows();
 }
 
@@ -159,8 +161,9 @@ void DatabasePanel::clearBatchColumns() {
 
 void DatabasePanel::loadCounts(const std::string& batch) {
     // The batch's text is a bound value of the statement, whatever it holds.
-    showBrowserFault(
-        measurementDb.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {batch}));
+    showBrowserFault(zelvar::awaitStore([&batch] {
+        return measurementDb.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {batch});
+    }));
     showCounts();
 }
 
@@ -207,6 +210,10 @@ void DatabasePanel::openListedFile() {
 }
 
 void batchRow_cb(Fl_Widget*, void* data) {
+    // The columns the rows are made of may be loading.
+    if (zelvar::storeBusy()) {
+        return;
+    }
     const int row = zelvar::codeOf(data);
     if (browserLevel != LEVEL_FILES) {
         logLine(zelvar::rowSelectedText(row));
@@ -223,6 +230,9 @@ void browserNav_cb(Fl_Widget* widget, void* data) {
 }
 
 void navigateBrowser(void*, Fl_Widget*, int direction) {
+    if (zelvar::storeBusy()) {
+        return;
+    }
     if (browserLevel != LEVEL_FILES && direction != -1 && direction != 1) {
         logLine("Error with navigation cb");
     }
@@ -230,5 +240,8 @@ void navigateBrowser(void*, Fl_Widget*, int direction) {
 }
 
 void browserBack_cb(Fl_Widget*, void*) {
+    if (zelvar::storeBusy()) {
+        return;
+    }
     databasePanel.browse(zelvar::levelUp(browserPosition()));
 }

@@ -1,6 +1,7 @@
 // The New Batch Layout page: a layout name and a tag list for the open project's batches, saved
 // in the project's own file.
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "database/store/measurement_database.h"
 
@@ -21,6 +22,7 @@ void DatabasePanel::hideBatchLayoutPage() {
 }
 
 void DatabasePanel::storeLayout() {
-    storeFault =
-        measurementDb.insertBatchLayout(projectName, editedFields, layoutNameInput->value());
+    storeFault = zelvar::awaitStore([this, name = std::string(layoutNameInput->value())] {
+        return measurementDb.insertBatchLayout(projectName, editedFields, name);
+    });
 }

@@ -1,4 +1,5 @@
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
@@ -91,6 +92,9 @@ void DatabasePanel::open() {
 }
 
 void DatabasePanel::close() {
+    if (zelvar::storeBusy()) {
+        return;
+    }
     handle(levelUpButton != nullptr ? PageEvent::ClosePanelInBrowser : PageEvent::ClosePanel);
     // The browser opens at its batch level again, whichever level it was closed at.
     browserLevel = LEVEL_BATCHES;
@@ -98,6 +102,10 @@ void DatabasePanel::close() {
 }
 
 void DatabasePanel::handle(PageEvent event, int argument) {
+    // One action at a time: the page waits for the store's answer to the last one.
+    if (zelvar::storeBusy()) {
+        return;
+    }
     const PageStep step = pageStep(static_cast<DatabasePage>(pageState), event);
     for (const PageAction action : step.actions) {
         run(action, argument);
@@ -161,18 +169,22 @@ void DatabasePanel::run(PageAction action, int argument) {
     case PageAction::OpenProject:
         return openProject(argument);
     case PageAction::CreateProject:
-        storeFault = measurementDb.createProject(projectName);
+        storeFault =
+            zelvar::awaitStore([this] { return measurementDb.createProject(projectName); });
         return;
     case PageAction::CreateProjectWithMetadata:
-        storeFault = measurementDb.createProjectWithMetadata(projectName, attachedSchema,
-                                                             attachedFields, fieldValues);
+        storeFault = zelvar::awaitStore([this] {
+            return measurementDb.createProjectWithMetadata(projectName, attachedSchema,
+                                                           attachedFields, fieldValues);
+        });
         // The last field's value stays as if the user had gone back to it: shown, and replaced
         // by the next Finish.
         stepsBack += storeFault ? 1 : 0;
         return;
     case PageAction::DeleteProjectFile:
         // The project whose page is shown, which is also the store's current project.
-        storeFault = measurementDb.deleteProject(projectName);
+        storeFault =
+            zelvar::awaitStore([this] { return measurementDb.deleteProject(projectName); });
         return;
     case PageAction::StoreFieldValue:
         return storeFieldValue();

@@ -1,6 +1,7 @@
 // The project pages: New Project with its optional schema, Field Assignment (one value per field
 // of the schema), Saved Projects and the Project page of the open project.
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
@@ -117,7 +118,7 @@ void DatabasePanel::toggleAttachedSchema() {
         schemaAttached = false;
         return;
     }
-    StoredNames listed = measurementDb.listSchemaNames();
+    StoredNames listed = zelvar::awaitStore([] { return measurementDb.listSchemaNames(); });
     if (listed.fault) {
         storeFault = std::move(listed.fault);
         return;
@@ -227,7 +228,7 @@ void DatabasePanel::discardAssignment() {
 }
 
 void DatabasePanel::listProjects() {
-    StoredNames listed = measurementDb.listProjects();
+    StoredNames listed = zelvar::awaitStore([] { return measurementDb.listProjects(); });
     projectNames = std::move(listed.names);
     listFault = std::move(listed.fault);
     if (listFault) {
@@ -321,7 +322,7 @@ void scrollSchemaChoices_cb(Fl_Widget*, void* data) {
 
 void saveProject_cb(Fl_Widget*, void*) {
     DatabasePanel& panel = databasePanel;
-    if (pageState != PAGE_NEW_PROJECT || panel.projectNameInput == nullptr) {
+    if (pageState != PAGE_NEW_PROJECT || panel.projectNameInput == nullptr || zelvar::storeBusy()) {
         return;
     }
     const std::string name = panel.projectNameInput->value();
@@ -337,7 +338,8 @@ void saveProject_cb(Fl_Widget*, void*) {
     }
     StoredNames fields;
     if (!refusal && panel.schemaAttached) {
-        fields = measurementDb.schemaFields(panel.attachedSchema);
+        fields = zelvar::awaitStore(
+            [schema = panel.attachedSchema] { return measurementDb.schemaFields(schema); });
         refusal = fields.fault;
     }
     if (refusal) {

@@ -1,5 +1,6 @@
 // The schema pages: New Schema, Saved Schemas, and Edit Schema with its delete confirmation.
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "data/records/log_line.h"
 #include "database/page_rules/list_window.h"
@@ -39,7 +40,7 @@ void DatabasePanel::showEditSchemaPage(int32_t index) {
 }
 
 void DatabasePanel::loadSchemaForEdit(const std::string& name) {
-    StoredNames fields = measurementDb.schemaFields(name);
+    StoredNames fields = zelvar::awaitStore([&name] { return measurementDb.schemaFields(name); });
     editedFieldsUnread = fields.fault.has_value();
     if (fields.fault) {
         zelvar::showError(schemaErrorDisplay, *fields.fault);
@@ -61,17 +62,21 @@ void DatabasePanel::hideSchemaPage() {
 }
 
 void DatabasePanel::storeSchema() {
-    storeFault = measurementDb.insertSchema(editedFields, schemaNameInput->value());
+    storeFault = zelvar::awaitStore([this, name = std::string(schemaNameInput->value())] {
+        return measurementDb.insertSchema(editedFields, name);
+    });
 }
 
 void DatabasePanel::replaceSchema() {
-    storeFault = measurementDb.replaceSchema(editedFields, schemaNameInput->value(), oldSchemaName);
+    storeFault = zelvar::awaitStore([this, name = std::string(schemaNameInput->value())] {
+        return measurementDb.replaceSchema(editedFields, name, oldSchemaName);
+    });
 }
 
 void DatabasePanel::showSavedSchemasPage() {
     pageState = PAGE_SAVED_SCHEMAS;
     backButton->show();
-    StoredNames listed = measurementDb.listSchemaNames();
+    StoredNames listed = zelvar::awaitStore([] { return measurementDb.listSchemaNames(); });
     schemaNames = std::move(listed.names);
     listFault = std::move(listed.fault);
     const zelvar::OutsideAnyGroup outside;
@@ -132,7 +137,8 @@ void DatabasePanel::closeConfirmation() {
 
 void DatabasePanel::deleteSchema(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < schemaNames.size()) {
-        storeFault = measurementDb.deleteSchema(schemaNames[static_cast<std::size_t>(index)]);
+        const std::string& name = schemaNames[static_cast<std::size_t>(index)];
+        storeFault = zelvar::awaitStore([&name] { return measurementDb.deleteSchema(name); });
     }
 }
 

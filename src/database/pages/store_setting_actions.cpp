@@ -1,6 +1,7 @@
 #include "database/pages/store_setting_actions.h"
 
 #include "data/records/log_line.h"
+#include "database/pages/store_wait.h"
 #include "database/store/measurement_database.h"
 #include "database/store/store_choice.h"
 
@@ -11,6 +12,11 @@ std::string storeSettingText() {
 }
 
 StoreSettingOutcome applyStoreSettingText(const std::string& text) {
+    // The store cannot change under a page action that is still waiting for it.
+    if (zelvar::storeBusy()) {
+        return {false, "Error, a database page is waiting for the store: save again when it has "
+                       "its answer."};
+    }
     if (const auto refusal = zelvar::saveStoreSetting(text)) {
         logLine("Store setting refused: ", *refusal);
         return {false, *refusal};

@@ -2,6 +2,7 @@
 // arrows, an add button, and the saving of the list under the page's name. The two kinds of page
 // differ only in their inputs, their error line and what the list is saved as.
 #include "database/pages/database_panel.h"
+#include "database/pages/store_wait.h"
 
 #include "database/page_rules/list_window.h"
 #include "database/page_rules/page_inputs.h"
@@ -45,9 +46,10 @@ std::optional<std::string> listSaveFault(const DatabasePanel& panel) {
     // may keep its own name or take any other.
     if (!name.empty() && !panel.editedFields.empty()) {
         if (onLayoutPage()) {
-            taken = measurementDb.batchLayoutNames(panel.projectName);
+            taken = zelvar::awaitStore(
+                [&panel] { return measurementDb.batchLayoutNames(panel.projectName); });
         } else if (!panel.editMode) {
-            taken = measurementDb.listSchemaNames();
+            taken = zelvar::awaitStore([] { return measurementDb.listSchemaNames(); });
         }
     }
     // Names that cannot be read cannot be checked: nothing is saved.
@@ -61,7 +63,7 @@ std::optional<std::string> listSaveFault(const DatabasePanel& panel) {
 // shown, through that page's own inputs; on any other page they do nothing.
 void saveShownList() {
     DatabasePanel& panel = databasePanel;
-    if (!onLayoutPage() && !onSchemaPage()) {
+    if ((!onLayoutPage() && !onSchemaPage()) || zelvar::storeBusy()) {
         return;
     }
     if (const auto fault = listSaveFault(panel)) {

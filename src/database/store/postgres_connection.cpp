@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace zelvar {
 
@@ -32,6 +34,11 @@ constexpr const char* writeLock = "SELECT pg_advisory_xact_lock(7294061);";
 constexpr const char* connectSeconds = "3";
 constexpr const char* sessionLimits = "-c lock_timeout=3000 -c statement_timeout=5000 "
                                       "-c idle_in_transaction_session_timeout=10000";
+// A server that stops answering (stopped, or cut off without a word) keeps none of the limits
+// above; past this the client gives the connection up as lost.
+constexpr std::chrono::seconds answerLimit{8};
+constexpr const char* lostText =
+    "Error, the connection to the database server was lost: nothing was saved.";
 
 // Made once, in one transaction, by the first station that finds them missing; the version
 // says which layout a later program finds, so it can move the data on.
@@ -274,7 +281,10 @@ class PostgresConnection final : public StoreConnection {
             return true;
         }
         const Result found =
-            Result(PQexec(connection, "SELECT version FROM zelvar.store_version;"));
+            answer(PQsendQuery(connection, "SELECT version FROM zelvar.store_version;"));
+        if (connection == nullptr) {
+            return false;
+        }
         if (PQresultStatus(found.get()) == PGRES_TUPLES_OK && PQntuples(found.get()) == 1) {
             const std::string version = PQgetvalue(found.get(), 0, 0);
             if (version != std::to_string(storeVersion)) {
@@ -286,10 +296,12 @@ class PostgresConnection final : public StoreConnection {
             return true;
         }
         // Several statements in one text run as one transaction.
-        const Result made = Result(PQexec(connection, createMaster));
+        const Result made = answer(PQsendQuery(connection, createMaster));
         if (PQresultStatus(made.get()) != PGRES_TUPLES_OK &&
             PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
-            noteFailure(made.get());
+            if (connection != nullptr) {
+                noteFailure(made.get());
+            }
             return false;
         }
         prepared = true;
@@ -337,14 +349,61 @@ class PostgresConnection final : public StoreConnection {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             pointers.push_back(null[i] ? nullptr : texts[i].c_str());
         }
-        Result result(PQexecParams(connection, statement.c_str(), static_cast<int>(texts.size()),
-                                   nullptr, pointers.data(), nullptr, nullptr, 0));
+        Result result =
+            answer(PQsendQueryParams(connection, statement.c_str(), static_cast<int>(texts.size()),
+                                     nullptr, pointers.data(), nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            noteFailure(result.get());
+            if (connection != nullptr) {
+                noteFailure(result.get());
+            }
             return nullptr;
         }
         return result;
+    }
+
+    // The answer to what was just sent (`sent` is libpq's word on the sending), waited for at
+    // most answerLimit; without one by then the connection is closed and the fault is noted.
+    // Of the results of several statements the first failure is kept, else the last.
+    Result answer(int sent) {
+        Result kept;
+        if (sent == 0) {
+            return kept;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + answerLimit;
+        while (true) {
+            while (PQisBusy(connection) != 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                pollfd socket{PQsocket(connection), POLLIN, 0};
+                if (left.count() <= 0 || poll(&socket, 1, static_cast<int>(left.count())) == 0) {
+                    giveUp();
+                    return nullptr;
+                }
+                if (PQconsumeInput(connection) == 0) {
+                    // The failure is the next result.
+                    break;
+                }
+            }
+            Result next(PQgetResult(connection));
+            if (next == nullptr) {
+                return kept;
+            }
+            const ExecStatusType status = PQresultStatus(kept.get());
+            if (kept == nullptr || status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                kept = std::move(next);
+            }
+        }
+    }
+
+    void giveUp() {
+        lastError = "no answer from the database server within " +
+                    std::to_string(answerLimit.count()) + " seconds";
+        lastFault = lostText;
+        missingTable = existingSchema = missingSchema = false;
+        logLine("Store server lost: ", lastError);
+        PQfinish(connection);
+        connection = nullptr;
     }
 
     void noteFailure(const PGresult* result) {
@@ -360,8 +419,7 @@ class PostgresConnection final : public StoreConnection {
         missingSchema = sqlState(result, "3F000");
         if (PQstatus(connection) != CONNECTION_OK || sqlState(result, "08") ||
             sqlState(result, "57P")) {
-            lastFault = "Error, the connection to the database server was lost: nothing was "
-                        "saved.";
+            lastFault = lostText;
         } else if (sqlState(result, "40") || sqlState(result, "55P03") ||
                    sqlState(result, "57014")) {
             lastFault = "Error, the database server is busy: another station is using the "
