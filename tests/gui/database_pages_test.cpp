@@ -1101,6 +1101,18 @@ TEST_F(PanelTest, StoreFailuresShowOnThePagesErrorLinesAndThePagesStay) {
     }
 }
 
+// The New Project page stays, says on its error line that the server cannot be reached, and
+// keeps the name typed.
+void expectServerAwayOnNewProject(const std::string& typed) {
+    const DatabasePanel& p = panel();
+    expectPage(PAGE_NEW_PROJECT, "New Project");
+    EXPECT_TRUE(p.projectErrorDisplay->visible());
+    EXPECT_TRUE(
+        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
+        << textOf(p.projectErrorDisplay);
+    EXPECT_EQ(inputText(p.projectNameInput), typed);
+}
+
 TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasTyped) {
     DatabasePanel& p = panel();
     const testsupport::TempFolder config;
@@ -1148,12 +1160,7 @@ TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasT
     press(p.newProjectButton);
     type(p.projectNameInput, "Typed name");
     press(p.saveProjectButton);
-    expectPage(PAGE_NEW_PROJECT, "New Project");
-    EXPECT_TRUE(p.projectErrorDisplay->visible());
-    EXPECT_TRUE(
-        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
-        << textOf(p.projectErrorDisplay);
-    EXPECT_EQ(inputText(p.projectNameInput), "Typed name");
+    expectServerAwayOnNewProject("Typed name");
     press(p.backButton);
 
     // Back to the files on this station.
@@ -1233,11 +1240,7 @@ TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesU
     EXPECT_FALSE(seen.setting.kept);
     EXPECT_EQ(seen.setting.line, "Error, a database page is waiting for the store: save again "
                                  "when it has its answer.");
-    expectPage(PAGE_NEW_PROJECT, "New Project");
-    EXPECT_TRUE(
-        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
-        << textOf(p.projectErrorDisplay);
-    EXPECT_EQ(inputText(p.projectNameInput), "Typed while away");
+    expectServerAwayOnNewProject("Typed while away");
 
     // The server back: the same press makes the project.
     press(p.saveProjectButton);

@@ -192,24 +192,50 @@ pid_t waitingSession(PGconn* other) {
     return 0;
 }
 
-TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
+// A server of the test's own holding the schema "Kept", and a way to start an action of the
+// store's that waits for the store's lock, which another station holds.
+class ServerAway : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        store.useStore(own.uri());
+        ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
+    }
+    void TearDown() override {
+        if (action.joinable()) {
+            action.join();
+        }
+        PQfinish(other);
+    }
+
+    // Starts saving the schema "Lost" while the other station holds the lock; the server
+    // process of the action's session once it waits, 0 when it never does.
+    pid_t startWaitingAction() {
+        other = PQconnectdb(own.uri().c_str());
+        EXPECT_EQ(PQstatus(other), CONNECTION_OK);
+        PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
+        action = std::thread([this] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
+        return waitingSession(other);
+    }
+    void releaseLock() {
+        PQfinish(other);
+        other = nullptr;
+    }
+
     const testsupport::TempFolder projectsTemp;
-    const testsupport::ScopedVariable projects("ZELVAR_PROJECTS_DIR", projectsTemp.path().string());
+    const testsupport::ScopedVariable projects{"ZELVAR_PROJECTS_DIR", projectsTemp.path().string()};
     storetest::OwnServer own;
     MeasurementDatabase store;
-    store.useStore(own.uri());
-    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
-
-    // Stopped while an action waits for a lock another station holds.
-    PGconn* other = PQconnectdb(own.uri().c_str());
-    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
-    PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
+    PGconn* other = nullptr;
+    std::thread action;
     StoreFault interrupted;
-    std::thread action([&] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
-    ASSERT_GT(waitingSession(other), 0);
+};
+
+TEST_F(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
+    // Stopped while an action waits for a lock another station holds.
+    ASSERT_GT(startWaitingAction(), 0);
     // The server goes while the other station still holds the lock.
     ASSERT_EQ(own.control("pause"), 0);
-    PQfinish(other);
+    releaseLock();
     action.join();
     EXPECT_EQ(interrupted,
               "Error, the connection to the database server was lost: nothing was saved.");
@@ -238,22 +264,10 @@ TEST(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     EXPECT_TRUE(refused->starts_with("Error, the database server refused the login: ")) << *refused;
 }
 
-TEST(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {
-    const testsupport::TempFolder projectsTemp;
-    const testsupport::ScopedVariable projects("ZELVAR_PROJECTS_DIR", projectsTemp.path().string());
-    storetest::OwnServer own;
-    MeasurementDatabase store;
-    store.useStore(own.uri());
-    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
-
+TEST_F(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {
     // The action's session waits for a lock; then its server process stops, so neither the
     // lock's nor the statement's time limit can end the wait on the server's side.
-    PGconn* other = PQconnectdb(own.uri().c_str());
-    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
-    PQclear(PQexec(other, "SELECT pg_advisory_lock(7294061);"));
-    StoreFault interrupted;
-    std::thread action([&] { interrupted = store.insertSchema({"b", "c"}, "Lost"); });
-    const pid_t session = waitingSession(other);
+    const pid_t session = startWaitingAction();
     ASSERT_GT(session, 0);
     {
         storetest::StoppedProcess stopped(session);
@@ -261,7 +275,7 @@ TEST(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) 
         const testsupport::HangGuard guard(60);
         action.join();
     }
-    PQfinish(other);
+    releaseLock();
     EXPECT_EQ(interrupted,
               "Error, the connection to the database server was lost: nothing was saved.");
 
