@@ -3,12 +3,12 @@
 // chosen result file shown in the main window's view. The moves between levels and pages are
 // the rules of database/browser_rules.h; this file builds the pane and carries them out.
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
 #include "app/shell/checked_result.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "database/pages/page_widgets.h"
+#include "database/pages/store_wait.h"
 #include "database/store/batch_statements.h"
 #include "database/store/measurement_database.h"
 #include "database/store/store_folders.h"

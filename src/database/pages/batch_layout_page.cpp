@@ -1,8 +1,8 @@
 // The New Batch Layout page: a layout name and a tag list for the open project's batches, saved
 // in the project's own file.
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
+#include "database/pages/store_wait.h"
 #include "database/store/measurement_database.h"
 
 #include <FL/Fl_Button.H>

@@ -1,10 +1,10 @@
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
 #include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
 #include "database/page_rules/list_window.h"
 #include "database/pages/page_widgets.h"
+#include "database/pages/store_wait.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 

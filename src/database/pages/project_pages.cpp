@@ -1,13 +1,13 @@
 // The project pages: New Project with its optional schema, Field Assignment (one value per field
 // of the schema), Saved Projects and the Project page of the open project.
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "database/page_rules/list_window.h"
 #include "database/page_rules/page_inputs.h"
 #include "database/pages/page_widgets.h"
+#include "database/pages/store_wait.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 #include "database/store/store_folders.h"

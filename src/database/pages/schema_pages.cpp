@@ -1,10 +1,10 @@
 // The schema pages: New Schema, Saved Schemas, and Edit Schema with its delete confirmation.
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
 #include "data/records/log_line.h"
 #include "database/page_rules/list_window.h"
 #include "database/pages/page_widgets.h"
+#include "database/pages/store_wait.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 

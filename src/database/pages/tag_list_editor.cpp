@@ -2,11 +2,11 @@
 // arrows, an add button, and the saving of the list under the page's name. The two kinds of page
 // differ only in their inputs, their error line and what the list is saved as.
 #include "database/pages/database_panel.h"
-#include "database/pages/store_wait.h"
 
 #include "database/page_rules/list_window.h"
 #include "database/page_rules/page_inputs.h"
 #include "database/pages/page_widgets.h"
+#include "database/pages/store_wait.h"
 #include "database/pages/virtual_keyboard.h"
 #include "database/store/measurement_database.h"
 
