@@ -13,17 +13,13 @@
 #include <memory>
 #include <vector>
 
+using fuzzing::input;
 using fuzzing::require;
 
 namespace {
 
 // Larger images are read, but not turned into colours: that would only slow the run down.
 constexpr int64_t largestColouredGrid = 64 * 64;
-
-const fuzzing::InputFile& input() {
-    static const fuzzing::InputFile file;
-    return file;
-}
 
 void checkPixels(const resFile& record, int bits) {
     if (bits != 8 && bits != 24) {
@@ -64,12 +60,6 @@ void colourGrid(int32_t width, int32_t height) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    input();
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     input().write(data, size);

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <span>
 #include <vector>
 
@@ -63,7 +62,7 @@ void checkRebuild(const Bytes& frame) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::cout.rdbuf(nullptr); // the builder's size lines would only slow the run down
+    fuzzing::silenceStandardOutput(); // the builder's size lines would only slow the run down
     return 0;
 }
 

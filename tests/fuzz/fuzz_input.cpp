@@ -19,6 +19,11 @@ void InputFile::write(const uint8_t* data, std::size_t size) const {
     require(pwrite(descriptor, data, size, 0) == static_cast<ssize_t>(size));
 }
 
+const InputFile& input() {
+    static const InputFile file;
+    return file;
+}
+
 void require(bool condition) {
     if (!condition) {
         std::abort();

@@ -22,6 +22,9 @@ class InputFile {
     std::string name;
 };
 
+// The target's input file, made on its first use.
+const InputFile& input();
+
 // Aborts, which libFuzzer reports as a crash with the input that caused it.
 void require(bool condition);
 

@@ -19,14 +19,10 @@
 #include <limits>
 #include <vector>
 
+using fuzzing::input;
 using fuzzing::require;
 
 namespace {
-
-const fuzzing::InputFile& input() {
-    static const fuzzing::InputFile file;
-    return file;
-}
 
 // One vertex, colour and normal per grid point.
 struct Mesh {
@@ -70,12 +66,6 @@ void checkMesh(const Mesh& mesh, int32_t width) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    input();
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     input().write(data, size);

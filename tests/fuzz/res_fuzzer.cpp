@@ -7,22 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using fuzzing::input;
 using fuzzing::require;
-
-namespace {
-
-const fuzzing::InputFile& input() {
-    static const fuzzing::InputFile file;
-    return file;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    input();
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     input().write(data, size);
