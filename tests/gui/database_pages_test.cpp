@@ -1241,6 +1241,10 @@ TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesU
     EXPECT_EQ(seen.setting.line, "Error, a database page is waiting for the store: save again "
                                  "when it has its answer.");
     expectServerAwayOnNewProject("Typed while away");
+    // In plain words, whole on the page.
+    EXPECT_EQ(textOf(p.projectErrorDisplay),
+              "Error, the database server cannot be reached: timeout expired.");
+    pagetest::expectWholeTexts();
 
     // The server back: the same press makes the project.
     press(p.saveProjectButton);

@@ -247,8 +247,9 @@ TEST_F(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(listed.names.empty());
     ASSERT_TRUE(listed.fault);
-    EXPECT_TRUE(listed.fault->starts_with("Error, the database server cannot be reached: "))
-        << *listed.fault;
+    // The reason in plain words, without the client library's socket name.
+    EXPECT_EQ(*listed.fault, "Error, the database server cannot be reached: No such file or "
+                             "directory.");
     EXPECT_EQ(created, listed.fault);
 
     // Back: the next action works, and the interrupted one left nothing behind.
@@ -261,7 +262,8 @@ TEST_F(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     store.useStore("postgresql:///postgres?host=" + own.folder() + "&user=nobody");
     const StoreFault refused = store.insertSchema({"a"}, "S");
     ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->starts_with("Error, the database server refused the login: ")) << *refused;
+    EXPECT_EQ(*refused, "Error, the database server refused the login: role \"nobody\" does not "
+                        "exist.");
 }
 
 TEST_F(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {

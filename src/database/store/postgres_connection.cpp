@@ -61,6 +61,21 @@ std::string firstLine(const char* message) {
     return line;
 }
 
+// The client library's line names the socket, or the host and port, before the reason
+// ("connection to server on socket \"...\" failed: timeout expired"); a page's error line
+// says the reason alone, the log the whole line.
+std::string reasonOf(const std::string& line) {
+    constexpr std::string_view failed = "failed: ";
+    std::string reason = line;
+    if (const std::size_t at = reason.rfind(failed); at != std::string::npos) {
+        reason.erase(0, at + failed.size());
+    }
+    if (reason.starts_with("FATAL:")) {
+        reason.erase(0, reason.find_first_not_of(' ', 6));
+    }
+    return reason;
+}
+
 std::string schemaOf(std::string_view project) {
     return std::string(projectPrefix) + std::string(project);
 }
@@ -441,9 +456,11 @@ class PostgresConnection final : public StoreConnection {
         } else if (lastError.find("authentication failed") != std::string::npos ||
                    lastError.find("does not exist") != std::string::npos ||
                    lastError.find("no pg_hba.conf entry") != std::string::npos) {
-            lastFault = "Error, the database server refused the login: " + lastError + ".";
+            lastFault =
+                "Error, the database server refused the login: " + reasonOf(lastError) + ".";
         } else {
-            lastFault = "Error, the database server cannot be reached: " + lastError + ".";
+            lastFault =
+                "Error, the database server cannot be reached: " + reasonOf(lastError) + ".";
         }
         logLine("Store server not reached: ", lastError);
     }
