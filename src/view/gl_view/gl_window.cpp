@@ -652,9 +652,11 @@ int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNorm
     }
     // Room for what the driver adds to each store it allocates.
     constexpr int64_t storeOverhead = 64 * 1024;
-    // The driver's work memory for drawing a large mesh (binned triangles, vertex batches); the
-    // heap keeps it after the first draw, and a small mesh needs no more than its stores.
-    constexpr int64_t drawWorkBytes = 32 * 1024 * 1024;
+    // The driver's work memory for drawing a large mesh: the software renderer bins its triangles
+    // into several scenes of about 36 MB at once (the peak grows in such steps), plus vertex
+    // batches. Fresh, the first draw would fault it in on one thread; the heap keeps it after
+    // that draw, and a small mesh needs no more than its stores.
+    constexpr int64_t drawWorkBytes = 112 * 1024 * 1024;
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
     const std::pair<const MeshStore*, int64_t> stores[] = {
         {&vertexStore, bytes},
