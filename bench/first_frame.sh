@@ -2,8 +2,9 @@
 # first_frame.sh BUILD_DIR SUMMARY_FILE, run under an X server (bench.sh gives it an Xvfb): starts
 # the viewer on a result named on the command line and times it from its start to the first frame
 # of the surface on the screen (the "Frame shown" line it writes after each frame of the view, here
-# the one after the surface's "Drawing Time:" line), for the demo
-# panel at the instrument's full size (2064 x 1544) and for a 2 x 2 result, three runs each.
+# the one after the surface's "Drawing Time:" line), for the demo panel at the instrument's full
+# size (2064 x 1544) and for a 2 x 2 result, five runs each: how fast this machine faults in fresh
+# memory swings from start to start, and one slow start in three would decide the median.
 # After the large result's first frame it turns the wheel over the view once and times that warm
 # frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
 # timing lines, and appends to SUMMARY_FILE:
@@ -18,7 +19,7 @@ set -euo pipefail
 build=$1
 summary=$2
 app=$build/zelvar-reader
-runs=3
+runs=5
 
 grids=$(mktemp -d)
 trap 'rm -rf "$grids"' EXIT
