@@ -4,7 +4,8 @@
 # of the surface on the screen (the "Frame shown" line it writes after each frame of the view, here
 # the one after the surface's "Drawing Time:" line), for the demo panel at the instrument's full
 # size (2064 x 1544) and for a 2 x 2 result, five runs each: how fast this machine faults in fresh
-# memory swings from start to start, and one slow start in three would decide the median.
+# memory swings from start to start, and one slow start in three would decide the median. A start
+# of each goes first and is not counted.
 # After the large result's first frame it turns the wheel over the view once and times that warm
 # frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
 # timing lines, and appends to SUMMARY_FILE:
@@ -83,6 +84,11 @@ one_run() {
 }
 
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
+
+# One start of each result first, not counted: the first start after the grids were written ran
+# slower than the rest in every run of this script, and it would always have been a large one.
+one_run "$grids/full.res" >/dev/null
+one_run "$grids/tiny.res" >/dev/null
 
 large_first=() large_peak=() large_warm=() tiny_first=() tiny_resident=() plain_first=()
 for _ in $(seq "$runs"); do
