@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -116,21 +115,6 @@ std::vector<ResFileContent> modelSeeds() {
     return contents;
 }
 
-BmpImage countingImage(int32_t width, int32_t height, uint16_t bits) {
-    BmpImage image;
-    image.width = width;
-    image.height = height;
-    image.bitsPerPixel = bits;
-    for (int32_t i = 0; i < width * height * bits / 8; ++i) {
-        image.pixels.push_back(static_cast<uint8_t>(i * 7 + 1));
-    }
-    return image;
-}
-
-void putInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 std::vector<std::vector<uint8_t>> bitmapSeeds() {
     std::vector<std::vector<uint8_t>> contents;
     for (const uint16_t bits : {8, 24, 32}) {
@@ -145,8 +129,8 @@ std::vector<std::vector<uint8_t>> bitmapSeeds() {
     notBm.signature = {'X', 'Y'};
     contents.push_back(bmpFileBytes(notBm));
     auto zeroWidth = bmpFileBytes(countingImage(2, 2, 8));
-    putInt32(zeroWidth, 18, 0);
-    putInt32(zeroWidth, 22, 0x7fffffff);
+    setHeaderField(zeroWidth, 18, 0);
+    setHeaderField(zeroWidth, 22, 0x7fffffff);
     contents.push_back(zeroWidth);
     auto shortRows = bmpFileBytes(countingImage(5, 3, 24));
     shortRows.resize(shortRows.size() - 2);

@@ -3,6 +3,7 @@
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace testsupport {
 
@@ -88,6 +89,21 @@ std::vector<uint8_t> bmpFileBytes(const BmpImage& image) {
 std::filesystem::path writeBmpFile(const std::filesystem::path& path, const BmpImage& image) {
     writeBytes(path, bmpFileBytes(image));
     return path;
+}
+
+BmpImage countingImage(int32_t width, int32_t height, uint16_t bits) {
+    BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitsPerPixel = bits;
+    for (int32_t i = 0; i < width * height * bits / 8; ++i) {
+        image.pixels.push_back(static_cast<uint8_t>(i * 7 + 1));
+    }
+    return image;
+}
+
+void setHeaderField(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 } // namespace testsupport

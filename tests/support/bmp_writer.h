@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -32,7 +33,14 @@ int32_t bmpRowPadding(const BmpImage& image);
 // Byte offset of the pixel rows (54 plus the palette).
 uint32_t bmpDataOffset(const BmpImage& image);
 
+// An image of `width` x `height` pixels whose bytes count up (i * 7 + 1), so that a row read
+// from the wrong place shows.
+BmpImage countingImage(int32_t width, int32_t height, uint16_t bits);
+
 std::vector<uint8_t> bmpFileBytes(const BmpImage& image);
+// Overwrites the 32-bit header field at `offset` of a file's bytes (18: width, 22: height, 10:
+// pixel offset), to make a broken file from a good one.
+void setHeaderField(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value);
 // Writes bmpFileBytes(image) to path and returns path; throws std::runtime_error when it cannot.
 std::filesystem::path writeBmpFile(const std::filesystem::path& path, const BmpImage& image);
 

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +19,8 @@
 namespace {
 
 using testsupport::BmpImage;
+using testsupport::countingImage;
+using testsupport::setHeaderField;
 
 // --- folder scan ------------------------------------------------------------------------------
 
@@ -87,17 +88,6 @@ std::vector<uint8_t> storedPixels(const BmpImage& image) {
     return stored;
 }
 
-BmpImage countingImage(int32_t width, int32_t height, uint16_t bits) {
-    BmpImage image;
-    image.width = width;
-    image.height = height;
-    image.bitsPerPixel = bits;
-    for (int32_t i = 0; i < width * height * bits / 8; ++i) {
-        image.pixels.push_back(static_cast<uint8_t>(i * 7 + 1));
-    }
-    return image;
-}
-
 TEST(ReadBitmap, ReadsRowsBottomFirstWithoutTheirPadding) {
     BmpImage redPalette = countingImage(5, 3, 8);
     redPalette.palette.assign(256, {255, 0, 0}); // ignored: 8-bit values are grey levels
@@ -135,10 +125,6 @@ TEST(ReadBitmap, ReadsRowsBottomFirstWithoutTheirPadding) {
     }
 }
 
-void putInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 TEST(ReadBitmap, RefusedFilesLeaveThePixelsAsTheyWere) {
     // Each refusal must come at once: a zero-width image with a huge height once made the reader
     // visit every row for nothing (for most of an hour). The guard only ends such a hang.
@@ -157,16 +143,16 @@ TEST(ReadBitmap, RefusedFilesLeaveThePixelsAsTheyWere) {
     const Case cases[] = {
         {"shorter than its header", changed([](auto& b) { b.resize(30); })},
         {"ends inside its last row", changed([](auto& b) { b.resize(b.size() - 2); })},
-        {"claims more rows", changed([](auto& b) { putInt32(b, 22, 1000); })},
-        {"claims a huge width", changed([](auto& b) { putInt32(b, 18, 0x7fffffff); })},
-        {"negative width", changed([](auto& b) { putInt32(b, 18, -5); })},
+        {"claims more rows", changed([](auto& b) { setHeaderField(b, 22, 1000); })},
+        {"claims a huge width", changed([](auto& b) { setHeaderField(b, 18, 0x7fffffff); })},
+        {"negative width", changed([](auto& b) { setHeaderField(b, 18, -5); })},
         {"zero width, huge height", changed([](auto& b) {
-             putInt32(b, 18, 0);
-             putInt32(b, 22, 0x7fffffff);
+             setHeaderField(b, 18, 0);
+             setHeaderField(b, 22, 0x7fffffff);
          })},
-        {"zero height", changed([](auto& b) { putInt32(b, 22, 0); })},
-        {"top row first (negative height)", changed([](auto& b) { putInt32(b, 22, -3); })},
-        {"pixels beyond the end", changed([](auto& b) { putInt32(b, 10, 5000); })},
+        {"zero height", changed([](auto& b) { setHeaderField(b, 22, 0); })},
+        {"top row first (negative height)", changed([](auto& b) { setHeaderField(b, 22, -3); })},
+        {"pixels beyond the end", changed([](auto& b) { setHeaderField(b, 10, 5000); })},
         {"empty file", {}},
     };
     testsupport::TempFolder folder;
