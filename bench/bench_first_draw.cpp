@@ -2,7 +2,7 @@
 // vertex normals as the main window has it: the first draw after a load (its time and peak
 // memory), a warm frame of the same mesh (the camera turns, nothing is rebuilt), and a frame
 // after a rebuild as the heat-map switch asks for it; the mesh drawn through its indices against
-// the same mesh in the six-vertex layout of earlier versions; a frame while the surface is
+// the same mesh in the six-vertex layout of earlier versions, in turn; a frame while the surface is
 // dragged against a warm one. Reports "ratio rebuild_vs_frame" and the
 // peak memory of the warm frames and of the rebuilds next to the first draw's (the rebuild writes
 // the mesh into the buffers the first draw made, so it must stay below). Needs an X server
@@ -59,14 +59,21 @@ std::string largeDemoPath() {
 std::unique_ptr<GLWindow> view;
 double firstDrawPeak = 0.0;
 
-// Draws the pending frame and waits until the GL server has finished it; returns its seconds.
-double drawFrame() {
+// Seconds until the GL server has finished what `draw` asks of it.
+template <typename Draw> double finishedSeconds(Draw draw) {
     const auto start = std::chrono::steady_clock::now();
-    view->redraw();
-    view->flush();
-    view->make_current();
+    draw();
     glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Draws the pending frame and waits until the GL server has finished it; returns its seconds.
+double drawFrame() {
+    return finishedSeconds([] {
+        view->redraw();
+        view->flush();
+        view->make_current();
+    });
 }
 
 void firstDraw(benchmark::State& state) {
@@ -119,22 +126,10 @@ void warmFrame(benchmark::State& state) {
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
 }
 
-// The mesh alone, drawn through its indices as every frame draws it, until the GL server is done.
-void indexedMesh(benchmark::State& state) {
-    if (!view) {
-        state.SkipWithError("the first draw did not happen");
-        return;
-    }
-    const bench::QuietCout quiet;
-    view->make_current();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        view->drawModel();
-        glFinish();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 // The colours of the frame just drawn.
@@ -144,9 +139,14 @@ std::vector<unsigned char> framePixels() {
     return pixels;
 }
 
-// The same mesh in the six-vertex layout, drawn by glDrawArrays: the baseline of the indexed one,
-// which must draw the same picture pixel for pixel on this grid too.
-void sixVertexMesh(benchmark::State& state) {
+// The mesh alone drawn through its indices, as every frame draws it, against the same mesh in the
+// six-vertex layout of earlier versions (glDrawArrays), which must draw the same picture pixel
+// for pixel on this grid too. This machine draws the same mesh at one of two speeds, about 35 %
+// apart, and which one holds changes within seconds: so the two layouts take turns, and the ratio
+// is the median of each turn's indexed time over its six-vertex time (the medians of both are
+// printed beside it). An untimed frame of each goes first, as the driver builds its shaders for a
+// layout at its first draw.
+void meshLayouts(benchmark::State& state) {
     if (!view) {
         state.SkipWithError("the first draw did not happen");
         return;
@@ -154,20 +154,31 @@ void sixVertexMesh(benchmark::State& state) {
     const bench::QuietCout quiet;
     view->make_current();
     zelvar::SixVertexFrame sixVertices(*view);
+    const auto indexed = [] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        view->drawModel();
+    };
+    const auto unindexed = [&sixVertices] { sixVertices.draw(); };
+    finishedSeconds(indexed);
+    finishedSeconds(unindexed);
+    std::vector<double> indexedSeconds;
+    std::vector<double> sixVertexSeconds;
+    std::vector<double> turnRatios;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        sixVertices.draw();
-        glFinish();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        indexedSeconds.push_back(finishedSeconds(indexed));
+        sixVertexSeconds.push_back(finishedSeconds(unindexed));
+        turnRatios.push_back(indexedSeconds.back() / sixVertexSeconds.back());
+        state.SetIterationTime(indexedSeconds.back());
     }
-    const std::vector<unsigned char> unindexed = framePixels();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    view->drawModel();
-    const std::vector<unsigned char> indexed = framePixels();
+    state.counters["indexed_ms"] = median(indexedSeconds) * 1000.0;
+    state.counters["six_vertex_ms"] = median(sixVertexSeconds) * 1000.0;
+    state.counters["indexed_vs_six_vertex"] = median(turnRatios);
+    const std::vector<unsigned char> unindexedPixels = framePixels();
+    indexed();
+    const std::vector<unsigned char> indexedPixels = framePixels();
     int64_t differing = 0;
-    for (size_t i = 0; i < indexed.size(); i += 4) {
-        differing += !std::equal(&indexed[i], &indexed[i] + 4, &unindexed[i]);
+    for (size_t i = 0; i < indexedPixels.size(); i += 4) {
+        differing += !std::equal(&indexedPixels[i], &indexedPixels[i] + 4, &unindexedPixels[i]);
     }
     state.counters["pixels_differing"] = static_cast<double>(differing);
     if (differing != 0) {
@@ -218,13 +229,13 @@ void movingFrame(benchmark::State& state) {
 
 BENCHMARK(firstDraw)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(warmFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(indexedMesh)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(sixVertexMesh)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(meshLayouts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(movingFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bench::Ratio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "warmFrame"};
-const bench::Ratio indexedRatio{"warm_frame_indexed_vs_unindexed", "indexedMesh", "sixVertexMesh"};
+const bench::CounterRatio indexedRatio{"warm_frame_indexed_vs_unindexed", "meshLayouts",
+                                       "indexed_vs_six_vertex"};
 const bench::Ratio movingRatio{"moving_frame_vs_full", "movingFrame", "warmFrame"};
 
 } // namespace

@@ -13,10 +13,13 @@
 
 namespace {
 
+// A comparison of two benchmarks' times, or, with a counter named, the ratio a benchmark
+// reports in that counter.
 struct RatioDeclaration {
     std::string name;
     std::string benchmark;
     std::string baseline;
+    std::string counter;
 };
 
 // Filled by the static Ratio objects of the benchmark files, before main runs.
@@ -51,6 +54,9 @@ class RecordingReporter : public benchmark::BenchmarkReporter {
                 Timing& timing = timings[plainName(run)];
                 timing.realSeconds += run.real_accumulated_time;
                 timing.iterations += static_cast<double>(run.iterations);
+                for (const auto& [key, counter] : run.counters) {
+                    counters[plainName(run)][key] = counter.value;
+                }
             }
         }
         display->ReportRuns(runs);
@@ -66,10 +72,30 @@ class RecordingReporter : public benchmark::BenchmarkReporter {
         return found->second.realSeconds / found->second.iterations;
     }
 
+    // The last value a benchmark reported for a counter.
+    std::optional<double> counterValue(const std::string& name, const std::string& key) const {
+        const auto found = counters.find(name);
+        if (found == counters.end() || !found->second.contains(key)) {
+            return std::nullopt;
+        }
+        return found->second.at(key);
+    }
+
   private:
     benchmark::BenchmarkReporter* display;
     std::map<std::string, Timing> timings;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
+
+// What a ratio divides: the two times, or the reported ratio by 1.
+std::pair<std::optional<double>, std::optional<double>>
+ratioTerms(const RecordingReporter& recorded, const RatioDeclaration& ratio) {
+    if (ratio.counter.empty()) {
+        return {recorded.secondsPerIteration(ratio.benchmark),
+                recorded.secondsPerIteration(ratio.baseline)};
+    }
+    return {recorded.counterValue(ratio.benchmark, ratio.counter), 1.0};
+}
 
 // Removes --ratio-summary=FILE from the arguments and returns FILE.
 std::optional<std::string> takeSummaryPath(int& argc, char** argv) {
@@ -107,11 +133,10 @@ bool reportRatios(const RecordingReporter& recorded, const std::optional<std::st
     }
     bool complete = true;
     for (const RatioDeclaration& ratio : declaredRatios()) {
-        const auto measured = recorded.secondsPerIteration(ratio.benchmark);
-        const auto baseline = recorded.secondsPerIteration(ratio.baseline);
+        const auto [measured, baseline] = ratioTerms(recorded, ratio);
         if (!measured || !baseline || *baseline <= 0.0) {
-            std::cerr << "ratio " << ratio.name << ": no time for " << ratio.benchmark << " or "
-                      << ratio.baseline << '\n';
+            std::cerr << "ratio " << ratio.name << ": no value for " << ratio.benchmark << " or "
+                      << (ratio.counter.empty() ? ratio.baseline : ratio.counter) << '\n';
             complete = false;
             continue;
         }
@@ -129,7 +154,11 @@ bool reportRatios(const RecordingReporter& recorded, const std::optional<std::st
 namespace bench {
 
 Ratio::Ratio(std::string name, std::string benchmark, std::string baseline) {
-    declaredRatios().push_back({std::move(name), std::move(benchmark), std::move(baseline)});
+    declaredRatios().push_back({std::move(name), std::move(benchmark), std::move(baseline), {}});
+}
+
+CounterRatio::CounterRatio(std::string name, std::string benchmark, std::string counter) {
+    declaredRatios().push_back({std::move(name), std::move(benchmark), {}, std::move(counter)});
 }
 
 } // namespace bench
