@@ -1,8 +1,8 @@
 // The shared main of the benchmark binaries. Besides the usual console output it reports
 // declared comparisons: for each one the line "ratio NAME VALUE", VALUE being the benchmark's
 // real time per iteration divided by its baseline's, both from the same run (or a ratio the
-// benchmark reports as a counter). The lines go to
-// standard output and, with --ratio-summary=FILE, are appended to FILE.
+// benchmark reports as a counter). The lines go to standard output and, with
+// --ratio-summary=FILE, are appended to FILE.
 #pragma once
 
 #include <string>
