@@ -186,6 +186,9 @@ void meshLayouts(benchmark::State& state) {
     }
 }
 
+// A frame after a rebuild as the heat-map switch asks for it, against a warm frame of the same
+// mesh: the two take turns, for the reason meshLayouts gives, and the ratio is the median of the
+// turns' ratios.
 void rebuildFrame(benchmark::State& state) {
     if (!view) {
         state.SkipWithError("the first draw did not happen");
@@ -194,11 +197,17 @@ void rebuildFrame(benchmark::State& state) {
     const bench::QuietCout quiet;
     bool heatMap = view->heatMap;
     resetPeak();
+    std::vector<double> turnRatios;
     for (auto _ : state) {
+        view->camera.zoom += 0.01f;
+        const double warm = drawFrame();
         heatMap = !heatMap;
         view->colourByHeight(heatMap);
-        state.SetIterationTime(drawFrame());
+        const double rebuilt = drawFrame();
+        turnRatios.push_back(rebuilt / warm);
+        state.SetIterationTime(rebuilt);
     }
+    state.counters["rebuild_vs_warm"] = median(turnRatios);
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
     state.counters["first_draw_peak_MB"] = firstDrawPeak;
 }
@@ -229,11 +238,13 @@ void movingFrame(benchmark::State& state) {
 
 BENCHMARK(firstDraw)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(warmFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The rebuilds before the six-vertex copy, whose memory stays in the heap: their peak is compared
+// with the first draw's.
+BENCHMARK(rebuildFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(meshLayouts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(rebuildFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(movingFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bench::Ratio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "warmFrame"};
+const bench::CounterRatio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "rebuild_vs_warm"};
 const bench::CounterRatio indexedRatio{"warm_frame_indexed_vs_unindexed", "meshLayouts",
                                        "indexed_vs_six_vertex"};
 const bench::Ratio movingRatio{"moving_frame_vs_full", "movingFrame", "warmFrame"};
