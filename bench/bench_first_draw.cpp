@@ -141,10 +141,9 @@ std::vector<unsigned char> framePixels() {
 
 // The mesh alone drawn through its indices, as every frame draws it, against the same mesh in the
 // six-vertex layout of earlier versions (glDrawArrays), which must draw the same picture pixel
-// for pixel on this grid too. The same frame takes about a third longer when the drawing thread
-// lands on a CPU that shares no cache with the renderer's threads (on a virtual machine whose
-// CPUs are spread over the host's caches), and where it lands changes from frame to frame: so the
-// two layouts take turns, and the ratio is the median of each turn's indexed time over its
+// for pixel on this grid too. On a virtual machine the same frame can take a third longer on
+// some CPUs than on others, and where the drawing thread lands changes from frame to frame: so
+// the two layouts take turns, and the ratio is the median of each turn's indexed time over its
 // six-vertex time (the medians of both are printed beside it). An untimed frame of each goes
 // first, as the driver builds its shaders for a layout at its first draw.
 void meshLayouts(benchmark::State& state) {

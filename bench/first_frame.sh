@@ -7,9 +7,9 @@
 # memory swings from start to start, and one slow start in three would decide the median. A start
 # of each goes first and is not counted. The first draw runs on the X server's CPU (its replies
 # to the window's start wake the viewer there), while a warm frame runs wherever the wheel event
-# wakes it; on a virtual machine whose CPUs do not all share a cache, how near that CPU is to the
-# others changes the draw's time by a third, and the ratio swings with it from one X server to
-# the next.
+# wakes it; on a virtual machine the same draw can take a third longer on some CPUs than on
+# others, which ones changing over time, and the ratio swings with the X server's CPU from one X
+# server to the next.
 # After the large result's first frame it turns the wheel over the view once and times that warm
 # frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
 # timing lines, and appends to SUMMARY_FILE:
