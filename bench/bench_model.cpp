@@ -2,7 +2,8 @@
 // heat-map colours, as the view does after every change, compared with one pass that writes as
 // many bytes as the rebuild. The vertex build alone, the part spread over the
 // workers, is compared with the same build by one worker. The vertex normals that detailed
-// rendering adds are compared with the memory pass.
+// rendering adds, and the statistics that each load computes before the view is shown, are
+// compared with the memory pass.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
 #include "view/model/surface_model.h"
@@ -133,6 +134,19 @@ void vertexNormals(benchmark::State& state) {
     }
 }
 
+// The statistics behind the automatic scale, as a load computes them.
+void statistics(benchmark::State& state) {
+    LargeModel* found = largeModel(state);
+    if (!found) {
+        return;
+    }
+    LargeModel& large = *found;
+    for (auto _ : state) {
+        large.model.computeStatistics();
+        benchmark::DoNotOptimize(large.model.stdDev);
+    }
+}
+
 void configure(benchmark::internal::Benchmark* benchmark) {
     benchmark->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
@@ -141,9 +155,11 @@ BENCHMARK(modelBuild)->Arg(SurfaceModel::vertexWorkers)->Apply(configure);
 BENCHMARK(vertexBuild)->Arg(SurfaceModel::vertexWorkers)->Arg(1)->Apply(configure);
 BENCHMARK(memoryPass)->Apply(configure);
 BENCHMARK(vertexNormals)->Apply(configure);
+BENCHMARK(statistics)->Apply(configure);
 
 const bench::Ratio vertexSevenVsOne{"vertex_build_7_vs_1", "vertexBuild/7", "vertexBuild/1"};
 const bench::Ratio buildVsMemory{"model_build_vs_memory", "modelBuild/7", "memoryPass"};
 const bench::Ratio normalsVsMemory{"vertex_normals_vs_memory", "vertexNormals", "memoryPass"};
+const bench::Ratio statisticsVsMemory{"statistics_vs_memory", "statistics", "memoryPass"};
 
 } // namespace

@@ -163,6 +163,25 @@ TEST(SurfaceModelStatistics, AreComputedOncePerGrid) {
     EXPECT_FLOAT_EQ(model.mean, 6.5f);
 }
 
+// A million heights of a million micrometres, one up or down: a running float sum loses more
+// of each height the larger it grows (near the end it holds multiples of 2^16), which put the
+// mean at 996,426 and the deviation at 3,558.
+TEST(SurfaceModelStatistics, KeepTheMeanAndDeviationOfAMillionHeightsFarFromZero) {
+    constexpr int32_t side = 1000;
+    std::vector<double> heights(static_cast<std::size_t>(side) * side);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        heights[i] = 1e6 + (i % 2 == 0 ? 1.0 : -1.0);
+    }
+    heights[5] = std::nan(""); // a hole is left out, not counted as a height
+    heights[6] = std::nan("");
+    SurfaceModel model;
+    model.res = gridRecord(side, side, heights);
+    model.computeStatistics();
+    EXPECT_FLOAT_EQ(model.mean, 1e6f);
+    EXPECT_NEAR(model.variance, 1.0f, 1e-5f);
+    EXPECT_NEAR(model.stdDev, 1.0f, 1e-5f);
+}
+
 // --- vertices, bands and extremes -------------------------------------------------------------
 
 // A grid whose highest height lies in row 0 and whose lowest lies in column 0, away from the
@@ -548,7 +567,7 @@ TEST(SurfaceModelColours, HugeAndMissingHeightsStayFiniteAndCorrect) {
     SurfaceModel wide;
     wide.res = gridRecord(2, 1, {-1e37, 1e37});
     wide.computeStatistics();
-    EXPECT_NEAR(wide.mean, 0.0f, 1e30f); // float rounding of the first height
+    EXPECT_FLOAT_EQ(wide.mean, 0.0f);
     EXPECT_FLOAT_EQ(wide.stdDev, 1e37f);
 }
 

@@ -7,6 +7,7 @@
 #include "view/model/worker_threads.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -112,28 +113,45 @@ bool SurfaceModel::statisticsHeld() const {
            !res.heights.owner_before(statisticsGrid);
 }
 
-void SurfaceModel::setMean() {
-    mean = gridAverage<float>(
-        [](float sum, double height) { return static_cast<float>(sum + height); });
-    if (!std::isfinite(mean)) {
-        mean = static_cast<float>(
-            gridAverage<double>([](double sum, double height) { return sum + height; }));
+template <typename Term> double SurfaceModel::gridAverage(Term term) const {
+    struct Part {
+        double sum = 0.0;
+        int64_t counted = 0;
+    };
+    const int64_t samples = columns() * rows();
+    const double* heights = res.heights.get();
+    std::array<Part, vertexWorkers> parts{};
+    zelvar::runOnWorkers(vertexWorkers, [&](int k) {
+        const zelvar::WorkerShare share = zelvar::shareOf(samples, vertexWorkers, k);
+        Part part;
+        for (int64_t i = share.first; i < share.end; ++i) {
+            if (zelvar::isDrawableHeight(heights[i])) {
+                part.sum += term(heights[i]);
+                ++part.counted;
+            }
+        }
+        parts[static_cast<std::size_t>(k)] = part;
+    });
+    Part total;
+    for (const Part& part : parts) {
+        total.sum += part.sum;
+        total.counted += part.counted;
     }
+    return total.counted == 0 ? 0.0 : total.sum / static_cast<double>(total.counted);
+}
+
+void SurfaceModel::setMean() {
+    // The mean of heights within the float range is within it too.
+    wideMean = gridAverage([](double height) { return height; });
+    mean = static_cast<float>(wideMean);
 }
 
 void SurfaceModel::setVariance() {
-    variance = gridAverage<float>([m = mean](float sum, double height) {
-        const auto d = static_cast<float>(height - m);
-        return sum + d * d;
+    wideVariance = gridAverage([m = wideMean](double height) {
+        const double d = height - m;
+        return d * d;
     });
-    wideVariance = variance;
-    if (!std::isfinite(variance)) {
-        wideVariance = gridAverage<double>([m = mean](double sum, double height) {
-            const double d = height - m;
-            return sum + d * d;
-        });
-        variance = static_cast<float>(std::min<double>(wideVariance, FLT_MAX));
-    }
+    variance = static_cast<float>(std::min<double>(wideVariance, FLT_MAX));
 }
 
 void SurfaceModel::setSD() {

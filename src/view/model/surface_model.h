@@ -93,10 +93,11 @@ class SurfaceModel {
                                  float* keyColours, float keyHeight, float keyWidth,
                                  glm::vec2 keyPosition);
 
-    // Statistics over res's grid (never the filtered heights), in float as the scale expects;
-    // heights the view cannot draw are left out. Where a sum overflows the float range, it is
-    // taken in double, so the statistics of any finite heights stay finite: the variance is
-    // then the largest float and the deviation comes from the exact value.
+    // Statistics over res's grid (never the filtered heights); heights the view cannot draw are
+    // left out. The sums are taken in double over fixed parts of the grid, added in one order, so
+    // that a grid of millions of heights far from zero keeps its mean and the result is the same
+    // on every machine; the values are then stored as floats, a variance beyond the float range
+    // as the largest float (the deviation then comes from the exact value).
     void setMean();
     void setVariance();
     void setSD();
@@ -117,22 +118,10 @@ class SurfaceModel {
     int64_t columns() const;
     int64_t rows() const;
     const double* sourceHeights(bool filtered) const;
-    // The sum that `add` (sum, height) builds over the drawable heights of res's grid in order,
-    // divided by their number; 0 without any.
-    template <typename Sum, typename Add> Sum gridAverage(Add add) const {
-        const int64_t samples = columns() * rows();
-        const double* heights = res.heights.get();
-        Sum sum = 0;
-        int64_t counted = 0;
-        for (int64_t i = 0; i < samples; ++i) {
-            if (zelvar::isDrawableHeight(heights[i])) {
-                sum = add(sum, heights[i]);
-                ++counted;
-            }
-        }
-        return counted == 0 ? Sum{0} : sum / static_cast<Sum>(counted);
-    }
-    // The variance in double when the float one overflows; setSD takes the deviation from it.
+    // The mean of term(height) over the drawable heights of res's grid, 0 without any.
+    template <typename Term> double gridAverage(Term term) const;
+    // The statistics in double: the variance then holds a value beyond the float range.
+    double wideMean = 0.0;
     double wideVariance = 0.0;
     // The grid whose statistics are held: a rebuild of the same grid does not compute them again.
     std::weak_ptr<double[]> statisticsGrid;
