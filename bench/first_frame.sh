@@ -3,13 +3,11 @@
 # the viewer on a result named on the command line and times it from its start to the first frame
 # of the surface on the screen (the "Frame shown" line it writes after each frame of the view, here
 # the one after the surface's "Drawing Time:" line), for the demo panel at the instrument's full
-# size (2064 x 1544) and for a 2 x 2 result, five runs each: how fast this machine faults in fresh
-# memory swings from start to start, and one slow start in three would decide the median. A start
-# of each goes first and is not counted. The first draw runs on the X server's CPU (its replies
-# to the window's start wake the viewer there), while a warm frame runs wherever the wheel event
-# wakes it; on a virtual machine the same draw can take a third longer on some CPUs than on
-# others, which ones changing over time, and the ratio swings with the X server's CPU from one X
-# server to the next.
+# size (2064 x 1544) and for a 2 x 2 result, nine runs each. On a virtual machine the same draw
+# of the large mesh takes one of two speeds about a third apart, which one changing within
+# seconds, so a start's first frame and its warm frame may be drawn at different speeds; nine
+# starts keep a few such starts from deciding the medians. A start of each goes first and is not
+# counted.
 # After the large result's first frame it turns the wheel over the view once and times that warm
 # frame (the camera moves, nothing is rebuilt). Prints the first frame's stages from the viewer's
 # timing lines, and appends to SUMMARY_FILE:
@@ -24,7 +22,7 @@ set -euo pipefail
 build=$1
 summary=$2
 app=$build/zelvar-reader
-runs=5
+runs=9
 
 grids=$(mktemp -d)
 trap 'rm -rf "$grids"' EXIT
