@@ -2,7 +2,7 @@
 # Builds Release and runs the benchmarks; ends with one "ratio NAME VALUE" line per comparison.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAR_TESTS=OFF -DZELVAR_BENCH=ON
 cmake --build "$build"

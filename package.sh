@@ -5,7 +5,7 @@
 #   apt-get install ./build/zelvar-reader_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAR_TESTS=OFF
 cmake --build build
 (cd build && cpack -G DEB)

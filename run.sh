@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 (
     cd "$root"
-    tools/install-deps.sh
+    tools/install-deps.sh build
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAR_TESTS=OFF
     cmake --build build
     [ -f build/demo/demo.res ] || build/tools/make-demo build/demo

@@ -8,7 +8,7 @@
 #                           for example ./test.sh -R e2e_save_copy
 set -uo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh || exit 1
+tools/install-deps.sh test || exit 1
 
 failed=()
 stage() {
