@@ -23,6 +23,13 @@ run() {
 }
 no_output() { [ ! -s "$WORK/out" ] || fail "standard output of $*"; }
 said() { [ "$(cat "$WORK/err")" = "$1" ] || fail "standard error is not \"$1\""; }
+# A command line the program cannot use: the reason, then the usage, on standard error alone.
+refused() {
+    run 2 "$@"
+    no_output "$*"
+    [ "$(head -n 1 "$WORK/err")" = "$REASON" ] || fail "$* is not refused with \"$REASON\""
+    grep -q -x "Usage: zelvar-reader \[FILE\]" "$WORK/err" || fail "no usage after $*"
+}
 
 for name in holes.gsf holes.csv holes.npy upper.GSF upper.Csv upper.NPY; do
     run 0 --export "$name" holes.res
@@ -59,14 +66,22 @@ said "fifo.gsf: Not a regular file"
 run 0 --export kept.gsf holes.res
 "$PYTHON" "$READER" holes.res kept.gsf || fail "an existing file was not replaced whole"
 
-run 2 --export only.npy
-said "zelvar-reader: --export needs an output name and one file"
-run 2 --export only.npy holes.res slope.res
-said "zelvar-reader: --export needs an output name and one file"
-run 2 --export
-said "zelvar-reader: --export needs an output name and one file"
-run 2 --stats slope.res --export out.npy holes.res
-said "zelvar-reader: --stats and --export cannot be given together"
+while IFS='|' read -r REASON arguments; do
+    read -r -a words <<<"$arguments"
+    refused "${words[@]}"
+done <<'CASES'
+zelvar-reader: --export needs an output name and one file|--export only.npy
+zelvar-reader: --export needs an output name and one file|--export only.npy holes.res slope.res
+zelvar-reader: --export needs an output name and one file|--export
+zelvar-reader: --stats and --export cannot be given together|--stats slope.res --export out.npy holes.res
+zelvar-reader: unknown option --bogus|--bogus
+zelvar-reader: unknown option -x.res|slope.res -x.res
+zelvar-reader: unknown option --width|--stats slope.res --width
+CASES
+# After "--" a name that starts with "-" is a file's.
+cp slope.res ./-x.res
+run 0 --stats -- -x.res
+grep -q "^-x.res,384,288," "$WORK/out" || fail "the file -x.res is not read after --"
 
 # --help: the usage, one line per way to call the program.
 run 0 --help
@@ -75,6 +90,9 @@ for call in "[FILE]" "--stats FILE..." "--export OUT FILE" "--help" "--version";
     grep -q -F -x -e "Usage: zelvar-reader $call" -e "       zelvar-reader $call" "$WORK/out" ||
         fail "no usage line for $call"
 done
+
+run 0 -h
+cmp -s "$WORK/out" <("$APP" --help) || fail "-h is not --help"
 
 # --version: the program's version, then each library with the version it has on this machine.
 run 0 --version
@@ -86,4 +104,6 @@ for library in "FLTK $(fltk-config --version)" "FFTW $(pkg-config --modversion f
     "libHaru 2.3.0" "FreeType" "Bullet" "GLEW $(pkg-config --modversion glew)"; do
     grep -q -E "^$library( |$)" "$WORK/out" || fail "no line \"$library\""
 done
+run 0 -V
+cmp -s "$WORK/out" <("$APP" --version) || fail "-V is not --version"
 echo PASS

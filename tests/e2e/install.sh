@@ -24,13 +24,31 @@ for size in 48 128 256; do
         fail "no $size-pixel icon in the hicolor theme"
 done
 
-# The menu entry: no errors or warnings (hints, such as two main categories, are advice).
+# The menu entry: no errors, warnings or hints (two main categories would be one).
 entry=$SHARE/applications/zelvar-reader.desktop
 desktop-file-validate "$entry" >"$WORK/validate.log" 2>&1 || fail "$(cat "$WORK/validate.log")"
-grep -v ": hint: " "$WORK/validate.log" && fail "the desktop entry is not clean"
+[ ! -s "$WORK/validate.log" ] || fail "the desktop entry is not clean: $(cat "$WORK/validate.log")"
 grep -qx "Exec=zelvar-reader %f" "$entry" || fail "the entry does not pass the file"
-grep -Eqx "Categories=(.*;)?Graphics;(.*;)?Science;.*" "$entry" ||
-    fail "the entry is not in Graphics and Science"
+grep -Eqx "Categories=Science;(.*;)?" "$entry" || fail "the entry is not in Science"
+# The manual page says what --help says: every option and what it does.
+manual=$(gzip -dc "$PREFIX/share/man/man1/zelvar-reader.1.gz" | sed 's/\\-/-/g') ||
+    fail "no manual page"
+"$PREFIX/bin/zelvar-reader" --help >"$WORK/help.txt" || fail "--help failed"
+while read -r first rest; do
+    [[ "$first" == -* ]] || continue
+    for option in $first ${rest%%  *}; do
+        option=${option%,}
+        [[ "$option" == -* ]] || continue
+        grep -q -F -e "$option" <<<"$manual" || fail "the manual page does not name $option"
+    done
+    grep -q -F -e "${rest##*  }" <<<"$manual" || fail "the manual page does not say \"${rest##*  }\""
+done < <(sed -n '/^  /p' "$WORK/help.txt")
+for variable in ZELVAR_STORE ZELVAR_CONFIG_DIR ZELVAR_PROJECTS_DIR ZELVAR_SCREENSHOTS_DIR; do
+    grep -q -F "$variable" <<<"$manual" || fail "the manual page does not name $variable"
+done
+for file in copyright changelog.Debian.gz; do
+    [ -s "$SHARE/doc/zelvar-reader/$file" ] || fail "the $file document is not installed"
+done
 
 # The prefix as a user's own data folder (as ~/.local is), with the system's MIME database for
 # the other types; GIO (the file managers' library, and xdg-mime on such a desktop) reads both.

@@ -39,5 +39,5 @@ awk -F, -v CONVFMT=%.17g '{
 status=0
 "$APP" --stats >"$WORK/out" 2>"$WORK/err" || status=$?
 [ "$status" -eq 2 ] || fail "exit status $status without a file"
-[ "$(cat "$WORK/err")" = "zelvar-reader: --stats needs at least one file" ] || fail "no reason"
+[ "$(head -n 1 "$WORK/err")" = "zelvar-reader: --stats needs at least one file" ] || fail "no reason"
 echo PASS

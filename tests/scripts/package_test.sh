@@ -38,6 +38,7 @@ done
 dpkg-deb -c "$deb" >"$work/listing"
 awk '{print $NF}' "$work/listing" >"$work/contents"
 for file in ./usr/bin/zelvar-reader ./usr/share/applications/zelvar-reader.desktop \
+    ./usr/share/man/man1/zelvar-reader.1.gz \
     ./usr/share/mime/packages/zelvar-reader.xml \
     ./usr/share/icons/hicolor/48x48/apps/zelvar-reader.png \
     ./usr/share/icons/hicolor/128x128/apps/zelvar-reader.png \
@@ -47,6 +48,20 @@ for file in ./usr/bin/zelvar-reader ./usr/share/applications/zelvar-reader.deskt
     ./usr/share/zelvar-reader/resources/Logos/KQ-Logo-white.png; do
     grep -qxF "$file" "$work/contents" || fail "$file is not in the package"
 done
+# The documents Debian asks of every package: the licences and the changelog, compressed, of
+# this version; the menu entry in one main category.
+grep -qxF ./usr/share/doc/zelvar-reader/copyright "$work/contents" || fail "no copyright file"
+mkdir "$work/tree"
+dpkg-deb -x "$deb" "$work/tree"
+doc=$work/tree/usr/share/doc/zelvar-reader
+grep -q "^Files: \*$" "$doc/copyright" || fail "the copyright file names no licence for the program"
+changelog=$(gzip -dc "$doc/changelog.Debian.gz") || fail "no compressed Debian changelog"
+[[ "$changelog" == "zelvar-reader ($(field Version)) "* ]] ||
+    fail "the changelog is not of this version: ${changelog%%$'\n'*}"
+desktop-file-validate "$work/tree/usr/share/applications/zelvar-reader.desktop" \
+    >"$work/validate.log" 2>&1 || fail "$(cat "$work/validate.log")"
+[ ! -s "$work/validate.log" ] || fail "the menu entry is not clean: $(cat "$work/validate.log")"
+
 # The program is executable; nothing lands outside /usr.
 grep -q '^-rwxr-xr-x .* ./usr/bin/zelvar-reader$' "$work/listing" || fail "not executable"
 grep -v '^\./usr/' "$work/contents" | grep -vx '\./' && fail "files outside /usr"

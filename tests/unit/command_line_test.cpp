@@ -29,8 +29,12 @@ TEST(CommandLine, TellsTheActionAndTheFiles) {
         {{"--stats", "a.res", "b.res"}, CommandAction::stats, {"a.res", "b.res"}, ""},
         {{"a.res", "--stats"}, CommandAction::stats, {"a.res"}, ""},
         {{"--stats", "a.res", "--stats"}, CommandAction::stats, {"a.res"}, ""},
-        // An argument the program does not know as an option names a file.
-        {{"-x.res", "--unknown"}, CommandAction::view, {"-x.res", "--unknown"}, ""},
+        // An argument that looks like an option must be one; after "--" it names a file.
+        {{"--bogus"}, CommandAction::view, {}, "unknown option --bogus"},
+        {{"a.res", "-x.res"}, CommandAction::view, {"a.res"}, "unknown option -x.res"},
+        {{"--stats", "a.res", "-s"}, CommandAction::stats, {"a.res"}, "unknown option -s"},
+        {{"--", "-x.res", "--bogus"}, CommandAction::view, {"-x.res", "--bogus"}, ""},
+        {{"-"}, CommandAction::view, {"-"}, ""},
         {{"--stats", "--", "--stats"}, CommandAction::stats, {"--stats"}, ""},
         {{"--stats"}, CommandAction::stats, {}, "--stats needs at least one file"},
         // --export takes the next argument as its output, whatever it looks like.
@@ -56,6 +60,10 @@ TEST(CommandLine, TellsTheActionAndTheFiles) {
          "--export and --stats cannot be given together",
          "o.gsf"},
         {{"--help"}, CommandAction::help, {}, ""},
+        {{"-h"}, CommandAction::help, {}, ""},
+        {{"-V"}, CommandAction::version, {}, ""},
+        {{"-h", "--help"}, CommandAction::help, {}, ""},
+        {{"-h", "-V"}, CommandAction::help, {}, "--help and --version cannot be given together"},
         {{"--version", "a.res"}, CommandAction::version, {"a.res"}, ""},
         {{"--help", "--version"},
          CommandAction::help,

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     const zelvar::CommandLine commandLine = zelvar::parseCommandLine(
         std::span(arguments + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
     if (!commandLine.error.empty()) {
-        std::cerr << "zelvar-reader: " << commandLine.error << std::endl;
+        std::cerr << "zelvar-reader: " << commandLine.error << "\n\n"
+                  << zelvar::usageText() << std::flush;
         return 2;
     }
     if (const std::optional<int> status = runWithoutWindow(commandLine)) {

@@ -13,6 +13,7 @@ constexpr std::size_t anyNumber = std::numeric_limits<std::size_t>::max();
 
 struct Option {
     std::string_view name;
+    std::string_view shortName; // empty when the option has none
     CommandAction action;
     bool takesOutput; // the next argument is the option's output
     std::size_t leastFiles;
@@ -24,13 +25,13 @@ struct Option {
 
 // One row per option; an option that sets an action takes the files of the command line.
 constexpr std::array<Option, 4> options = {{
-    {"--stats", CommandAction::stats, false, 1, anyNumber, "needs at least one file", "FILE...",
+    {"--stats", "", CommandAction::stats, false, 1, anyNumber, "needs at least one file", "FILE...",
      "print the statistics of each result as CSV, without a window"},
-    {"--export", CommandAction::exportHeights, true, 1, 1, "needs an output name and one file",
+    {"--export", "", CommandAction::exportHeights, true, 1, 1, "needs an output name and one file",
      "OUT FILE",
      "write the heights of the result FILE to OUT (.gsf, .csv or .npy), without a window"},
-    {"--help", CommandAction::help, false, 0, anyNumber, "", "", "print this text"},
-    {"--version", CommandAction::version, false, 0, anyNumber, "", "",
+    {"--help", "-h", CommandAction::help, false, 0, anyNumber, "", "", "print this text"},
+    {"--version", "-V", CommandAction::version, false, 0, anyNumber, "", "",
      "print the version and the libraries' versions"},
 }};
 
@@ -38,8 +39,16 @@ constexpr std::array<Option, 4> options = {{
 constexpr std::size_t usageColumn = 22;
 
 const Option* optionNamed(std::string_view argument) {
-    const auto found = std::ranges::find(options, argument, &Option::name);
+    const auto found = std::ranges::find_if(options, [argument](const Option& option) {
+        return argument == option.name ||
+               (!option.shortName.empty() && argument == option.shortName);
+    });
     return found == options.end() ? nullptr : &*found;
+}
+
+// "-" alone is the usual name of standard input, so only longer arguments look like options.
+bool looksLikeOption(std::string_view argument) {
+    return argument.size() > 1 && argument.front() == '-';
 }
 
 bool filesFit(const Option& option, const CommandLine& line) {
@@ -68,6 +77,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
         const Option* option = optionsEnded ? nullptr : optionNamed(text);
         if (!optionsEnded && text == "--") {
             optionsEnded = true;
+        } else if (option == nullptr && !optionsEnded && looksLikeOption(text)) {
+            line.error = "unknown option " + std::string(text);
         } else if (option == nullptr) {
             line.files.emplace_back(text);
         } else if (chosen != nullptr && chosen != option) {
@@ -98,7 +109,9 @@ std::string usageText() {
             call += option.arguments;
         }
         synopsis += "       zelvar-reader " + call + '\n';
-        explained += explainedLine(call, option.does);
+        const std::string shortCall =
+            option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+        explained += explainedLine(shortCall + call, option.does);
     }
     return synopsis + explained;
 }

@@ -26,9 +26,10 @@ struct CommandLine {
     std::string error;
 };
 
-// The arguments after the program's name. An argument is an option only when it is one the
-// program knows; any other argument (a file named "-x" too) names a file. The argument after
-// --export is its output, whatever it looks like.
+// The arguments after the program's name. An argument that starts with "-" (other than "-"
+// alone) is an option, and one the program does not know is an error; a file whose name starts
+// with "-" is named after "--". The argument after --export is its output, whatever it looks
+// like.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // What --help prints: how to call the program, an option a line.
