@@ -2,12 +2,14 @@
 # The profile beside the details panel on the real viewer, and the report over both views: the
 # info button narrows the view by the panel's width; the profile then opens below a view of that
 # width and takes the same width itself; the report's picture is the view and the profile below
-# it as the screen shows them; closing the profile gives the view its height back beside the
+# it as the screen shows them, still drawn 640 x 400 points on the page; closing the profile gives the view its height back beside the
 # panel, and hiding the panel gives it the full width again.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
 source "$(dirname "$0")/result_lib.sh"
+# shellcheck source=tests/e2e/report_lib.sh
+source "$(dirname "$0")/report_lib.sh"
 
 OUT=$WORK/reports
 mkdir -p "$OUT"
@@ -68,7 +70,8 @@ images=$(pdfimages -list "$OUT/profile.pdf" | tail -n +3)
 [ "$(wc -l <<<"$images")" -eq 1 ] || fail "not one image: $images"
 read -r _ _ type width height _ _ _ encoding _ <<<"$images"
 [ "$type $width $height $encoding" = "image 905 775 jpeg" ] || fail "unexpected image: $images"
-[ "$(find "$SHOTS" -name '*.jpg' | wc -l)" -eq 1 ] || fail "expected one screenshot: $(ls "$SHOTS")"
+drawn_640_by_400 "$images" || fail "the picture is not drawn 640 x 400 points: $images"
+[ "$(shots)" -eq 1 ] || fail "expected one screenshot: $(ls "$SHOTS")"
 shot=$(find "$SHOTS" -name '*.jpg')
 settle
 screen_area "$WORK/screen.png" 155 25 905 775

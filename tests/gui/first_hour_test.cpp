@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/filter_dialogs/filter_window.h"
-#include "app/report/pdf_report.h"
 #include "app/shell/open_action.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/shown_name.h"
@@ -382,7 +381,6 @@ TEST_F(FirstHour, TheChoosersStartInTheResultsFolderAndOfferItsName) {
         {"open", [] { menuBar->picked(menuBar->find_item("&File/&Open")); }, here + "/"},
         {"save copy", [] { menuBar->picked(menuBar->find_item("&File/&Save Copy as...")); },
          here + "/door-copy.res"},
-        {"report", [] { pdfReport_cb(nullptr, nullptr); }, here + "/door.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -262,7 +262,7 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         {mainUi.glWindow, "TestOPGL", {150, 25, 1130, 775}, mainUi.mainWindow, start.view},
         {consoleWindow, "Console", {135, 650, 1160, 150}, mainUi.mainWindow, start.console},
         {aboutWindow,
-         "About Zelvar Reader",
+         "About Zelvar Viewer",
          {aboutWindow->x(), aboutWindow->y(), 1000, 800},
          nullptr,
          start.about},

@@ -66,13 +66,14 @@ TEST(ReportTexts, DateTimeAndScreenshotNamesWithoutLeadingZeros) {
 TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     const zelvar::ReportTexts texts = zelvar::reportTexts(
         at(2021, 3, 5, 14, 7, 9), "/data/run 4/sample.res", 2.5f, "-1.5\xC2\xB5m", "12.3\xC2\xB5m",
-        {"door panel", zelvar::arealStatistics(std::array{1.0, 2.0, 3.0, 6.0})});
+        zelvar::ReportResult{"door panel",
+                             zelvar::arealStatistics(std::array{1.0, 2.0, 3.0, 6.0})});
     EXPECT_EQ(texts.date, "Date: 5/3/2021");
     EXPECT_EQ(texts.time, "Time: 14:07:9");
     EXPECT_EQ(texts.fileName, "sample.res");
     EXPECT_EQ(texts.scale, "Scaling: 2.5x");
-    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5\xB5m");
-    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3\xB5m");
+    EXPECT_EQ(texts.cropMin, "Crop Min: -1.5");
+    EXPECT_EQ(texts.cropMax, "Crop Max: 12.3");
     EXPECT_EQ(texts.partName, "Part: door panel");
     // Mean 3: deviations -2, -1, 0, 3.
     const std::vector<std::string> statistics = {
@@ -90,8 +91,42 @@ TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
           Case{"/x\\y/z.res", "z.res"}, Case{"/x/y\\z.res", "z.res"}, Case{"", ""}}) {
         EXPECT_EQ(zelvar::reportFileNameText(c.path), c.shown) << c.path;
     }
-    EXPECT_EQ(zelvar::reportCropText("Crop Min: ", "12"), "Crop Min: 12\xB5m");
-    EXPECT_EQ(zelvar::reportCropText("Crop Max: ", "1.535\xB5m"), "Crop Max: 1.535\xB5m");
+}
+
+// With no result open the page has the crop fields' own texts, cleaned alike, and no part or
+// statistics.
+TEST(ReportTexts, WithNoResultOpenThePageHasNoPartAndNoStatistics) {
+    const zelvar::ReportTexts texts =
+        zelvar::reportTexts(at(2021, 3, 5, 9, 5, 7), "", 1.0f, "Minimum", "Maximum", std::nullopt);
+    EXPECT_EQ(texts.time, "Time: 9:05:7");
+    EXPECT_EQ(texts.fileName, "");
+    EXPECT_EQ(texts.scale, "Scaling: 1.0x");
+    EXPECT_EQ(texts.cropMin, "Crop Min: Miniu");
+    EXPECT_EQ(texts.cropMax, "Crop Max: Maxiu");
+    EXPECT_EQ(texts.partName, "");
+    EXPECT_TRUE(texts.statistics.empty());
+}
+
+// The crop lines carry the field's text with every micro sign (in UTF-8 or as the lone Latin-1
+// byte) and every lower-case "m" taken out, and nothing added.
+TEST(ReportTexts, CropLinesCarryTheFieldTextWithoutMicroSignsAndLowerCaseM) {
+    struct Case {
+        const char* field;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"12.3\xC2\xB5m", "Crop Min: 12.3"},
+        {"12.3\xB5m", "Crop Min: 12.3"},
+        {"12.3", "Crop Min: 12.3"},
+        {"-0.25\xC2\xB5m", "Crop Min: -0.25"},
+        {"4.5mm", "Crop Min: 4.5"},
+        {"M3 \xC2\xB5M", "Crop Min: M3 M"},
+        {"", "Crop Min: "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::reportCropText("Crop Min: ", c.field), c.line) << c.field;
+    }
+    EXPECT_EQ(zelvar::reportCropText("Crop Max: ", "38.30\xC2\xB5m"), "Crop Max: 38.30");
 }
 
 TEST(ReportTexts, ANameThatEndsInPdfInAnyCaseIsKept) {
@@ -362,30 +397,3 @@ TEST(ReportDocument, DrawsAScreenshotOfAnyProportions) {
 }
 
 } // namespace
-
-// The picture keeps the screen's proportions inside the 640 x 400 box, centred in it: wide
-// pictures fill its width, tall ones its height.
-TEST(ReportDocument, PictureKeepsItsAspectCentredInTheBox) {
-    struct Case {
-        float width;
-        float height;
-        zelvar::PictureBox box;
-    };
-    const Case cases[] = {
-        {1280, 800, {40, 70, 640, 400}},
-        {1125, 775, {69.677f, 70, 580.645f, 400}},
-        {300, 40, {40, 227.333f, 640, 85.333f}},
-        {40, 300, {333.333f, 70, 53.333f, 400}},
-        {0, 100, {40, 70, 640, 400}},
-    };
-    for (const Case& c : cases) {
-        const zelvar::PictureBox box = zelvar::pictureBox(c.width, c.height);
-        EXPECT_NEAR(box.x, c.box.x, 1e-3f) << c.width << " x " << c.height;
-        EXPECT_NEAR(box.y, c.box.y, 1e-3f) << c.width << " x " << c.height;
-        EXPECT_NEAR(box.width, c.box.width, 1e-3f) << c.width << " x " << c.height;
-        EXPECT_NEAR(box.height, c.box.height, 1e-3f) << c.width << " x " << c.height;
-        if (c.width > 0) {
-            EXPECT_NEAR(box.width / box.height, c.width / c.height, 1e-4f);
-        }
-    }
-}

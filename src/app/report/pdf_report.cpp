@@ -5,7 +5,6 @@
 #include "app/report_rules/report_document.h"
 #include "app/report_rules/report_texts.h"
 #include "app/shell_rules/shown_name.h"
-#include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
 #include "data/records/log_line.h"
@@ -16,31 +15,51 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
 
 constexpr int dividerLength = 73;
 
-// The name the user chose in a save chooser of PDF files, which offers the result's name;
-// empty when cancelled.
-std::string chosenReportName(const std::string& resultPath) {
+// The name the user chose in a save chooser of PDF files; empty when cancelled.
+std::string chosenReportName() {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     writeDebugLog("Creating File Chooser");
     writeDebugLog("Adding File Filter");
     chooser.filter("*.pdf");
-    startChooser(chooser, resultPath, ".pdf");
     writeDebugLog("Displaying File Chooser");
     const bool chosen = chooser.show() == 0 && chooser.filename() != nullptr;
-    if (chosen) {
-        rememberChosen(chooser);
-    }
     writeDebugLog("Copying Filename to Char*");
     const std::string name = chosen ? chooser.filename() : "";
     writeDebugLog("Filename is : ");
     writeDebugLog(name);
     return name;
+}
+
+// The part and the statistics of the grid the view shows; none with no result open.
+std::optional<zelvar::ReportResult> shownResult(const GLWindow& view) {
+    if (!view.fileLoaded) {
+        return std::nullopt;
+    }
+    const FilteredHeights grid = view.shownGrid();
+    const std::size_t samples =
+        grid.heights ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    return zelvar::ReportResult{view.res.partName,
+                                zelvar::arealStatistics(std::span(grid.heights.get(), samples))};
+}
+
+// Draws the JPEG on the page; when there is none to draw, the page says why instead.
+bool drawScreenshot(zelvar::ReportDocument& document, const zelvar::SavedScreenshot& shot) {
+    writeDebugLog("Loading screenshot from JPEG...");
+    const bool drawn = !shot.error && document.drawPicture(shot.path);
+    if (!drawn) {
+        document.notePictureMissing(zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
+    }
+    writeDebugLog("Screenshot loaded");
+    return drawn;
 }
 
 void tellFailure(const std::string& name, const std::error_code& error) {
@@ -56,10 +75,9 @@ void tellMissingPicture(const std::string& name, const zelvar::SavedScreenshot& 
     fl_alert("%s", shown.c_str());
 }
 
-// Saves the report under `name` with the picture, which is saved as a JPEG only once the report
-// is going to be written.
+// Saves the report under `name`; `missingPicture` is the screenshot that is not on its page.
 void saveReport(zelvar::ReportDocument& document, const std::string& name,
-                const std::optional<zelvar::RgbImage>& picture) {
+                const zelvar::SavedScreenshot* missingPicture) {
     // Refused before the question: a FIFO or a folder is never replaced.
     if (const std::error_code refused = zelvar::checkReplaceable(name)) {
         tellFailure(name, refused);
@@ -69,33 +87,20 @@ void saveReport(zelvar::ReportDocument& document, const std::string& name,
         logLine("Report not saved: ", name, " kept");
         return;
     }
-    writeDebugLog("Loading screenshot from JPEG...");
-    const zelvar::SavedScreenshot shot = keepScreenshot(picture);
-    const bool pictureMissing = shot.error || !document.drawPicture(shot.path);
-    if (pictureMissing) {
-        document.notePictureMissing(zelvar::pictureProblem(shot, zelvar::shownName(shot.path)));
-    }
-    writeDebugLog("Screenshot loaded");
     if (const std::error_code error = document.save(name)) {
         tellFailure(name, error);
         return;
     }
     logLine("Report saved: ", name);
     mainUi.glWindow->showNotice(zelvar::savedNotice("Report", name));
-    if (pictureMissing) {
-        tellMissingPicture(name, shot);
+    if (missingPicture != nullptr) {
+        tellMissingPicture(name, *missingPicture);
     }
 }
 
 } // namespace
 
 void pdfReport_cb(Fl_Widget*, void*) {
-    // A report of no result would show an empty view and no values.
-    if (!mainUi.glWindow->fileLoaded) {
-        logLine("Nothing to report: no result is open");
-        fl_message("Nothing to report: open a result first.");
-        return;
-    }
     writeDebugLog("\n####PDF ROUTINE CALLED ####");
     std::optional<zelvar::ReportDocument> document(std::in_place);
     if (!document->created()) {
@@ -107,28 +112,24 @@ void pdfReport_cb(Fl_Widget*, void*) {
     writeDebugLog("Beginning text on Page_1");
     const GLWindow& view = *mainUi.glWindow;
     logLine("cropMaxFormat:", cropMaxInput->value());
-    const FilteredHeights grid = view.shownGrid();
-    const std::size_t samples =
-        grid.heights ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    const zelvar::ReportResult result{
-        view.res.partName, zelvar::arealStatistics(std::span(grid.heights.get(), samples))};
     document->writeTexts(zelvar::reportTexts(now, view.filePath, view.zScale, cropMinInput->value(),
-                                             cropMaxInput->value(), result));
+                                             cropMaxInput->value(), shownResult(view)));
     writeDebugLog("Finished writing to Page_1");
 
-    // Taken before any dialog opens, so it shows the view as the user sees it; saved only for a
-    // report that is written.
     // A notice of the last report is no part of the picture.
     mainUi.glWindow->showNotice("");
     const CaptureArea area = viewCaptureArea();
     writeDebugLog("Taking Screenshot");
-    const std::optional<zelvar::RgbImage> picture = takeScreenshot(area);
+    // Taken before any dialog opens, so it shows the view as the user sees it; the JPEG stays
+    // whatever the user then chooses.
+    const zelvar::SavedScreenshot shot = takeScreenshot(area);
+    const bool pictureDrawn = drawScreenshot(*document, shot);
 
-    const std::string chosen = chosenReportName(view.filePath);
+    const std::string chosen = chosenReportName();
     if (chosen.empty()) {
         writeDebugLog("No Filename given, cancelling operation");
     } else {
-        saveReport(*document, zelvar::reportFileName(chosen), picture);
+        saveReport(*document, zelvar::reportFileName(chosen), pictureDrawn ? nullptr : &shot);
     }
     writeDebugLog("Freeing HPDF memory");
     document.reset();

@@ -90,21 +90,18 @@ std::optional<zelvar::RgbImage> captureScreen(const CaptureArea& area) {
     return picture;
 }
 
-std::optional<zelvar::RgbImage> takeScreenshot(const CaptureArea& area) {
+zelvar::SavedScreenshot takeScreenshot(const CaptureArea& area) {
     writeDebugLog("#### SCREENSHOT ROUTINE CALLED ####");
-    std::optional<zelvar::RgbImage> picture = captureScreen(area);
+    const std::optional<zelvar::RgbImage> picture = captureScreen(area);
     if (picture) {
         offerOnClipboard(*picture);
     }
-    writeDebugLog("{### END OF SCREENSHOT ###}");
-    return picture;
-}
-
-zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture) {
-    if (!picture) {
-        return {};
-    }
     const std::string folder = zelvar::screenshotFolder();
     zelvar::prepareOutputFolder(folder);
-    return zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture);
+    zelvar::SavedScreenshot shot;
+    if (picture) {
+        shot = zelvar::saveScreenshot(folder, zelvar::localTimeNow(), *picture);
+    }
+    writeDebugLog("{### END OF SCREENSHOT ###}");
+    return shot;
 }

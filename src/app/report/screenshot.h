@@ -20,9 +20,7 @@ CaptureArea viewCaptureArea();
 // to the screen; nothing when no part of it is on the screen.
 std::optional<zelvar::RgbImage> captureScreen(const CaptureArea& area);
 
-// Captures the area and puts the picture on the clipboard; nothing when it cannot be read.
-std::optional<zelvar::RgbImage> takeScreenshot(const CaptureArea& area);
-
-// Saves the picture in the screenshot folder, made when missing. Returns the JPEG file written,
-// or why none was (no path: nothing was captured).
-zelvar::SavedScreenshot keepScreenshot(const std::optional<zelvar::RgbImage>& picture);
+// Captures the area, puts the picture on the clipboard and saves it as a JPEG in the screenshot
+// folder, made when missing. Returns the JPEG file written, or why none was (no path: nothing
+// was captured).
+zelvar::SavedScreenshot takeScreenshot(const CaptureArea& area);

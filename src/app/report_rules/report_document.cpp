@@ -1,6 +1,5 @@
 #include "app/report_rules/report_document.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -52,17 +51,6 @@ std::string latinText(std::string_view utf8) {
 
 } // namespace
 
-PictureBox pictureBox(float width, float height) {
-    if (!(width > 0.0f && height > 0.0f)) {
-        return {pictureX, pictureY, pictureWidth, pictureHeight};
-    }
-    const float scale = std::min(pictureWidth / width, pictureHeight / height);
-    const float shownWidth = width * scale;
-    const float shownHeight = height * scale;
-    return {pictureX + (pictureWidth - shownWidth) / 2.0f,
-            pictureY + (pictureHeight - shownHeight) / 2.0f, shownWidth, shownHeight};
-}
-
 ReportDocument::ReportDocument() : document(HPDF_New(pdfErrorHandler, nullptr)) {
     if (document == nullptr) {
         return;
@@ -89,7 +77,8 @@ void ReportDocument::addPage() {
     }
     goOn();
     page = HPDF_AddPage(document);
-    font = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
+    font = HPDF_GetFont(document, "Helvetica", nullptr);
+    latinFont = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
     if (page != nullptr) {
         HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
     }
@@ -120,11 +109,11 @@ void ReportDocument::writeTexts(const ReportTexts& texts) {
 }
 
 void ReportDocument::writeResultTexts(const ReportTexts& texts) {
-    if (font == nullptr) {
+    if (latinFont == nullptr || texts.partName.empty()) {
         return;
     }
     HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, resultSize);
+    HPDF_Page_SetFontAndSize(page, latinFont, resultSize);
     const float top = HPDF_Page_GetHeight(page) - resultBelowTop;
     HPDF_Page_TextOut(page, resultX, top, texts.partName.c_str());
     float y = top - resultSpacing;
@@ -142,12 +131,8 @@ bool ReportDocument::drawPicture(const std::string& jpegPath) {
     goOn();
     const HPDF_Image picture =
         jpegPath.empty() ? nullptr : HPDF_LoadJpegImageFromFile(document, jpegPath.c_str());
-    if (picture == nullptr) {
-        return false;
-    }
-    const PictureBox box = pictureBox(static_cast<float>(HPDF_Image_GetWidth(picture)),
-                                      static_cast<float>(HPDF_Image_GetHeight(picture)));
-    return HPDF_Page_DrawImage(page, picture, box.x, box.y, box.width, box.height) == HPDF_OK;
+    return picture != nullptr && HPDF_Page_DrawImage(page, picture, pictureX, pictureY,
+                                                     pictureWidth, pictureHeight) == HPDF_OK;
 }
 
 void ReportDocument::notePictureMissing(const std::string& reason) {

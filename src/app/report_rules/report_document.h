@@ -16,17 +16,6 @@ void pdfErrorHandler(HPDF_STATUS error_no, HPDF_STATUS detail_no, void* user_dat
 
 namespace zelvar {
 
-// Where a picture of `width` x `height` pixels goes on the page: the report's box, shrunk along
-// one side so that the picture keeps its aspect ratio, and centred in it. The whole box for a
-// picture without size.
-struct PictureBox {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
-PictureBox pictureBox(float width, float height);
-
 class ReportDocument {
   public:
     // A document with every stream compressed; without one (no memory) every later step does
@@ -38,15 +27,14 @@ class ReportDocument {
 
     bool created() const { return document != nullptr; }
 
-    // The page: A4 landscape, texts in Helvetica with the Windows Latin-1 code page, in which
-    // the byte 0xB5 is the micro sign.
+    // The page: A4 landscape, texts in Helvetica.
     void addPage();
-    // The title, then the texts at their fixed places: the part and the statistics right of the
-    // picture.
+    // The title, then the texts at their fixed places; the part and the statistics below the
+    // crop range, when a result is open.
     void writeTexts(const ReportTexts& texts);
-    // The JPEG file in the 640 x 400 point box whose lower left corner is at (40, 70), as large
-    // as fits with its own proportions and centred in the box. False when it cannot be read;
-    // the report then goes on without it.
+    // The JPEG file stretched over the 640 x 400 point box whose lower left corner is at
+    // (40, 70), whatever its proportions. False when it cannot be read; the report then goes on
+    // without it.
     bool drawPicture(const std::string& jpegPath);
     // In the picture's place, a line that says the picture is missing and why.
     void notePictureMissing(const std::string& reason);
@@ -64,8 +52,11 @@ class ReportDocument {
 
     HPDF_Doc document = nullptr;
     HPDF_Page page = nullptr;
-    // In the Latin-1 based encoding, for the micro sign of the units.
+    // Helvetica in its own encoding, for the title, the date and the settings.
     HPDF_Font font = nullptr;
+    // Helvetica in the Windows Latin-1 code page, in which the byte 0xB5 is the micro sign of the
+    // statistics' unit.
+    HPDF_Font latinFont = nullptr;
 };
 
 } // namespace zelvar

@@ -64,7 +64,7 @@ std::string reportScaleText(float scale) {
 }
 
 std::string reportCropText(std::string_view label, std::string_view cropField) {
-    return std::string(label) + withoutHeightUnit(cropField) + "\xB5m";
+    return std::string(label) + withoutHeightUnit(cropField);
 }
 
 std::string reportFileName(std::string_view chosenName) {
@@ -93,15 +93,20 @@ std::vector<std::string> reportStatisticsTexts(const ArealStatistics& statistics
 
 ReportTexts reportTexts(const std::tm& time, std::string_view filePath, float scale,
                         std::string_view cropMinField, std::string_view cropMaxField,
-                        const ReportResult& result) {
-    return {reportDateText(time),
-            reportTimeText(time),
-            reportFileNameText(filePath),
-            reportScaleText(scale),
-            reportCropText("Crop Min: ", cropMinField),
-            reportCropText("Crop Max: ", cropMaxField),
-            reportPartText(result.partName),
-            reportStatisticsTexts(result.statistics)};
+                        const std::optional<ReportResult>& result) {
+    ReportTexts texts{reportDateText(time),
+                      reportTimeText(time),
+                      reportFileNameText(filePath),
+                      reportScaleText(scale),
+                      reportCropText("Crop Min: ", cropMinField),
+                      reportCropText("Crop Max: ", cropMaxField),
+                      {},
+                      {}};
+    if (result) {
+        texts.partName = reportPartText(result->partName);
+        texts.statistics = reportStatisticsTexts(result->statistics);
+    }
+    return texts;
 }
 
 } // namespace zelvar

@@ -5,6 +5,7 @@
 #include "data/statistics/areal_statistics.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -36,8 +37,8 @@ std::string reportFileNameText(std::string_view filePath);
 // "Scaling: " and the scale as the scale field shows it: "Scaling: 2.5x".
 std::string reportScaleText(float scale);
 
-// A crop line: the label ("Crop Min: "), the crop field's number and the unit "µm" (the micro
-// sign as the page font's single byte 0xB5), whatever unit the field's text carried.
+// A crop line: the label ("Crop Min: ") and the crop field's text without its micro signs and
+// lower-case letters "m": "12.3µm" gives "Crop Min: 12.3".
 std::string reportCropText(std::string_view label, std::string_view cropField);
 
 // The file the report is saved to: the chosen name, with ".pdf" appended unless it already ends
@@ -62,7 +63,8 @@ struct ReportResult {
     ArealStatistics statistics;
 };
 
-// Every text of the report page, in the order they are written.
+// Every text of the report page, in the order they are written. The part and the statistics are
+// empty when no result is open.
 struct ReportTexts {
     std::string date;
     std::string time;
@@ -75,6 +77,6 @@ struct ReportTexts {
 };
 ReportTexts reportTexts(const std::tm& time, std::string_view filePath, float scale,
                         std::string_view cropMinField, std::string_view cropMaxField,
-                        const ReportResult& result);
+                        const std::optional<ReportResult>& result);
 
 } // namespace zelvar

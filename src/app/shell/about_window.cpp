@@ -42,7 +42,7 @@ void addLogo() {
 } // namespace
 
 void buildAboutWindow() {
-    aboutWindow = new Fl_Window(1000, 800, "About Zelvar Reader");
+    aboutWindow = new Fl_Window(1000, 800, "About Zelvar Viewer");
     aboutWindow->color(FL_BLACK);
     addLogo();
     textDisplay(50, 350, 650, 410, (createdUsingLine() + "\n" + aboutCreditsBody).c_str());
