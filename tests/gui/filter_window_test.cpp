@@ -1,8 +1,8 @@
 // The shell's Filter Window and its Apply action in the running shell: the dialog as built, what
-// Apply does without a result or a pass button, the view drawing the filtered surface while the
-// filter is on and the open grid again when it is off, a newly opened result never drawn with
-// the filtered grid of the one before, Options/Filter refusing settings that cannot filter, the
-// filter short of memory, and the filter's own dialog. The tests run in this order
+// Apply and Options/Filter do without a result or a pass button, Apply leaving the filter on or
+// off as it was, cut-offs of 0 (or empty) on both routes, the view drawing the filtered surface
+// only while the filter is on, a newly opened result never drawn with the filtered grid of the one
+// before, the filter short of memory, and the filter's own dialog. The tests run in this order
 // in a shell of their own: the first needs a shell with no result open.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
@@ -151,6 +151,37 @@ std::vector<double> gridOf(const resFile& record) {
     return {record.heights.get(), record.heights.get() + record.count};
 }
 
+// Labels of the message windows shown while `action` ran, each closed as its close box would.
+template <typename Action> std::vector<std::string> messagesOf(Action action) {
+    shelltest::results::closeModalWindows();
+    action();
+    return shelltest::results::stopClosingModalWindows();
+}
+
+// The two ways the Apply action runs: the dialog's "Apply", and "Options/Filter", which first
+// switches the filter on or off.
+enum class Route { apply, menu };
+
+const char* nameOf(Route route) {
+    return route == Route::apply ? "Apply" : "Options/Filter";
+}
+
+// Runs the action by that route as a click does; returns what it printed and the labels of the
+// message windows it showed.
+struct Ran {
+    std::string printed;
+    std::vector<std::string> messages;
+};
+
+Ran run(Route route) {
+    Ran ran;
+    ran.messages = messagesOf([&] {
+        ran.printed =
+            route == Route::apply ? press(filterSettingsWindow, "Apply") : pick("&Options/&Filter");
+    });
+    return ran;
+}
+
 TEST(FilterWindow, IsBuiltHiddenWithEmptyFieldsAndNoPassSet) {
     Fl_Window* dialog = filterSettingsWindow;
     ASSERT_NE(dialog, nullptr);
@@ -202,85 +233,186 @@ TEST(FilterWindow, IsBuiltHiddenWithEmptyFieldsAndNoPassSet) {
     EXPECT_FALSE(dialog->visible());
 }
 
-TEST(FilterWindow, ApplyWithoutAResultOrAPassButtonDoesNothingButSaySo) {
+TEST(FilterWindow, WithoutAResultOrAPassButtonNothingIsFilteredAndALineSaysSo) {
     GLWindow& view = *mainUi.glWindow;
-    ASSERT_FALSE(view.fileLoaded);
+    ASSERT_FALSE(view.filterOn);
     shelltest::showAndSettle(mainUi.mainWindow);
     struct Case {
+        Route route;
         int pass;
         const char* said;
     };
-    const Case cases[] = {{-1, "Error ---- Undefined button number\n"},
-                          {1, "Error ---- No result open to filter\n"}};
+    // Options/Filter switches the filter whatever Apply does after: twice here, so it ends off.
+    const Case cases[] = {
+        {Route::apply, -1, "Error ---- Undefined button number\n"},
+        {Route::apply, 1, "Error ---- No result open to filter\n"},
+        {Route::menu, -1, "Error ---- Undefined button number\n"},
+        {Route::menu, 1, "Error ---- No result open to filter\n"},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.route)) + " pass " + std::to_string(c.pass));
         setFields(filterControls, c.pass, "0.05", "");
-        view.modelBound = true;
-        EXPECT_EQ(press(filterSettingsWindow, "Apply"), c.said);
+        const bool wasOn = view.filterOn;
+        const Ran ran = run(c.route);
+        EXPECT_EQ(ran.printed, c.said);
+        EXPECT_TRUE(ran.messages.empty()) << ran.messages.front();
+        EXPECT_EQ(view.filterOn, c.route == Route::menu ? !wasOn : wasOn);
+        EXPECT_EQ(filterChecked(), view.filterOn);
         EXPECT_EQ(filterControls.output.heights, nullptr);
         EXPECT_EQ(view.filteredHeights.heights, nullptr);
-        EXPECT_TRUE(view.modelBound);
     }
+    EXPECT_FALSE(view.filterOn);
 }
 
-TEST(FilterWindow, TheViewDrawsTheFilteredSurfaceOnlyWhileTheFilterIsOn) {
+// Only the surface is compared: the key, its labels and the axes would count as surface.
+class SurfaceOnly {
+  public:
+    SurfaceOnly() : view(*mainUi.glWindow), keyShown(view.showKey), axesShown(view.showAxes) {
+        view.setShowKey(false);
+        view.setShowAxes(false);
+    }
+    ~SurfaceOnly() {
+        view.setShowKey(keyShown);
+        view.setShowAxes(axesShown);
+    }
+    SurfaceOnly(const SurfaceOnly&) = delete;
+    SurfaceOnly& operator=(const SurfaceOnly&) = delete;
+
+  private:
+    GLWindow& view;
+    bool keyShown;
+    bool axesShown;
+};
+
+TEST(FilterWindow, ApplyLeavesTheFilterOnOrOffAsItWas) {
     GLWindow& view = *mainUi.glWindow;
     testsupport::TempFolder folder;
     openFile(writeRough(folder.file("rough.res"), 60, 40));
     ASSERT_TRUE(view.fileLoaded);
-    // Only the surface is compared: the key, its labels and the axes would count as surface.
-    const bool keyShown = view.showKey;
-    const bool axesShown = view.showAxes;
-    view.setShowKey(false);
-    view.setShowAxes(false);
+    ASSERT_FALSE(view.filterOn);
+    const SurfaceOnly surfaceOnly;
     const std::vector<double> open = gridOf(view.res);
     const float openMax = view.surfaceModel.trueMax;
     const Pixels unfiltered = viewPixels();
-
-    // Apply filters and shows the filtered surface at once: the filter goes on.
-    setFields(filterControls, 1, "0.1", "");
-    const std::string printed = press(filterSettingsWindow, "Apply");
-    EXPECT_NE(printed.find("FILTER TYPE: lpf\nRES DIMENSIONS: (X) = 60  (Y) =  40\n"
-                           "Pixel Values: (X) = 0.01  (Y) =  0.01\n"),
-              std::string::npos)
-        << printed;
-    ASSERT_NE(view.filteredHeights.heights, nullptr);
-    EXPECT_EQ(view.filteredHeights.width, 60);
-    EXPECT_EQ(view.filteredHeights.height, 40);
-    EXPECT_EQ(gridOf(view.res), open) << "the open grid changed";
     const long surface = surfacePixels(unfiltered);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "Apply" : "Options/Filter");
-        if (round == 1) {
+
+    struct Case {
+        bool on; // the filter before Apply
+        int pass;
+        const char* l1;
+        const char* note;
+    };
+    const Case cases[] = {{false, 1, "0.1", "Low pass 0.10 mm"},
+                          {true, 0, "0.05", "High pass 0.05 mm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on ? "filter on" : "filter off");
+        if (view.filterOn != c.on) {
             pick("&Options/&Filter");
         }
-        EXPECT_TRUE(view.filterOn);
-        EXPECT_TRUE(filterChecked());
-        EXPECT_GT(differingPixels(viewPixels(), unfiltered), surface / 2);
-        EXPECT_LT(view.surfaceModel.trueMax, openMax - 0.5f) << "the noise is smoothed away";
+        ASSERT_EQ(view.filterOn, c.on);
+        const Pixels before = viewPixels();
+        const float maxBefore = view.surfaceModel.trueMax;
 
-        pick("&Options/&Filter");
-        EXPECT_FALSE(view.filterOn);
-        EXPECT_FALSE(filterChecked());
-        EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
-        EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+        setFields(filterControls, c.pass, c.l1, "");
+        testing::internal::CaptureStdout();
+        childLabelled(filterSettingsWindow, "Apply")->do_callback();
+        const bool rebuildAsked = !view.modelBound;
+        settle();
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        EXPECT_TRUE(rebuildAsked) << "Apply clears modelBound";
+        EXPECT_NE(printed.find(std::string("FILTER TYPE: ") + (c.pass == 0 ? "hpf" : "lpf") +
+                               "\nRES DIMENSIONS: (X) = 60  (Y) =  40\n"
+                               "Pixel Values: (X) = 0.01  (Y) =  0.01\n"),
+                  std::string::npos)
+            << printed;
+        ASSERT_NE(view.filteredHeights.heights, nullptr);
+        EXPECT_EQ(view.filteredHeights.heights, filterControls.output.heights);
+        EXPECT_EQ(view.filteredHeights.width, 60);
+        EXPECT_EQ(view.filteredHeights.height, 40);
+        EXPECT_EQ(gridOf(view.res), open) << "the open grid changed";
+        EXPECT_EQ(view.filterOn, c.on);
+        EXPECT_EQ(filterChecked(), c.on);
+        if (c.on) {
+            EXPECT_GT(differingPixels(viewPixels(), before), surface / 2);
+            EXPECT_NE(view.surfaceModel.trueMax, maxBefore);
+            EXPECT_EQ(view.shownNotes().front(), c.note);
+        } else {
+            // No vertex changed: the open grid is drawn as before.
+            EXPECT_EQ(differingPixels(viewPixels(), before), 0);
+            EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+            EXPECT_EQ(view.shownNotes().front(), "");
+        }
     }
-    view.setShowKey(keyShown);
-    view.setShowAxes(axesShown);
+
+    // The filtered grid shows while the filter is on, and the open grid once it is off.
+    pick("&Options/&Filter");
+    EXPECT_FALSE(view.filterOn);
+    EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
+    EXPECT_EQ(view.surfaceModel.trueMax, openMax);
+    setFields(filterControls, 1, "0.1", "");
+    pick("&Options/&Filter");
+    EXPECT_TRUE(view.filterOn);
+    EXPECT_TRUE(filterChecked());
+    EXPECT_GT(differingPixels(viewPixels(), unfiltered), surface / 2);
+    EXPECT_LT(view.surfaceModel.trueMax, openMax - 0.5f) << "the noise is smoothed away";
+    pick("&Options/&Filter");
+    EXPECT_FALSE(view.filterOn);
+    EXPECT_FALSE(filterChecked());
+    EXPECT_EQ(differingPixels(viewPixels(), unfiltered), 0);
 }
 
-TEST(FilterWindow, ApplyFiltersWithTheFieldsOfTheDialog) {
+// A cut-off of 0, typed or left empty, is no error on either route: every low-pass weight is 1,
+// so the low pass gives the open grid back and the high pass (and a band pass whose high-pass side
+// it is) gives zeros.
+TEST(FilterWindow, ACutOffOfZeroPassesTheLowPassWholeAndTheHighPassNotAtAll) {
+    GLWindow& view = *mainUi.glWindow;
+    testsupport::TempFolder folder;
+    openFile(writeRough(folder.file("rough.res"), 45, 31));
+    ASSERT_FALSE(view.filterOn);
+    const std::vector<double> open = gridOf(view.res);
+    const std::vector<double> zeros(open.size(), 0.0);
+    struct Case {
+        int pass;
+        const char* l1;
+        const char* l2;
+        const char* type;
+        const std::vector<double>& expected;
+    };
+    const Case cases[] = {
+        {1, "0", "0.3", "lpf", open}, {1, "", "", "lpf", open},      {0, "0", "0.3", "hpf", zeros},
+        {0, "", "", "hpf", zeros},    {2, "0.05", "", "bpf", zeros}, {2, "0.05", "0", "bpf", zeros},
+    };
+    for (const Route route : {Route::apply, Route::menu}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(route)) + " " + c.type + " L1 \"" + c.l1 + "\" L2 \"" +
+                         c.l2 + "\"");
+            setFields(filterControls, c.pass, c.l1, c.l2);
+            const Ran ran = run(route);
+            EXPECT_TRUE(ran.messages.empty()) << ran.messages.front();
+            EXPECT_NE(ran.printed.find(std::string("FILTER TYPE: ") + c.type + "\n"),
+                      std::string::npos)
+                << ran.printed;
+            ASSERT_NE(view.filteredHeights.heights, nullptr);
+            for (std::size_t k = 0; k < open.size(); ++k) {
+                ASSERT_NEAR(view.filteredHeights.heights[k], c.expected[k], 1e-9) << k;
+            }
+            if (route == Route::menu) {
+                // Switched on: the view draws the filtered grid. Then off again for the next case.
+                EXPECT_TRUE(view.filterOn);
+                EXPECT_TRUE(view.surfaceModel.useFiltered);
+                pick("&Options/&Filter");
+            }
+            EXPECT_FALSE(view.filterOn);
+        }
+    }
+}
+
+TEST(FilterWindow, TheBandPassTakesItsHighPassFromL2AndItsLowPassFromL1) {
     GLWindow& view = *mainUi.glWindow;
     testsupport::TempFolder folder;
     openFile(writeRough(folder.file("rough.res"), 45, 31));
     const std::vector<double> open = gridOf(view.res);
-
-    // A low pass of cut-off 0 passes the grid whole.
-    setFields(filterControls, 1, "", "0.3");
-    press(filterSettingsWindow, "Apply");
-    ASSERT_NE(view.filteredHeights.heights, nullptr);
-    for (std::size_t k = 0; k < open.size(); ++k) {
-        ASSERT_NEAR(view.filteredHeights.heights[k], open[k], 1e-9) << k;
-    }
 
     // The band pass takes its high pass from L2 and its low pass from L1.
     setFields(filterControls, 2, "0.03", "0.2");
@@ -303,8 +435,6 @@ TEST(FilterWindow, EveryApplyFreesTheGridOfTheApplyBefore) {
         EXPECT_TRUE(before.expired()) << "round " << round;
         EXPECT_EQ(view.filteredHeights.heights, filterControls.output.heights);
     }
-    // Apply switched the filter on; the next test starts with it off.
-    pick("&Options/&Filter");
     EXPECT_FALSE(view.filterOn);
 }
 
@@ -335,7 +465,38 @@ TEST(FilterWindow, ANewResultIsNeverDrawnWithTheFilteredGridOfTheOneBefore) {
     EXPECT_FALSE(view.filterOn);
 }
 
-// What the user sees of the view and the filter: none of it may change when nothing is filtered.
+// With a result open and no pass button set, neither route filters: each writes the error line
+// and nothing else, the view keeps the filtered grid it had, and only Options/Filter switches the
+// filter.
+TEST(FilterWindow, WithoutAPassButtonOnlyTheErrorLineIsWritten) {
+    GLWindow& view = *mainUi.glWindow;
+    testsupport::TempFolder folder;
+    openFile(writeRough(folder.file("rough.res"), 60, 40));
+    ASSERT_FALSE(view.filterOn);
+    setFields(filterControls, 1, "0.1", "");
+    press(filterSettingsWindow, "Apply");
+    const std::shared_ptr<double[]> filtered = view.filteredHeights.heights;
+    ASSERT_NE(filtered, nullptr);
+
+    setFields(filterControls, -1, "0.1", "0.2");
+    for (const Route route : {Route::apply, Route::menu, Route::apply, Route::menu}) {
+        SCOPED_TRACE(nameOf(route));
+        const bool wasOn = view.filterOn;
+        const Ran ran = run(route);
+        // Options/Filter's redraw of the view writes its own lines after it.
+        EXPECT_TRUE(ran.printed.starts_with("Error ---- Undefined button number\n")) << ran.printed;
+        EXPECT_EQ(ran.printed.find("FILTER TYPE: "), std::string::npos) << ran.printed;
+        EXPECT_TRUE(ran.messages.empty()) << ran.messages.front();
+        EXPECT_EQ(view.filteredHeights.heights, filtered);
+        EXPECT_EQ(view.filterOn, route == Route::menu ? !wasOn : wasOn);
+        EXPECT_EQ(filterChecked(), view.filterOn);
+        // While on, the view draws the grid of the last Apply that filtered.
+        EXPECT_EQ(view.surfaceModel.useFiltered, view.filterOn);
+    }
+    EXPECT_FALSE(view.filterOn);
+}
+
+// What the user sees of the view and the filter.
 struct FilterState {
     bool on;
     bool checked;
@@ -348,68 +509,8 @@ FilterState filterState() {
     return {view.filterOn, filterChecked(), view.filteredHeights.heights, viewPixels()};
 }
 
-void expectUnchanged(const FilterState& before) {
-    const FilterState now = filterState();
-    EXPECT_EQ(now.on, before.on);
-    EXPECT_EQ(now.checked, before.checked);
-    EXPECT_EQ(now.filtered, before.filtered);
-    EXPECT_EQ(differingPixels(now.pixels, before.pixels), 0);
-}
-
-// Labels of the message windows shown while `action` ran, each closed as its close box would.
-template <typename Action> std::vector<std::string> messagesOf(Action action) {
-    shelltest::results::closeModalWindows();
-    action();
-    return shelltest::results::stopClosingModalWindows();
-}
-
-bool said(const std::vector<std::string>& labels, const std::string& text) {
-    return std::ranges::find(labels, text) != labels.end();
-}
-
-TEST(FilterWindow, OptionsFilterSaysWhyItCannotFilterAndChangesNothing) {
-    GLWindow& view = *mainUi.glWindow;
-    testsupport::TempFolder folder;
-    openFile(writeRough(folder.file("rough.res"), 60, 40));
-    ASSERT_FALSE(view.filterOn);
-    const std::string noType = "Nothing was filtered: choose High Pass, Low Pass or Band Pass in "
-                               "Options/Filter Settings.";
-    const std::string noL1 = "Nothing was filtered: L1 must be a cut-off length above 0 mm.";
-    const std::string noL2 = "Nothing was filtered: L2 must be a cut-off length above 0 mm.";
-    struct Case {
-        int pass;
-        const char* l1;
-        const char* l2;
-        const std::string& reason;
-    };
-    // A high pass or band pass of cut-off 0 flattened the surface; the others filtered nothing.
-    const Case cases[] = {
-        {-1, "0.1", "0.2", noType}, {0, "", "", noL1},     {0, "0", "0.2", noL1},
-        {1, "", "0.2", noL1},       {1, "-0.1", "", noL1}, {2, "0.05", "", noL2},
-        {2, "0.05", "0", noL2},     {2, "0", "0.2", noL1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pass) + " L1 \"" + c.l1 + "\" L2 \"" + c.l2 + "\"");
-        setFields(filterControls, c.pass, c.l1, c.l2);
-        const FilterState before = filterState();
-        std::string printed;
-        const auto messages = messagesOf([&] { printed = pick("&Options/&Filter"); });
-        EXPECT_TRUE(said(messages, c.reason)) << (messages.empty() ? "no message" : messages[0]);
-        EXPECT_NE(printed.find("Filter not switched on: " + c.reason), std::string::npos)
-            << printed;
-        expectUnchanged(before);
-    }
-    // Settings that can filter switch it on.
-    setFields(filterControls, 2, "0.05", "0.2");
-    EXPECT_TRUE(messagesOf([] { pick("&Options/&Filter"); }).empty());
-    EXPECT_TRUE(view.filterOn);
-    EXPECT_TRUE(filterChecked());
-    pick("&Options/&Filter");
-    EXPECT_FALSE(view.filterOn);
-}
-
-// Too little memory for the filter: the menu and Apply say how much more it needs, and the view
-// keeps what it showed.
+// Too little memory for the filter: Apply and Options/Filter say how much more it needs, and the
+// view keeps the grid it showed; Options/Filter still switches the filter.
 TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
     testsupport::TempFolder folder;
     openFile(writeRough(folder.file("rough.res"), 600, 400));
@@ -428,10 +529,11 @@ TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
     struct Case {
         const char* what;
         std::function<void()> action;
+        bool switches;
     };
     const Case cases[] = {
-        {"Options/Filter", [] { menuBar->picked(menuBar->find_item("&Options/&Filter")); }},
-        {"Apply", [] { childLabelled(filterSettingsWindow, "Apply")->do_callback(); }},
+        {"Apply", [] { childLabelled(filterSettingsWindow, "Apply")->do_callback(); }, false},
+        {"Options/Filter", [] { menuBar->picked(menuBar->find_item("&Options/&Filter")); }, true},
     };
     // Every frame of the software GL driver takes fresh memory: the message opens under the
     // pointer, which is put below the main window so that the view is not drawn again while
@@ -454,8 +556,15 @@ TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
         }
         settle();
         EXPECT_TRUE(shortOfMemory(messages)) << (messages.empty() ? "no message" : messages[0]);
-        expectUnchanged(before);
+        const FilterState now = filterState();
+        EXPECT_EQ(now.on, before.on != c.switches);
+        EXPECT_EQ(now.checked, now.on);
+        EXPECT_EQ(now.filtered, before.filtered);
+        // No grid was filtered: the view draws the open grid, with the filter on or off.
+        EXPECT_EQ(differingPixels(now.pixels, before.pixels), 0);
     }
+    pick("&Options/&Filter");
+    EXPECT_FALSE(mainUi.glWindow->filterOn);
 }
 
 TEST(FFTFilterDialog, FiltersTheFiltersOwnRecordAndNothingElse) {

@@ -272,7 +272,7 @@ TEST_F(FirstHour, TheResetViewShowsTheWholeSurfaceOfAnyGridAndFillsMostOfTheView
     }
 }
 
-TEST_F(FirstHour, TheFilterWindowOpensBelowTheMenuShowsUnitsAndApplyShowsTheFilter) {
+TEST_F(FirstHour, TheFilterWindowOpensBelowTheMenuShowsUnitsAndTheViewNamesTheFilterItShows) {
     std::vector<double> heights(100 * 80);
     for (std::size_t i = 0; i < heights.size(); ++i) {
         heights[i] =
@@ -321,7 +321,12 @@ TEST_F(FirstHour, TheFilterWindowOpensBelowTheMenuShowsUnitsAndApplyShowsTheFilt
     filterControls.passButtons[2]->value(0);
     filterControls.l1Input->value("0.8");
     press(shelltest::childLabelled(&dialog, "Apply"));
-    EXPECT_TRUE(view.filterOn) << "Apply leaves the filter off";
+    EXPECT_FALSE(view.filterOn) << "Apply switched the filter on";
+    EXPECT_EQ(view.shownNotes().front(), "");
+
+    // Switched on, the view shows the filtered surface and says which filter it is.
+    pick("&Options/&Filter");
+    EXPECT_TRUE(view.filterOn);
     EXPECT_EQ(view.shownNotes().front(), "High pass 0.80 mm");
     EXPECT_GT(noteInk(), inkOff + 20) << "no note drawn";
 

@@ -1,5 +1,5 @@
-// How the filter dialogs read their cut-off fields and pass buttons, which settings can switch the
-// filter on, and how a shortage of memory is put to the user.
+// How the filter dialogs read their cut-off fields and pass buttons, how the view names the
+// filter it shows, and how a shortage of memory is put to the user.
 #include "app/filter_rules/filter_rules.h"
 
 #include <gtest/gtest.h>
@@ -32,36 +32,6 @@ TEST(FilterRules, TheFirstPassButtonSetGivesTheType) {
     EXPECT_EQ(zelvar::filterTypeOf(Set{false, false, true}), "bpf");
     EXPECT_EQ(zelvar::filterTypeOf(Set{false, true, true}), "lpf");
     EXPECT_EQ(zelvar::filterTypeOf(Set{}), std::nullopt);
-}
-
-TEST(FilterRules, SettingsThatWouldFilterNothingOrFlattenTheSurfaceAreRefused) {
-    const std::optional<std::string_view> none;
-    struct Case {
-        std::optional<std::string_view> type;
-        float l1;
-        float l2;
-        const char* refusal; // null: accepted
-    };
-    const char* noType =
-        "Nothing was filtered: choose High Pass, Low Pass or Band Pass in Options/Filter Settings.";
-    const char* noL1 = "Nothing was filtered: L1 must be a cut-off length above 0 mm.";
-    const char* noL2 = "Nothing was filtered: L2 must be a cut-off length above 0 mm.";
-    const Case cases[] = {
-        {none, 0.1f, 0.2f, noType},   {"hpf", 0.0f, 0.2f, noL1},    {"lpf", -0.5f, 0.0f, noL1},
-        {"bpf", 0.0f, 0.2f, noL1},    {"bpf", 0.05f, 0.0f, noL2},   {"bpf", 0.05f, -1.0f, noL2},
-        {"hpf", 0.1f, 0.0f, nullptr}, {"lpf", 0.1f, 0.0f, nullptr}, {"bpf", 0.05f, 0.2f, nullptr},
-    };
-    for (const Case& c : cases) {
-        const std::optional<std::string> refusal =
-            zelvar::filterSettingsRefusal(c.type, c.l1, c.l2);
-        SCOPED_TRACE(std::string(c.type.value_or("none")) + " " + std::to_string(c.l1) + " " +
-                     std::to_string(c.l2));
-        if (c.refusal == nullptr) {
-            EXPECT_EQ(refusal, std::nullopt);
-        } else {
-            EXPECT_EQ(refusal, c.refusal);
-        }
-    }
 }
 
 TEST(FilterRules, AShortageOfMemoryIsToldInWholeMegabytesRoundedUp) {

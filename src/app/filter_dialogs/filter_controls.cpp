@@ -12,6 +12,7 @@
 #include <FL/Fl_Text_Display.H>
 
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -78,25 +79,21 @@ FilterDialogWindow::~FilterDialogWindow() {
     clear();
 }
 
-std::optional<std::string> settingsRefusal(const FilterControls& controls) {
-    return zelvar::filterSettingsRefusal(zelvar::filterTypeOf(passButtonsSet(controls)),
-                                         cutoffOf(controls.l1Input), cutoffOf(controls.l2Input));
-}
-
 FilterOutcome runFilter(FilterControls& controls) {
     const float l1 = cutoffOf(controls.l1Input);
     const float l2 = cutoffOf(controls.l2Input);
     const std::optional<std::string_view> type = zelvar::filterTypeOf(passButtonsSet(controls));
     if (!type) {
+        // No filter type is defined: the filter does not run.
         logLine("Error ---- Undefined button number");
-        return {FilterOutcome::Kind::refused, *zelvar::filterSettingsRefusal(type, l1, l2)};
+        return {FilterOutcome::Kind::refused, {}};
     }
     const resFile* record = controls.data;
     if (record == nullptr || !record->heights ||
         !FFTFilter::fitsGrid(static_cast<std::size_t>(record->count), record->width,
                              record->height)) {
         logLine("Error ---- No result open to filter");
-        return {FilterOutcome::Kind::refused, "Nothing was filtered: no result is open."};
+        return {FilterOutcome::Kind::refused, {}};
     }
     const auto samples = static_cast<std::size_t>(record->count);
     const int64_t needed = static_cast<int64_t>(samples * sizeof(double)) +

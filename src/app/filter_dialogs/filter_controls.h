@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 class Fl_Check_Button;
@@ -40,20 +39,17 @@ class FilterDialogWindow : public Fl_Window {
     std::unique_ptr<Fl_Text_Buffer> titleBuffer;
 };
 
-// What runFilter did, and when it did not filter, why, for the user. A run refused for its
-// fields or for want of a grid is not news to the Apply button, which says so on standard output
-// only; a run that failed after that (memory short, the transforms not planned) is.
+// What runFilter did. A run refused for want of a pass type or of a grid says so on standard
+// output only; a run that failed after that (memory short, the transforms not planned) carries
+// the reason for the user.
 struct FilterOutcome {
     enum class Kind { filtered, refused, failed };
     Kind kind = Kind::filtered;
     std::string reason;
 };
 
-// Reads the fields and filters `data`'s grid into a new `output` and its `note`, writing the
-// progress lines of the Apply action. The memory the output and the filter need is checked before
-// either is allocated. When nothing is filtered, `output` stays as it was.
+// Reads the fields (an empty or non-numeric cut-off is 0) and filters `data`'s grid into a new
+// `output` and its `note`, writing the progress lines of the Apply action. The memory the output
+// and the filter need is checked before either is allocated. When nothing is filtered, `output`
+// stays as it was.
 FilterOutcome runFilter(FilterControls& controls);
-
-// Why the dialog's fields cannot switch the filter on (filterSettingsRefusal); nothing when they
-// can.
-std::optional<std::string> settingsRefusal(const FilterControls& controls);

@@ -42,18 +42,13 @@ void markFilterItem(bool on) {
     }
 }
 
-void showFiltered(GLWindow& view, const FilterControls& controls) {
-    view.setFilteredHeights(controls.output);
-    view.setFilterNote(controls.note);
-    view.setFilterOn(true);
-    markFilterItem(true);
-}
-
 void filterApply_cb(Fl_Widget*, void* controls) {
     auto& filterData = *static_cast<FilterControls*>(controls);
     const FilterOutcome outcome = runFilter(filterData);
     if (outcome.kind == FilterOutcome::Kind::filtered) {
-        showFiltered(*mainUi.glWindow, filterData);
+        GLWindow& view = *mainUi.glWindow;
+        view.setFilterNote(filterData.note);
+        view.setFilteredHeights(filterData.output);
     } else if (outcome.kind == FilterOutcome::Kind::failed) {
         fl_alert("%s", outcome.reason.c_str());
     }

@@ -5,7 +5,6 @@
 #include "app/filter_dialogs/filter_controls.h"
 
 class Fl_Widget;
-class GLWindow;
 
 // The Apply action's data: the dialog's widgets, the view's open record and the last output.
 extern FilterControls filterControls;
@@ -21,11 +20,9 @@ void showFilterSettingsWindow();
 // rebuilt menu starts without it, so it is set to follow the view.
 void markFilterItem(bool on);
 
-// The view shows the controls' filtered grid with its note, its filter switched on and marked in
-// the menu.
-void showFiltered(GLWindow& view, const FilterControls& controls);
-
-// Apply: filters `data`'s grid (runFilter) into a new output and shows it (showFiltered), so
-// the user sees what the settings do. When the filter fails for memory or FFTW, a message says
-// why and the view keeps what it had. `controls` is a FilterControls.
+// Apply: filters `data`'s grid (runFilter) into a new output and hands it to the view as its
+// filtered grid, with its note; the view rebuilds its model, which it takes from that grid only
+// while its filter is on. Apply leaves the filter on or off as it was. When the filter fails for
+// memory or FFTW, a message says why and the view keeps what it had. `controls` is a
+// FilterControls.
 void filterApply_cb(Fl_Widget* widget, void* controls);

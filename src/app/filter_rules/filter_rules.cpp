@@ -27,21 +27,6 @@ std::optional<std::string_view> filterTypeOf(const std::array<bool, 3>& passButt
     return std::nullopt;
 }
 
-std::optional<std::string> filterSettingsRefusal(std::optional<std::string_view> type, float l1,
-                                                 float l2) {
-    if (!type) {
-        return "Nothing was filtered: choose High Pass, Low Pass or Band Pass in Options/Filter "
-               "Settings.";
-    }
-    if (!(l1 > 0.0f)) {
-        return "Nothing was filtered: L1 must be a cut-off length above 0 mm.";
-    }
-    if (*type == "bpf" && !(l2 > 0.0f)) {
-        return "Nothing was filtered: L2 must be a cut-off length above 0 mm.";
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 std::string millimetres(float length) {

@@ -19,12 +19,6 @@ float cutoffFromText(std::string_view text);
 // "hpf", "lpf" or "bpf"; nothing when none is set.
 std::optional<std::string_view> filterTypeOf(const std::array<bool, 3>& passButtonsSet);
 
-// Why settings cannot switch the filter on, for the user: no type, or a cut-off the type uses
-// (L1, and L2 of the band pass) that is not a length above 0, which would pass the surface
-// unchanged or flatten it. Nothing when they can.
-std::optional<std::string> filterSettingsRefusal(std::optional<std::string_view> type, float l1,
-                                                 float l2);
-
 // What the view says while the filter of `type` ("hpf", "lpf", "bpf") is on, with its cut-offs
 // in millimetres and two decimals: "High pass 0.80 mm", "Band pass L1 0.05 mm, L2 0.20 mm".
 std::string filterNoteText(std::string_view type, float l1, float l2);

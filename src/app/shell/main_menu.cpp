@@ -11,16 +11,13 @@
 #include "app/shell/save_copy.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 
 namespace {
@@ -63,43 +60,14 @@ void toggleFullscreen() {
     fullscreenOn = !fullscreenOn;
 }
 
-// Why the filter cannot go on for the open grid, or nothing when it has filtered it. Without a
-// grid there is nothing to filter yet: the next result opened is filtered.
-std::optional<std::string> filterOpenGrid(GLWindow& view) {
-    if (std::optional<std::string> refusal = settingsRefusal(filterControls)) {
-        return refusal;
-    }
-    if (!view.fileLoaded) {
-        return std::nullopt;
-    }
-    FilterOutcome outcome = runFilter(filterControls);
-    if (outcome.kind != FilterOutcome::Kind::filtered) {
-        return std::move(outcome.reason);
-    }
-    showFiltered(view, filterControls);
-    return std::nullopt;
-}
-
-// Switches the view between the open grid and its filtered grid, filtering it anew when the
-// filter goes on. When it cannot, a message says why, and the view and the menu stay as they
-// were.
+// Switches the view between the open grid and the filtered one, then runs Apply on the open
+// record with the dialog's settings, whatever they are.
 void toggleFilter() {
     GLWindow& view = *mainUi.glWindow;
+    view.setFilterOn(!view.filterOn);
+    markFilterItem(view.filterOn);
     filterControls.data = &view.res;
-    if (view.filterOn) {
-        view.setFilterOn(false);
-        markFilterItem(false);
-        return;
-    }
-    if (const std::optional<std::string> refusal = filterOpenGrid(view)) {
-        logLine("Filter not switched on: ", *refusal);
-        markFilterItem(false);
-        fl_alert("%s", refusal->c_str());
-        return;
-    }
-    // With no result open the next one opened is filtered.
-    view.setFilterOn(true);
-    markFilterItem(true);
+    filterApply_cb(nullptr, &filterControls);
 }
 
 } // namespace
