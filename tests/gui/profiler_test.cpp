@@ -1,7 +1,7 @@
 // The profile view with the real 3D view in a GL context (Xvfb, Mesa): the pins drawn into the
-// view and picked and dragged with the mouse, the curve, end bars and grid lines of the profile
-// window, swapping, cropping, a smaller file after a larger one, and closing and reopening
-// without leaking GL objects.
+// view and picked and dragged with the mouse, the curve, end bars, height lines and texts of the
+// profile window, swapping, cropping, a smaller file after a larger one, and closing and
+// reopening without leaking GL objects.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"
 #include "view/profile/pin_geometry.h"
+#include "view/profile/profile_graph.h"
+#include "view/profile/profile_texts.h"
 
 #include <FL/Fl.H>
 
@@ -87,11 +89,25 @@ long textPixels(const Picture& picture, glm::ivec2 from, glm::ivec2 to) {
     return dark;
 }
 
-// Where the texts along the bottom edge stand.
+// Pixels of text in the box a text covers.
+long textPixels(const Picture& picture, const zelvar::PixelBox& box) {
+    return textPixels(picture, glm::ivec2{glm::floor(box.min)},
+                      glm::min(glm::ivec2{glm::ceil(box.max)}, {picture.width, picture.height}));
+}
+
+// Where the distance along the bottom edge stands.
 const glm::ivec2 distanceFrom{static_cast<int>(0.8f * profileWidth), 2};
 const glm::ivec2 distanceTo{profileWidth, 28};
-const glm::ivec2 extremesFrom{static_cast<int>(0.15f * profileWidth), 2};
-const glm::ivec2 extremesTo{static_cast<int>(0.7f * profileWidth), 28};
+
+// The graph's own texts for the start profile of the rising grid: the five height labels from
+// -R up to R, the line's length and the curve's extremes.
+const std::vector<std::string> risingTexts = {"-74.70\xB5m",
+                                              "-37.35\xB5m",
+                                              "0.00\xB5m",
+                                              "37.35\xB5m",
+                                              "74.70\xB5m",
+                                              "Distance: 1.49mm",
+                                              "Local min | max:  -74.500000 | 73.500000\xB5m"};
 
 std::vector<int64_t> liveObjects() {
     return {zelvar::liveGlObjects(zelvar::GlKind::Buffer),
@@ -197,22 +213,29 @@ TEST_F(ProfilerTest, DrawsTheStartProfileInItsFrame) {
         closeTo(picture.at(profilePixel({-0.75f, 0.3f}).x, profilePixel({0, 0.3f}).y), red));
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.96f, -0.3f}).x, profilePixel({0, -0.3f}).y), blue));
-    // Black lines at the 1-2-5 height ticks where the curve is not, white between them, and
-    // each tick's label just under its line at the left.
-    const std::vector<zelvar::AxisTick> ticks = zelvar::heightTicks(risingRange);
-    ASSERT_GE(ticks.size(), 5U);
-    for (const zelvar::AxisTick& tick : ticks) {
-        const float y = 0.1f + 0.85f * static_cast<float>(tick.value) / risingRange;
-        EXPECT_TRUE(colourNear(picture, profilePixel({0.9f, y}), black, 1)) << tick.text;
-        const glm::vec2 label =
-            zelvar::heightLabelPosition(static_cast<float>(tick.value), risingRange, profileHeight);
-        const auto labelY = static_cast<int>(label.y);
-        EXPECT_GT(textPixels(picture, {60, labelY - 4}, {140, labelY + 12}), 30) << tick.text;
+    // Five black lines at -R, -R / 2, 0, R / 2 and R across the graph where the curve is not,
+    // white between them, and the texts in their boxes.
+    for (int j = 0; j < zelvar::heightLineCount; ++j) {
+        const float y = -0.75f + 0.425f * static_cast<float>(j);
+        for (const float x : {-0.7f, 0.0f, 0.9f}) {
+            if (std::abs(y - (0.1f + 0.85f * ((x + 0.75f) / 1.71f * n - halfRise) / risingRange)) >
+                0.1f) {
+                EXPECT_TRUE(colourNear(picture, profilePixel({x, y}), black, 1)) << j << " " << x;
+            }
+        }
     }
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.9f, 0.3f}).x, profilePixel({0, 0.3f}).y), white));
-    // Distance ticks on the bottom line (those at the ends stand in the bars), with their
-    // labels under it.
+    const std::vector<zelvar::PlacedText> texts = profiler->texts();
+    ASSERT_GT(texts.size(), risingTexts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (k < risingTexts.size()) {
+            EXPECT_EQ(texts[k].text, risingTexts[k]);
+        }
+        EXPECT_GT(textPixels(picture, zelvar::placedBounds(texts[k], profiler->glyphs())), 20)
+            << texts[k].text;
+    }
+    // Distance ticks on the bottom line (those at the ends stand in the bars).
     for (const zelvar::AxisTick& tick : zelvar::distanceTicks(n, 0.01)) {
         const double share = tick.value / (n * 0.01);
         if (share < 0.02 || share > 0.98) {
@@ -221,11 +244,59 @@ TEST_F(ProfilerTest, DrawsTheStartProfileInItsFrame) {
         const float x = -0.75f + 1.71f * static_cast<float>(share);
         EXPECT_TRUE(colourNear(picture, profilePixel({x, -0.73f}), black, 1)) << tick.text;
     }
-    EXPECT_GT(textPixels(picture, {profilePixel({-0.75f, 0}).x - 10, 18},
-                         {profilePixel({0.96f, 0}).x + 30, 31}),
-              50);
-    EXPECT_GT(textPixels(picture, distanceFrom, distanceTo), 50);
-    EXPECT_GT(textPixels(picture, extremesFrom, extremesTo), 100);
+}
+
+// The height labels and the two texts along the bottom edge stand where they always do; the
+// figures and the distance labels beside them cover none of them at any width: every pixel of
+// text below the graph lies in the box of one text, and no box of a fitted text meets another.
+TEST_F(ProfilerTest, FittedTextsCoverNoneOfTheGraphsTextsAtAnyWidth) {
+    openRising();
+    openProfile();
+    struct Case {
+        int width;
+        bool figures;
+    };
+    for (const Case c : {Case{530, false}, Case{800, true}, Case{910, true}, Case{1130, true}}) {
+        SCOPED_TRACE(c.width);
+        profiler->resize(profiler->x(), profiler->y(), c.width, profileHeight);
+        settle();
+        const Picture picture = profile();
+        const std::vector<zelvar::PlacedText> texts = profiler->texts();
+        ASSERT_GT(texts.size(), risingTexts.size());
+        std::vector<zelvar::PixelBox> boxes;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const zelvar::PixelBox box = zelvar::placedBounds(texts[k], profiler->glyphs());
+            if (k < risingTexts.size()) {
+                EXPECT_EQ(texts[k].text, risingTexts[k]);
+            } else {
+                EXPECT_GE(box.min.x, 0.0f) << texts[k].text;
+                EXPECT_LE(box.max.x, static_cast<float>(c.width)) << texts[k].text;
+                EXPECT_LT(box.max.y, zelvar::bottomLineY(profileHeight)) << texts[k].text;
+                for (const zelvar::PixelBox& other : boxes) {
+                    EXPECT_TRUE(box.max.x < other.min.x || other.max.x < box.min.x ||
+                                box.max.y < other.min.y || other.max.y < box.min.y)
+                        << texts[k].text;
+                }
+            }
+            EXPECT_GE(box.min.y, 0.0f) << texts[k].text;
+            EXPECT_GT(textPixels(picture, box), 20) << texts[k].text;
+            boxes.push_back(box);
+        }
+        EXPECT_EQ(texts[risingTexts.size()].text.starts_with("Pa "), c.figures);
+        const auto below = static_cast<int>(zelvar::bottomLineY(profileHeight)) - 1;
+        long astray = 0;
+        for (int y = 0; y < below; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const glm::vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const bool inBox = std::ranges::any_of(boxes, [at](const zelvar::PixelBox& box) {
+                    return glm::all(glm::greaterThanEqual(at, box.min - 1.0f)) &&
+                           glm::all(glm::lessThanEqual(at, box.max + 1.0f));
+                });
+                astray += !inBox && textPixels(picture, {x, y}, {x + 1, y + 1}) > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(astray, 0);
+    }
 }
 
 TEST_F(ProfilerTest, DraggedPinsMoveAndTheProfileFollowsThemAtItsNextDraw) {
@@ -393,8 +464,14 @@ TEST_F(ProfilerTest, PinsOnOneSpotDrawTheFrameAndTextsWithoutACurve) {
         closeTo(picture.at(profilePixel({-0.75f, 0.3f}).x, profilePixel({0, 0.3f}).y), red));
     EXPECT_TRUE(
         closeTo(picture.at(profilePixel({0.96f, -0.3f}).x, profilePixel({0, -0.3f}).y), blue));
-    EXPECT_GT(textPixels(picture, distanceFrom, distanceTo), 50);
-    EXPECT_GT(textPixels(picture, extremesFrom, extremesTo), 100);
+    const std::vector<zelvar::PlacedText> texts = profiler->texts();
+    ASSERT_GE(texts.size(), risingTexts.size());
+    for (const zelvar::PlacedText& text : texts) {
+        EXPECT_GT(textPixels(picture, zelvar::placedBounds(text, profiler->glyphs())), 20)
+            << text.text;
+    }
+    EXPECT_EQ(texts[5].text, "Distance: 0.00mm");
+    EXPECT_EQ(texts[6].text, "Local min | max:  -54.450001 | -54.450001\xB5m");
 }
 
 TEST_F(ProfilerTest, TheDebugDrawerLoadsTheCameraAndDrawsItsLinesInIt) {

@@ -1,5 +1,5 @@
-// What the profile window says about the line: Pa, Pq and Pt of the samples, the graph's height
-// and distance ticks, and the export's CSV rows read back against the sampler.
+// What the profile window says about the line: Pa, Pq and Pt of the samples, the distance
+// axis's ticks, and the export's CSV rows read back against the sampler.
 #include "view/profile/pin_geometry.h"
 #include "view/profile/profile_figures.h"
 #include "view/profile/profile_sampler.h"
@@ -51,36 +51,24 @@ TEST(PrimaryFigures, AboutTheMeanLineOverTheSamplesThatHaveAHeight) {
     }
 }
 
-TEST(PrimaryFigures, TextShowsTheExtremesAndFiguresToTheDataWithTheUnit) {
-    EXPECT_EQ(
-        figuresText(-1.2412f, 1.5347f, {0.51234, 0.6, 2.7759}, true),
-        "Local min | max:  -1.241 | 1.535\xB5m    Pa 0.512\xB5m  Pq 0.600\xB5m  Pt 2.776\xB5m");
-    // Nanometre-sized data is not rounded away.
-    EXPECT_EQ(figuresText(0.0f, 0.002f, {0.0005, 0.0006, 0.002}, true),
-              "Local min | max:  0.000000 | 0.002000\xB5m    Pa 0.000500\xB5m  Pq 0.000600\xB5m  "
-              "Pt 0.002000\xB5m");
+TEST(PrimaryFigures, TextShowsTheFiguresWithTheGivenDecimalsAndTheUnit) {
+    struct Case {
+        PrimaryFigures figures;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0.51234, 0.6, 2.7759}, 3, "Pa 0.512\xB5m  Pq 0.600\xB5m  Pt 2.776\xB5m"},
+        // Nanometre-sized data is not rounded away.
+        {{0.0005, 0.0006, 0.002}, 6, "Pa 0.000500\xB5m  Pq 0.000600\xB5m  Pt 0.002000\xB5m"},
+        {{37.25, 43.0123, 149.0}, 0, "Pa 37\xB5m  Pq 43\xB5m  Pt 149\xB5m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(figuresText(c.figures, c.decimals), c.text);
+    }
 }
 
-TEST(GraphTicks, HeightTicksSpanTheRangeAndDistanceTicksTheLine) {
-    struct HeightCase {
-        float range;
-        std::vector<std::string> texts;
-    };
-    const HeightCase heights[] = {
-        {74.649f, {"-60\xB5m", "-40\xB5m", "-20\xB5m", "0\xB5m", "20\xB5m", "40\xB5m", "60\xB5m"}},
-        {1.0f, {"-1.0\xB5m", "-0.5\xB5m", "0.0\xB5m", "0.5\xB5m", "1.0\xB5m"}},
-        {0.0035f,
-         {"-0.003\xB5m", "-0.002\xB5m", "-0.001\xB5m", "0.000\xB5m", "0.001\xB5m", "0.002\xB5m",
-          "0.003\xB5m"}},
-    };
-    for (const HeightCase& c : heights) {
-        std::vector<std::string> texts;
-        for (const AxisTick& tick : heightTicks(c.range)) {
-            EXPECT_LE(std::abs(tick.value), c.range * (1 + 1e-6)) << c.range;
-            texts.push_back(tick.text);
-        }
-        EXPECT_EQ(texts, c.texts) << c.range;
-    }
+TEST(GraphTicks, DistanceTicksSpanTheLineWithTheUnitOnTheLast) {
     struct DistanceCase {
         int32_t count;
         double pixel;

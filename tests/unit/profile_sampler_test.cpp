@@ -2,6 +2,7 @@
 #include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
 #include "view/profile/profile_sampler.h"
+#include "view/profile/profile_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -220,15 +221,14 @@ TEST(ProfileSampler, PointsWithoutAHeightLeaveGapsOnly) {
     }
 }
 
-// The text under the curve says when the line crosses no height at all, instead of showing a
-// range of zeros that the surface does not have.
+// The extremes under the curve come from the samples that have a height; a line that crosses no
+// height at all says so instead of showing a range of zeros that the surface does not have.
 TEST(ProfileGraph, TheExtremesTextOfAProfileWithoutHeightsSaysSo) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
         std::function<double(int, int)> heightOf;
         PinPair pins;
-        // The text, or its start where the figures follow.
         std::string text;
     };
     const std::vector<Case> cases = {
@@ -247,19 +247,17 @@ TEST(ProfileGraph, TheExtremesTextOfAProfileWithoutHeightsSaysSo) {
         {"a zero surface",
          [](int, int) { return 0.0; },
          {pinAt(0, 0), pinAt(0, 9)},
-         "Local min | max:  0.0"},
+         "Local min | max:  0.000000 | 0.000000\xB5m"},
         {"one height among gaps",
          [&](int c, int r) { return c == 0 && r == 4 ? -2.5 : nan; },
          {pinAt(0, 0), pinAt(0, 9)},
-         "Local min | max:  -2.5"},
+         "Local min | max:  -2.500000 | -2.500000\xB5m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Grid grid(6, 10, c.heightOf);
         const ProfileSamples profile = sampleProfile(grid.view(), c.pins, {});
-        const std::string text = figuresText(profile.localMin, profile.localMax,
-                                             primaryFigures(profile.points), profile.anyHeight);
-        EXPECT_EQ(text.substr(0, c.text.size()), c.text);
+        EXPECT_EQ(extremesText(profile.localMin, profile.localMax, profile.anyHeight), c.text);
     }
 }
 
@@ -278,20 +276,27 @@ TEST(ProfileGraph, SamplesLandBetweenTheEndBarsAndTheOuterLines) {
     EXPECT_NEAR(beyondLast.y, 0.95f, 1e-6f);
     EXPECT_NEAR((redBarMatrix() * glm::vec4{0, 1, 0, 1}).x, -0.75f, 1e-6f);
     EXPECT_NEAR((blueBarMatrix() * glm::vec4{0, -1, 0, 1}).x, 0.96f, 1e-6f);
-    // Lines at the range's ends lie on the graph's outer edges; labels sit just under them.
-    EXPECT_NEAR((heightLineMatrix(-range, range) * glm::vec4{-1, -1, 0, 1}).y, -0.75f, 1e-3f);
-    EXPECT_NEAR((heightLineMatrix(range, range) * glm::vec4{1, -1, 0, 1}).y, 0.95f, 1e-3f);
-    EXPECT_NEAR(heightLabelPosition(0.0f, range, 200.0f).y, 110.0f - 11.0f, 1e-3f);
-    // Distance ticks run from the red bar to the blue one, their labels centred under them.
+    // The five lines run from x = -0.735 to 0.975 at the heights -R, -R / 2, 0, R / 2 and R,
+    // where the curve puts those heights: the outer ones on the graph's edges.
+    for (int j = 0; j < heightLineCount; ++j) {
+        const glm::mat4 line = heightLineMatrix(j);
+        const glm::vec4 left = line * glm::vec4{-1, -1, 0, 1};
+        const glm::vec4 right = line * glm::vec4{1, -1, 0, 1};
+        const float height = range * static_cast<float>(j) / 2.0f - range;
+        EXPECT_NEAR(left.x, -0.735f, 1e-6f) << j;
+        EXPECT_NEAR(right.x, 0.975f, 1e-6f) << j;
+        EXPECT_NEAR(left.y, -0.75f + 0.425f * static_cast<float>(j), 1e-3f) << j;
+        EXPECT_NEAR(right.y, (curve * glm::vec4{0.1f, height, 0, 1}).y, 1e-3f) << j;
+    }
+    // Distance ticks run from the red bar to the blue one, upwards from the bottom line.
     EXPECT_NEAR((distanceTickMatrix(0.0) * glm::vec4{0, -1, 0, 1}).x, -0.75f, 1e-6f);
     EXPECT_NEAR((distanceTickMatrix(1.0) * glm::vec4{0, -1, 0, 1}).y, -0.75f, 1e-6f);
     EXPECT_NEAR((distanceTickMatrix(1.0) * glm::vec4{0, 1, 0, 1}).x, 0.96f, 1e-6f);
-    const glm::vec2 label = distanceLabelPosition(0.5, 20.0f, 1000.0f, 200.0f);
-    EXPECT_NEAR(label.x, (1.0f - 0.75f + 1.71f / 2) / 2 * 1000.0f - 10.0f, 1e-2f);
-    EXPECT_LT(label.y, 25.0f);
+    EXPECT_NEAR(distanceTickX(0.5, 1000.0f), (1.0f - 0.75f + 1.71f / 2) / 2 * 1000.0f, 1e-2f);
+    EXPECT_NEAR(bottomLineY(200.0f), 25.0f, 1e-4f);
 }
 
-TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurveAndLabels) {
+TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurve) {
     EXPECT_EQ(graphRange(0.0f, 0.0f), 1.0f);
     EXPECT_EQ(graphRange(-3.0f, 2.0f), 3.0f);
     const glm::mat4 curve = curveMatrix(50, graphRange(0.0f, 0.0f));
@@ -301,8 +306,6 @@ TEST(ProfileGraph, AFlatZeroRangeStillGivesAFiniteFlatCurveAndLabels) {
         }
     }
     EXPECT_FLOAT_EQ((curve * glm::vec4{0.01f, 0.0f, 0, 1}).y, 0.1f);
-    EXPECT_EQ(distanceText(0, 0.01), "Distance: 0.00mm");
-    EXPECT_EQ(distanceText(141, 0.01), "Distance: 1.41mm");
 }
 
 } // namespace

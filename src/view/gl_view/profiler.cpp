@@ -8,12 +8,13 @@
 #include "view/profile/pin_geometry.h"
 #include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
-#include "view/text/text_layout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -349,10 +350,8 @@ void Profiler::drawFrame() {
     setMatrix(program, "M", zelvar::lineScale());
     setColour(program, black);
     glLineWidth(1.0f);
-    const float graphRange = zelvar::graphRange(range.min, range.max);
-    for (const zelvar::AxisTick& tick : zelvar::heightTicks(graphRange)) {
-        setMatrix(program, "MVP",
-                  zelvar::heightLineMatrix(static_cast<float>(tick.value), graphRange));
+    for (int j = 0; j < zelvar::heightLineCount; ++j) {
+        setMatrix(program, "MVP", zelvar::heightLineMatrix(j));
         glDrawArrays(GL_LINES, 0, 6);
     }
     setMatrix(program, "M", zelvar::tickScale());
@@ -369,30 +368,20 @@ void Profiler::drawFrame() {
 
 void Profiler::drawLabels() {
     const glm::vec3 textColour{0.0f};
-    constexpr float textScale = 0.3f;
-    constexpr float tickTextScale = 0.25f;
-    const float width = static_cast<float>(w());
-    const float height = static_cast<float>(h());
-    const float graphRange = zelvar::graphRange(range.min, range.max);
-    for (const zelvar::AxisTick& tick : zelvar::heightTicks(graphRange)) {
-        const glm::vec2 at =
-            zelvar::heightLabelPosition(static_cast<float>(tick.value), graphRange, height);
-        textRenderer.drawText(tick.text, at.x, at.y, textScale, textColour, false);
+    for (const zelvar::PlacedText& text : texts()) {
+        textRenderer.drawText(text.text, text.origin.x, text.origin.y, text.scale, textColour,
+                              false);
     }
-    const double length = zelvar::toMillimetres(sampleCount, res.pixelSizeX);
-    for (const zelvar::AxisTick& tick : zelvar::distanceTicks(sampleCount, res.pixelSizeX)) {
-        const float textWidth =
-            zelvar::layoutText(tick.text, {0.0f, 0.0f}, tickTextScale, textRenderer.glyphs).penX;
-        const glm::vec2 at =
-            zelvar::distanceLabelPosition(tick.value / length, textWidth, width, height);
-        textRenderer.drawText(tick.text, at.x, at.y, tickTextScale, textColour, false);
-    }
-    // Along the bottom edge: the line's length at the right, the curve's extremes and figures
-    // at the left.
-    textRenderer.drawText(zelvar::distanceText(sampleCount, res.pixelSizeX), 0.8f * width, 10.0f,
-                          textScale, textColour, false);
-    textRenderer.drawText(zelvar::figuresText(localMin, localMax, figures, anyHeight),
-                          0.15f * width, 10.0f, textScale, textColour, false);
+}
+
+std::vector<zelvar::PlacedText> Profiler::texts() const {
+    const zelvar::ProfileReadings readings{sampleCount, res.pixelSizeX, range.min, range.max,
+                                           localMin,    localMax,       anyHeight, figures};
+    const glm::vec2 window{static_cast<float>(w()), static_cast<float>(h())};
+    std::vector<zelvar::PlacedText> placed = zelvar::graphTexts(readings, window);
+    std::ranges::move(zelvar::fittedTexts(readings, window, textRenderer.glyphs),
+                      std::back_inserter(placed));
+    return placed;
 }
 
 std::string Profiler::profileCsv() const {

@@ -22,6 +22,7 @@
 #include "view/profile/profile_figures.h"
 #include "view/profile/profile_graph.h"
 #include "view/profile/profile_sampler.h"
+#include "view/profile/profile_texts.h"
 
 #include <glm/glm.hpp>
 
@@ -83,6 +84,11 @@ class Profiler : public Fl_Gl_Window {
 
     // The samples the curve draws for the pins as they are now, as the export's CSV text.
     std::string profileCsv() const;
+
+    // The texts the window draws for the profile as last sampled: the graph's own, then those
+    // fitted beside them; and the glyphs they are laid out with.
+    std::vector<zelvar::PlacedText> texts() const;
+    const zelvar::GlyphMap& glyphs() const { return textRenderer.glyphs; }
 
     // The graph as last sampled.
     int32_t sampleCount = 0;

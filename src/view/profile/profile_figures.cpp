@@ -2,6 +2,7 @@
 
 #include "data/ticks/ticks.h"
 #include "view/model/mesh_layout.h"
+#include "view/text/text_layout.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,9 +12,6 @@ namespace zelvar {
 
 namespace {
 
-// Texts of the GL windows write the micro sign as the single byte 0xB5; the CSV is UTF-8.
-const char* const glMicrometres = "\xB5m";
-constexpr int heightTickCount = 8;
 constexpr int distanceTickCount = 8;
 // Millimetres to a nanometre in the export.
 constexpr int exportDistanceDecimals = 6;
@@ -58,28 +56,11 @@ PrimaryFigures primaryFigures(const std::vector<float>& points) {
     return {absolute / count, std::sqrt(squares / count), highest - lowest};
 }
 
-std::string figuresText(float localMin, float localMax, const PrimaryFigures& figures,
-                        bool anyHeight) {
-    if (!anyHeight) {
-        return "Local min | max:  no heights";
-    }
-    const int decimals = fittedDecimals(localMin, localMax);
+std::string figuresText(const PrimaryFigures& figures, int decimals) {
     const auto shown = [decimals](double value) {
-        return fixedText(value, decimals) + glMicrometres;
+        return fixedText(value, decimals) + std::string(micrometreUnit);
     };
-    return "Local min | max:  " + fixedText(localMin, decimals) + " | " + shown(localMax) +
-           "    Pa " + shown(figures.pa) + "  Pq " + shown(figures.pq) + "  Pt " +
-           shown(figures.pt);
-}
-
-std::vector<AxisTick> heightTicks(float range) {
-    const double step = tickStep(2.0 * range, heightTickCount);
-    const int decimals = stepDecimals(step);
-    std::vector<AxisTick> ticks;
-    for (const double value : ticksBetween(-range, range, step)) {
-        ticks.push_back({value, fixedText(value, decimals) + glMicrometres});
-    }
-    return ticks;
+    return "Pa " + shown(figures.pa) + "  Pq " + shown(figures.pq) + "  Pt " + shown(figures.pt);
 }
 
 std::vector<AxisTick> distanceTicks(int32_t count, double pixelSizeX) {

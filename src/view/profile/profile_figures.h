@@ -1,6 +1,6 @@
 // What the profile window tells about the sampled line beside the curve: the primary-profile
-// figures (ISO 4287 names for the unfiltered profile), the graph's height and distance ticks,
-// and the samples as CSV rows for the export.
+// figures (ISO 4287 names for the unfiltered profile), the distance axis's ticks, and the
+// samples as CSV rows for the export.
 #pragma once
 
 #include <cstdint>
@@ -19,18 +19,14 @@ struct PrimaryFigures {
 };
 PrimaryFigures primaryFigures(const std::vector<float>& points);
 
-// The text along the bottom edge: the extremes and the figures in micrometres, with the
-// decimals the extremes' span needs; without `anyHeight` the line crosses no height to show.
-std::string figuresText(float localMin, float localMax, const PrimaryFigures& figures,
-                        bool anyHeight);
+// The figures in micrometres with `decimals` decimals.
+std::string figuresText(const PrimaryFigures& figures, int decimals);
 
 // The ticks of a graph axis: their values and the text of each.
 struct AxisTick {
     double value = 0.0;
     std::string text;
 };
-// Heights from -range to range in micrometres, at 1-2-5 steps, each labelled with its unit.
-std::vector<AxisTick> heightTicks(float range);
 // Distances along the line from 0 to count x pixelSizeX in millimetres, at 1-2-5 steps; the
 // last tick's text carries the unit.
 std::vector<AxisTick> distanceTicks(int32_t count, double pixelSizeX);

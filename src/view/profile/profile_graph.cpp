@@ -1,6 +1,5 @@
 #include "view/profile/profile_graph.h"
 
-#include "data/ticks/ticks.h"
 #include "view/model/mesh_layout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,18 +18,9 @@ constexpr float graphHalfHeight = 0.85f;
 constexpr float graphBottom = graphMiddle - graphHalfHeight;
 constexpr float tickHalfWidth = 0.003f;
 constexpr float tickHalfHeight = 0.02f;
-// Labels of heights sit this many pixels under their line; distance labels stand this far
-// below the bottom line.
-constexpr float labelDrop = 11.0f;
-constexpr float distanceLabelDrop = 10.0f;
-constexpr float heightLabelX = 60.0f;
 
 float toWindow(float clip, float size) {
     return (clip + 1.0f) / 2.0f * size;
-}
-
-float heightOnGraph(float value, float range) {
-    return graphMiddle + graphHalfHeight * value / range;
 }
 
 glm::mat4 at(float x, float y, const glm::mat4& scale) {
@@ -85,12 +75,8 @@ glm::mat4 lineScale() {
     return glm::scale(glm::mat4{1.0f}, glm::vec3{0.855f, 0.0001f, 1.0f});
 }
 
-glm::mat4 heightLineMatrix(float value, float range) {
-    return at(0.12f, heightOnGraph(value, range), lineScale());
-}
-
-glm::vec2 heightLabelPosition(float value, float range, float height) {
-    return {heightLabelX, toWindow(heightOnGraph(value, range), height) - labelDrop};
+glm::mat4 heightLineMatrix(int j) {
+    return at(0.12f, 1.7f / 4.0f * static_cast<float>(j) + graphBottom, lineScale());
 }
 
 glm::mat4 tickScale() {
@@ -102,13 +88,12 @@ glm::mat4 distanceTickMatrix(double share) {
               tickScale());
 }
 
-glm::vec2 distanceLabelPosition(double share, float textWidth, float width, float height) {
-    const float x = toWindow(curveLeft + curveWidth * static_cast<float>(share), width);
-    return {x - textWidth / 2.0f, toWindow(graphBottom, height) - distanceLabelDrop};
+float bottomLineY(float height) {
+    return toWindow(graphBottom, height);
 }
 
-std::string distanceText(int32_t count, double pixelSizeX) {
-    return "Distance: " + fixedText(toMillimetres(count, pixelSizeX), 2) + "mm";
+float distanceTickX(double share, float width) {
+    return toWindow(curveLeft + curveWidth * static_cast<float>(share), width);
 }
 
 } // namespace zelvar

@@ -1,11 +1,10 @@
-// Layout and texts of the profile graph: where the curve, the end bars, the grid lines and the
-// labels go in the profile window, in clip coordinates and window pixels.
+// Layout of the profile graph: where the curve, the end bars, the height lines and the distance
+// ticks go in the profile window, in clip coordinates and window pixels.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zelvar {
@@ -34,23 +33,21 @@ glm::mat4 barScale();
 glm::mat4 redBarMatrix();
 glm::mat4 blueBarMatrix();
 
-// A horizontal line across the graph at a height of the graph's range, over the unit quad; the
-// quad's bottom edge is the line seen.
+// The five black lines across the graph at the heights -R, -R / 2, 0, R / 2 and R: line j (0 to 4)
+// at y = -0.75 + 1.7 / 4 j, from x = -0.735 to 0.975, over the unit quad, whose bottom edge is
+// the line seen.
+inline constexpr int heightLineCount = 5;
 glm::mat4 lineScale();
-glm::mat4 heightLineMatrix(float value, float range);
-// Where the label of a height line starts, in window pixels from the lower-left corner of a
-// window `height` pixels high: at the left of the curve, just under its line.
-glm::vec2 heightLabelPosition(float value, float range, float height);
+glm::mat4 heightLineMatrix(int j);
 
 // A short upright tick on the graph's bottom line, `share` of the way along the curve (0 at the
 // red bar, 1 at the blue one), over the unit quad.
 glm::mat4 tickScale();
 glm::mat4 distanceTickMatrix(double share);
-// Where a distance label `textWidth` pixels wide starts: centred under its tick, just under the
-// bottom line and above the texts along the window's bottom edge.
-glm::vec2 distanceLabelPosition(double share, float textWidth, float width, float height);
 
-// The line's length shown to the user: count x the grid's column spacing.
-std::string distanceText(int32_t count, double pixelSizeX);
+// In window pixels from the lower-left corner: the graph's bottom line in a window `height`
+// pixels high, and the x of a distance tick in a window `width` pixels wide.
+float bottomLineY(float height);
+float distanceTickX(double share, float width);
 
 } // namespace zelvar
