@@ -299,6 +299,12 @@ void GLWindow::resetCameraToTop() {
 }
 
 void GLWindow::setCrop(bool on, float low, float high) {
+    // The crop the surface is drawn with, asked for again (an open shows its automatic crop in
+    // the tool column once it has drawn the result), changes nothing.
+    if (modelBound && on == surfaceModel.crop && low == surfaceModel.cropMin &&
+        high == surfaceModel.cropMax) {
+        return;
+    }
     surfaceModel.crop = on;
     surfaceModel.cropMin = low;
     surfaceModel.cropMax = high;
