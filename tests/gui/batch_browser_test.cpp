@@ -275,7 +275,18 @@ TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChanges
     openMeasurement(1, 2);
     EXPECT_EQ(title(), "B'1/COUNT1");
     ASSERT_EQ(shownNames(), (Texts{"a.res", "b.res", "c.res"}));
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(pressFile(1).empty());
+    const std::string output = testing::internal::GetCapturedStdout();
+    // The view's lines of the load, then the browser's own, in this order.
+    std::size_t at = 0;
+    for (const std::string& line :
+         {std::string("Updating Res File...\n"), std::string("Updating Profile Res File...\n"),
+          std::string("Updating Autoscaling...\n"), std::string("Updating Slider...\n"),
+          std::string("Redrawing OPGLWindow... \n"), "FILEPATH: " + listed.string() + "\n"}) {
+        at = output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << output;
+    }
     EXPECT_EQ(browserLevel, LEVEL_FILES);
     EXPECT_EQ(view.filePath, listed.string());
     EXPECT_EQ(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 0);

@@ -91,12 +91,67 @@ TEST_P(StoreTest, CreatingAProjectMakesItsFileAndTheProjectsTable) {
     EXPECT_EQ(store.currentProject, "Door");
     EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
     EXPECT_TRUE(readRows(masterPath(), "SELECT * FROM PROJECTS;").empty());
+}
 
-    // PROJECTS exists from now on; a later project finds it and reports no error.
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(store.createProject("Hood"), std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("SQL ERROR"), std::string::npos);
-    EXPECT_EQ(store.currentProject, "Hood");
+// Each operation runs the CREATE TABLE of the table it needs every time. SQLite refuses it for a
+// table that is there, the refusal is written and the operation goes on; the server creates the
+// table only when it is missing, so that no refusal spoils the operation's transaction, and
+// writes nothing about it.
+TEST_P(StoreTest, ATableThatIsThereIsReportedAndTheOperationGoesOn) {
+    const std::string opened = "Database opened successfully\n";
+    const std::string ran = "Executed statement\n";
+    const std::string closed = "Database connection closed\n";
+    const auto refused = [](const char* table) {
+        return "SQL ERROR: table " + std::string(table) + " already exists\n";
+    };
+    struct Case {
+        const char* name;
+        std::function<StoreFault()> operation;
+        // The whole output on SQLite files.
+        std::string lines;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a project", [&] { return store.createProject("Hood"); },
+         opened + "Creating entry with: Hood\n" + closed + opened + refused("PROJECTS") + closed,
+         [&] { EXPECT_EQ(store.currentProject, "Hood"); }},
+        {"a project with metadata",
+         [&] { return store.createProjectWithMetadata("Wing", "S", {"Part"}, {"A"}); },
+         opened + "Creating entry with: Wing\n" + ran + ran + closed + opened +
+             refused("PROJECTS") + ran + closed,
+         [&] {
+             EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
+                       (Rows{{"Wing", "S"}}));
+         }},
+        {"a schema",
+         [&] {
+             return store.insertSchema({"b", "c"}, "T");
+         },
+         opened + refused("SCHEMAS") + ran + ran + closed,
+         [&] {
+             EXPECT_EQ(store.schemaFields("T").names, (Texts{"b", "c"}));
+         }},
+        {"a replaced schema", [&] { return store.replaceSchema({"d"}, "U", "T"); },
+         opened + refused("SCHEMAS") + ran + ran + closed,
+         [&] {
+             EXPECT_EQ(store.schemaFields("U").names, Texts{"d"});
+             EXPECT_TRUE(store.schemaFields("T").names.empty());
+         }},
+    };
+    store.createProject("Door");
+    store.insertSchema({"a"}, "S");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.operation(), std::nullopt);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (onServer()) {
+            EXPECT_EQ(output.find("SQL ERROR"), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(output, c.lines);
+        }
+        c.check();
+    }
 }
 
 TEST_P(StoreTest, AProjectWithMetadataGetsOneColumnPerFieldAndOneRow) {

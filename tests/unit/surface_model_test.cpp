@@ -148,19 +148,58 @@ TEST(SurfaceModelStatistics, AreComputedOncePerGrid) {
     SurfaceModel model;
     Mesh mesh;
     const resFile first = gridRecord(2, 2, {1, 2, 3, 4});
-    const auto rebuild = [&](const resFile& record) {
-        testing::internal::CaptureStdout();
-        mesh.build(model, record, true);
-        return testing::internal::GetCapturedStdout().find("Setting Mean...") != std::string::npos;
-    };
     model.res = first;
     model.computeStatistics(); // as a load does
-    EXPECT_FALSE(rebuild(first));
-    EXPECT_FALSE(rebuild(first));
-    EXPECT_FLOAT_EQ(model.mean, 2.5f);
+    // Changed in place, the grid is still the one whose statistics are held: a rebuild that
+    // computed them again would find another mean.
+    first.heights[0] = 101.0;
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        mesh.build(model, first, true);
+        EXPECT_FLOAT_EQ(model.mean, 2.5f);
+    }
     // Another grid of the same values is another grid: its statistics are its own.
-    EXPECT_TRUE(rebuild(gridRecord(2, 2, {5, 6, 7, 8})));
+    mesh.build(model, gridRecord(2, 2, {5, 6, 7, 8}), true);
     EXPECT_FLOAT_EQ(model.mean, 6.5f);
+}
+
+// Every rebuild writes its steps in order, whether it computes the statistics or holds them,
+// and whether it builds the vertices or keeps them (then the lines tell the extremes they hold).
+TEST(SurfaceModelLog, EveryRebuildWritesItsStepsInOrder) {
+    const std::string statistics = "Setting Mean...\nSetting Variance...\nSetting SD...\n";
+    const std::string extremes = "Non-Detailed Rendering\nTrue Min: 1\nTrue Max: 4\nzMin: 1\n"
+                                 "zMax: 4\ncropMin: -2\ncropMax: 9\n";
+    struct Case {
+        const char* name;
+        bool newGrid;
+        bool manualScale;
+        MeshParts parts;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"a new grid", true, false, {}, statistics + "Setting AS...\n" + extremes},
+        {"the grid again", false, false, {}, statistics + "Setting AS...\n" + extremes},
+        {"a scale set by hand", false, true, {}, statistics + extremes},
+        {"colours only", false, false, {false, true}, statistics + "Setting AS...\n" + extremes},
+        {"neither", false, true, {false, false}, statistics + extremes},
+    };
+    SurfaceModel model;
+    model.cropMin = -2.0f;
+    model.cropMax = 9.0f;
+    Mesh mesh;
+    resFile record = gridRecord(2, 2, {1, 2, 3, 4});
+    mesh.size(record);
+    model.setModelValues(mesh.vertices.data(), mesh.colours.data(), record, 1.0f, false, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newGrid) {
+            record = gridRecord(2, 2, {1, 2, 3, 4});
+        }
+        testing::internal::CaptureStdout();
+        model.setModelValues(mesh.vertices.data(), mesh.colours.data(), record, 1.0f, c.manualScale,
+                             true, c.parts);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(output.substr(0, c.lines.size()), c.lines) << output;
+    }
 }
 
 // A million heights of a million micrometres, one up or down: a running float sum loses more

@@ -104,10 +104,9 @@ void showResult(resFile record) {
     markChosenImage();
     menuBar->redraw();
     profilerButton->show();
-    // Every result starts in automatic crop; the fields show its true extremes once the view has
-    // drawn it.
-    cropManual = true;
-    crop_cb(cropButton, reinterpret_cast<void*>(4L));
+    // Every result starts in automatic crop. The crop is off before the first draw, so the result
+    // is drawn once, uncropped; the switch below shows it in the tool column.
+    view.setCrop(false, view.surfaceModel.cropMin, view.surfaceModel.cropMax);
 
     // With the main window shown this draws the new file at once; from the command line the
     // first draw waits until main shows the window.
@@ -118,6 +117,9 @@ void showResult(resFile record) {
     mainUi.detailsPanel.setResult(view.res);
     zelvar::showScaleOf(view);
     logLine("MAX SCALE: ", view.maxZScale);
+    // The fields show the true extremes once the view has drawn the result.
+    cropManual = true;
+    crop_cb(cropButton, reinterpret_cast<void*>(4L));
     updateResultValues(view);
 }
 

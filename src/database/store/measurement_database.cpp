@@ -88,7 +88,10 @@ bool MeasurementDatabase::execute(const char* statement) {
 }
 
 bool MeasurementDatabase::execute(std::string_view statement, std::vector<SqlValue> values) {
-    const bool succeeded = link().execute(statement, std::move(values));
+    return reportStatement(link().execute(statement, std::move(values)));
+}
+
+bool MeasurementDatabase::reportStatement(bool succeeded) {
     if (succeeded) {
         logLine("Executed statement");
     } else {
@@ -96,6 +99,15 @@ bool MeasurementDatabase::execute(std::string_view statement, std::vector<SqlVal
         noteFault();
     }
     return succeeded;
+}
+
+bool MeasurementDatabase::createTable(const char* statement) {
+    const StoreConnection::TableMade made = link().createTable(statement);
+    if (made == StoreConnection::TableMade::existed) {
+        logLine("SQL ERROR: ", link().errorText());
+        return true;
+    }
+    return reportStatement(made == StoreConnection::TableMade::created);
 }
 
 bool MeasurementDatabase::insertRow(const std::string& head, std::vector<SqlValue> values) {

@@ -177,6 +177,12 @@ class MeasurementDatabase {
     // PROJECTS exists there.
     StoreFault makeProject(std::string_view name, const std::function<bool()>& writeProject,
                            const std::function<bool()>& writeMaster);
+    // Runs a "CREATE TABLE " statement of a table the operation needs, which may be there: on
+    // SQLite, "SQL ERROR: " and its words then, and the operation goes on. True when the table is
+    // there.
+    bool createTable(const char* statement);
+    // "Executed statement", or "SQL ERROR: " with the database's words and the fault noted.
+    bool reportStatement(bool succeeded);
     // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
     bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
     // The message, also logged, when the name cannot be a project file name.
@@ -187,7 +193,7 @@ class MeasurementDatabase {
     // "EC_RM_O_ROUGH" batch the limits over its band rows and means weighted by the reciprocal
     // of its measurement count, read in one pass over the band rows; empty texts otherwise.
     void appendBandValues(std::size_t from);
-    // On the open connection: creates SCHEMAS unless it exists, and writes a schema's rows
+    // On the open connection: creates SCHEMAS (see createTable), and writes a schema's rows
     // (true when every row was written).
     bool createSchemasTable();
     bool insertSchemaRows(const std::vector<std::string>& fields, std::string_view name);

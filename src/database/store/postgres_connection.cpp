@@ -147,6 +147,15 @@ class PostgresConnection final : public StoreConnection {
         return takeWriteLock() && run(postgresStatement(statement), values) != nullptr;
     }
 
+    TableMade createTable(std::string_view statement) override {
+        constexpr std::string_view create = "CREATE TABLE ";
+        const std::string missing =
+            statement.starts_with(create)
+                ? "CREATE TABLE IF NOT EXISTS " + std::string(statement.substr(create.size()))
+                : std::string(statement);
+        return execute(missing, {}) ? TableMade::created : TableMade::failed;
+    }
+
     std::optional<int64_t> insert(std::string_view statement, std::vector<SqlValue> values,
                                   std::string_view idColumn) override {
         std::string returning = postgresStatement(statement);

@@ -86,8 +86,8 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
         close();
         if (projectWritten) {
             openMaster();
-            if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
-                        "SCHEMA_NAME TEXT);") &&
+            if (createTable("CREATE TABLE PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, SCHEMA_NAME "
+                            "TEXT);") &&
                 writeMaster) {
                 writeMaster();
             }
@@ -182,8 +182,7 @@ StoreFault MeasurementDatabase::deleteSchema(std::string_view name) {
 }
 
 bool MeasurementDatabase::createSchemasTable() {
-    return execute(
-        "CREATE TABLE IF NOT EXISTS SCHEMAS(ID INTEGER PRIMARY KEY, NAME TEXT, FIELD TEXT);");
+    return createTable("CREATE TABLE SCHEMAS(ID INTEGER PRIMARY KEY, NAME TEXT, FIELD TEXT);");
 }
 
 bool MeasurementDatabase::insertNamedRows(std::string_view insert,

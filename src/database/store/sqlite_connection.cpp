@@ -108,6 +108,18 @@ class SqliteConnection final : public StoreConnection {
         return succeeded;
     }
 
+    TableMade createTable(std::string_view statement) override {
+        if (execute(statement, {})) {
+            return TableMade::created;
+        }
+        // SQLite's words for a table that is there: "table NAME already exists".
+        if ((lastCode & 0xFF) == SQLITE_ERROR && lastError.ends_with(" already exists")) {
+            lastFault.reset();
+            return TableMade::existed;
+        }
+        return TableMade::failed;
+    }
+
     std::optional<int64_t> insert(std::string_view statement, std::vector<SqlValue> values,
                                   std::string_view) override {
         if (!execute(statement, std::move(values))) {
@@ -199,6 +211,7 @@ class SqliteConnection final : public StoreConnection {
 
   private:
     void noteFailure(int code) {
+        lastCode = code;
         lastError = db != nullptr ? sqlite3_errmsg(db) : "no connection";
         lastFault = faultText(code, openedFile, lastError.c_str());
     }
@@ -206,6 +219,7 @@ class SqliteConnection final : public StoreConnection {
     sqlite3* db = nullptr;
     // Which file the open connection is, for the fault's message.
     const char* openedFile = "the master database";
+    int lastCode = SQLITE_OK;
     std::string lastError;
     StoreFault lastFault;
 };

@@ -43,6 +43,12 @@ class StoreConnection {
 
     // Runs one statement with its values bound to its parameters; true when it succeeded.
     virtual bool execute(std::string_view statement, std::vector<SqlValue> values) = 0;
+    enum class TableMade { created, existed, failed };
+    // Runs a "CREATE TABLE " statement for a table the operation needs, which may be there
+    // already. SQLite refuses it then (`existed`, errorText() holds its words, and that is no
+    // fault); on a server a refused statement would spoil the operation's transaction, so there
+    // the table is only created when it is missing.
+    virtual TableMade createTable(std::string_view statement) = 0;
     // Runs an insert and gives the id the new row got in `idColumn`, or nothing when it failed.
     virtual std::optional<int64_t> insert(std::string_view statement, std::vector<SqlValue> values,
                                           std::string_view idColumn) = 0;

@@ -197,10 +197,15 @@ void GLWindow::loadResFile(const char* path) {
     logLine("Updating Res File...");
     resFile record;
     record.updateFile(path);
-    loadRecord(std::move(record));
+    takeRecord(std::move(record));
 }
 
 void GLWindow::loadRecord(resFile record) {
+    logLine("Updating Res File...");
+    takeRecord(std::move(record));
+}
+
+void GLWindow::takeRecord(resFile record) {
     // The new result's first frame is a full one.
     Fl::remove_timeout(endMotion, this);
     setMoving(false);
@@ -294,6 +299,12 @@ void GLWindow::resetCameraToTop() {
 }
 
 void GLWindow::setCrop(bool on, float low, float high) {
+    // The crop the surface is drawn with, asked for again (an open shows its automatic crop in
+    // the tool column once it has drawn the result), changes nothing.
+    if (modelBound && on == surfaceModel.crop && low == surfaceModel.cropMin &&
+        high == surfaceModel.cropMax) {
+        return;
+    }
     surfaceModel.crop = on;
     surfaceModel.cropMin = low;
     surfaceModel.cropMax = high;
@@ -764,6 +775,11 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         if (indices) {
             zelvar::writeCellIndices(indices, layout, grid.columns, grid.rows, 1);
         }
+        // The stores were written in place; unmapping them below hands them to GL.
+        logLine("Binding Vertex Array... ");
+        logLine("Binding Model VBO Buffer");
+        logLine("Binding Model Color Buffer");
+        logLine("Binding Model Normal Buffer");
     }
     // Every buffer that was mapped is unmapped, whatever failed.
     bool unmapped = true;

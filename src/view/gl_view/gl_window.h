@@ -49,8 +49,9 @@ class GLWindow : public Fl_Gl_Window {
 
     // Reads the file into the view's record and takes it as loadRecord does.
     void loadResFile(const char* path);
-    // Takes a record already read (and checked) by the caller: the new file's automatic scale,
-    // a camera reset at the next rebuild. The callers then rebuild the model and redraw.
+    // Takes a record already read (and checked) by the caller instead of reading the file again:
+    // the new file's automatic scale, a camera reset at the next rebuild. The callers then
+    // rebuild the model and redraw.
     void loadRecord(resFile record);
     void setBaseDirectory(std::string folder);
 
@@ -223,6 +224,8 @@ class GLWindow : public Fl_Gl_Window {
     void drawNotes();
 
   private:
+    // What loadResFile and loadRecord do once the record is read.
+    void takeRecord(resFile record);
     // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
     struct MeshStore {
         int64_t bytes = -1;

@@ -80,13 +80,19 @@ void SurfaceModel::setModelValues(float* vertexArray, float* colourArray, resFil
 }
 
 void SurfaceModel::updateModel(MeshParts parts) {
-    // The load computed them already; only a new grid needs them again.
-    if (!statisticsHeld()) {
-        logLine("Setting Mean...");
+    // Every rebuild tells the three steps; the load computed the values already, so only a new
+    // grid needs them again.
+    const bool newGrid = !statisticsHeld();
+    logLine("Setting Mean...");
+    if (newGrid) {
         setMean();
-        logLine("Setting Variance...");
+    }
+    logLine("Setting Variance...");
+    if (newGrid) {
         setVariance();
-        logLine("Setting SD...");
+    }
+    logLine("Setting SD...");
+    if (newGrid) {
         setSD();
         statisticsGrid = res.heights;
     }
@@ -175,6 +181,10 @@ void SurfaceModel::buildGeometry(bool filtered, MeshParts parts, int workers) {
         const zelvar::Stopwatch vertexStart;
         buildVertices(filtered, workers);
         logLine("Vertex Time: ", vertexStart.milliseconds(), " milliseconds");
+    } else {
+        // The vertices stand as last built; the lines tell the extremes they hold.
+        logLine("Non-Detailed Rendering");
+        logExtremes();
     }
     if (!parts.colours) {
         return;
@@ -219,6 +229,10 @@ void SurfaceModel::buildVertices(bool filtered, int workers) {
     zMin = extremes.zMin;
     zMax = extremes.zMax;
     res.setZRange(zMin, zMax);
+    logExtremes();
+}
+
+void SurfaceModel::logExtremes() const {
     logLine("True Min: ", trueMin);
     logLine("True Max: ", trueMax);
     logLine("zMin: ", zMin);

@@ -118,6 +118,8 @@ class SurfaceModel {
     int64_t columns() const;
     int64_t rows() const;
     const double* sourceHeights(bool filtered) const;
+    // The "True Min: " to "cropMax: " lines of the extremes last built.
+    void logExtremes() const;
     // The mean of term(height) over the drawable heights of res's grid, 0 without any.
     template <typename Term> double gridAverage(Term term) const;
     // The statistics in double: the variance then holds a value beyond the float range.
