@@ -1,7 +1,6 @@
 // What a new user meets first in the running shell: the heat-map button's two pictures, the scale
-// the field shows against the one drawn, an image picked while the heat map is on, the reset
-// view of any grid, the Filter Window and its note on the view, the choosers' first folder and
-// name, and the messages of files that cannot be shown.
+// the field shows against the one drawn, the Filter Window and its note on the view, the first
+// folder of the open chooser, and the messages of files that cannot be shown.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
 #include "view/model/mesh_layout.h"
-#include "view/overlay/overlay_layout.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -55,15 +53,6 @@ void pick(const char* path) {
     menuBar->picked(item);
     settle();
     testing::internal::GetCapturedStdout();
-}
-
-// A grid that rises from left to right, so the heat map shows all its colours.
-fs::path writeSlopeGrid(const fs::path& path, int width, int height) {
-    std::vector<double> heights(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-        heights[i] = 0.2 * static_cast<double>(i % static_cast<std::size_t>(width));
-    }
-    return testsupport::writeResFile(path, testsupport::doubleGridFile(width, height, heights));
 }
 
 Pixels viewPixels() {
@@ -166,109 +155,6 @@ TEST_F(FirstHour, TheScaleShownIsTheScaleDrawnWithTheHeatMapAndWithTheCameraImag
         SCOPED_TRACE("heat map again");
         expectScaleShownIsDrawn();
         EXPECT_GT(drawnScale(), 1.0);
-    }
-}
-
-// The "BMPs" item of the image and whether it is marked.
-bool imageMarked(const char* name) {
-    const Fl_Menu_Item* item = menuBar->find_item((std::string("&BMPs/") + name).c_str());
-    EXPECT_NE(item, nullptr) << name;
-    return item != nullptr && item->value() != 0;
-}
-
-TEST_F(FirstHour, AnImagePickedWhileTheHeatMapIsOnIsShownWhenItGoesOff) {
-    writeImage(folder.file("captured_white.bmp"), 128, 128, 128);
-    writeImage(folder.file("picked.bmp"), 255, 0, 255);
-    openFile(writeSlope(folder.file("slope.res")));
-    pick("&BMPs/picked.bmp");
-    EXPECT_TRUE(imageMarked("picked.bmp"));
-    expectShown(viewShares().heat, true);
-
-    press(heatmapButton());
-    EXPECT_TRUE(imageMarked("picked.bmp"));
-    EXPECT_FALSE(imageMarked("captured_white.bmp"));
-    expectShown(viewShares().camera, true);
-    // And again after the heat map was on once more.
-    press(heatmapButton());
-    press(heatmapButton());
-    expectShown(viewShares().camera, true);
-    EXPECT_TRUE(imageMarked("picked.bmp"));
-}
-
-TEST_F(FirstHour, AResultOpenedWithTheHeatMapOffMarksTheCameraImageItShows) {
-    writeImage(folder.file("captured_white.bmp"), 255, 0, 255);
-    writeImage(folder.file("other.bmp"), 128, 128, 128);
-    press(heatmapButton());
-    openFile(writeSlope(folder.file("slope.res")));
-    expectShown(viewShares().camera, true);
-    EXPECT_TRUE(imageMarked("captured_white.bmp"));
-    EXPECT_FALSE(imageMarked("other.bmp"));
-}
-
-// Where the surface shows in the view, left of the colour key: the box around its coloured
-// pixels (neither the sky nor the black of axes and texts, nor the grey edge between them).
-struct SurfaceBox {
-    int left = 1 << 30;
-    int top = 1 << 30;
-    int right = -1;
-    int bottom = -1;
-    int keyLeft = 0;
-};
-
-SurfaceBox surfaceBox() {
-    const GLWindow& view = *mainUi.glWindow;
-    const Pixels pixels = viewPixels();
-    SurfaceBox box;
-    box.keyLeft = static_cast<int>((1.0f + zelvar::colourKey.position.x - zelvar::colourKey.width) /
-                                   2.0f * static_cast<float>(view.w()));
-    for (int y = 0; y < view.h(); ++y) {
-        for (int x = 0; x < box.keyLeft; ++x) {
-            const auto at = static_cast<std::size_t>((y * view.w() + x) * 3);
-            const int r = pixels[at];
-            const int g = pixels[at + 1];
-            const int b = pixels[at + 2];
-            const bool sky = b > 230 && g > 200 && r > 150 && r < b;
-            const bool coloured = std::max({r, g, b}) - std::min({r, g, b}) > 60;
-            if (!sky && coloured) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-            }
-        }
-    }
-    return box;
-}
-
-TEST_F(FirstHour, TheResetViewShowsTheWholeSurfaceOfAnyGridAndFillsMostOfTheView) {
-    struct Case {
-        int width;
-        int height;
-    };
-    // Drawn for the smallest grid and for grids wide and tall; the framing of every size up to
-    // the instrument's full 2064 x 1544 grid is checked without drawing (camera_math_test),
-    // whose meshes would take minutes to draw under the sanitizers.
-    for (const Case& c : {Case{2, 2}, Case{160, 120}, Case{60, 240}}) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        openFile(writeSlopeGrid(folder.file("grid.res"), c.width, c.height));
-        GLWindow& view = *mainUi.glWindow;
-        // Turned, moved and zoomed first: the reset undoes all of it.
-        view.camera.orientation = glm::angleAxis(0.7f, glm::vec3{1.0f, 0.0f, 0.0f});
-        view.camera.zoom = 0.3f;
-        view.camera.eye = {0.0f, 0.0f, 0.3f};
-        view.camera.panX = 0.2f;
-        press(toolWidget(resetView_cb, 4));
-
-        const SurfaceBox box = surfaceBox();
-        ASSERT_GE(box.right, 0) << "no surface shown";
-        // Clear of every edge and of the key, with room for the rulers.
-        EXPECT_GT(box.left, 10);
-        EXPECT_GT(box.top, 10);
-        EXPECT_LT(box.right, box.keyLeft - 10);
-        EXPECT_LT(box.bottom, view.h() - 10);
-        const double across = static_cast<double>(box.right - box.left) / box.keyLeft;
-        const double down = static_cast<double>(box.bottom - box.top) / view.h();
-        EXPECT_GT(std::max(across, down), 0.5) << across << " across, " << down << " down";
     }
 }
 
@@ -384,8 +270,6 @@ TEST_F(FirstHour, TheChoosersStartInTheResultsFolderAndOfferItsName) {
     };
     const Case cases[] = {
         {"open", [] { menuBar->picked(menuBar->find_item("&File/&Open")); }, here + "/"},
-        {"save copy", [] { menuBar->picked(menuBar->find_item("&File/&Save Copy as...")); },
-         here + "/door-copy.res"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,6 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_folder.h"
-#include "view/camera/framing.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -378,14 +377,12 @@ TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
         capture();
         EXPECT_TRUE(sameOrientation(view->camera.orientation, turned));
     }
-    // The reset control looks straight down on the whole surface; the next load resets to the
-    // default again.
+    // The reset control looks straight down from zoom 1; the next load resets to the default
+    // again.
     view->resetCameraToTop();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
-    const float distance =
-        zelvar::frameGrid(view->res.width, view->res.height, {view->w(), view->h()}).distance;
-    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, distance));
+    EXPECT_EQ(view->camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
     openSteps();
     capture();
     EXPECT_TRUE(sameOrientation(view->camera.orientation, defaultOrientation));

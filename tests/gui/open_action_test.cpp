@@ -387,6 +387,9 @@ TEST(ImageMenu, ALongListIsSplitIntoSubmenusAndLongNamesAreShortened) {
         menuBar->picked(items[k]);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(view.res.chosenBitmap, folder.file(names[k]).string());
+        // One image marked at a time, also across submenus.
+        EXPECT_EQ(std::ranges::count_if(items, [](const auto* i) { return i->value() != 0; }), 1);
+        EXPECT_NE(items[k]->value(), 0);
     }
 }
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/edit_heatmap_window.h"
+#include "app/shell/open_action.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "view/camera/framing.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -23,8 +23,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,60 +102,119 @@ TEST_F(ViewControls, ScaleButtonsFieldAndSliderSetTheScaleByHandWithoutARebuild)
     }
 }
 
-TEST_F(ViewControls, ResetLooksStraightDownOnTheWholeSurfaceWithTheAutomaticScale) {
+TEST_F(ViewControls, ResetLooksStraightDownAtZoomOneWithTheAutomaticScale) {
     const float automatic = view.defaultZScale;
-    view.camera.orientation = glm::angleAxis(1.1f, glm::normalize(glm::vec3{1.0f, 2.0f, 0.5f}));
-    view.camera.zoom = 2.5f;
-    view.camera.eye = {0.0f, 0.0f, 2.5f};
-    view.camera.panX = 0.1f;
-    view.camera.panY = -0.2f;
-    mainUi.scaleInput->value("3");
-    mainUi.scaleInput->do_callback();
-    ASSERT_TRUE(view.manualScale);
-
-    press(toolWidget(resetView_cb, 4));
-    const zelvar::CameraState& camera = view.camera;
-    EXPECT_FLOAT_EQ(camera.orientation.w, 1.0f);
-    EXPECT_FLOAT_EQ(
-        glm::length(glm::vec3(camera.orientation.x, camera.orientation.y, camera.orientation.z)),
-        0.0f);
-    // From as far as the whole surface needs (ResetView tests how it shows).
-    const zelvar::Framing framing =
-        zelvar::frameGrid(view.res.width, view.res.height, {view.w(), view.h()});
-    EXPECT_FLOAT_EQ(camera.zoom, framing.distance);
-    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f * framing.distance);
-    EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, framing.distance));
-    EXPECT_EQ(camera.panX, framing.pan.x);
-    EXPECT_EQ(camera.panY, framing.pan.y);
-    EXPECT_FALSE(view.manualScale);
-    EXPECT_FLOAT_EQ(view.zScale, automatic);
-    EXPECT_EQ(fieldText(mainUi.scaleInput), zelvar::scaleFieldText(automatic));
-    EXPECT_DOUBLE_EQ(mainUi.scaleSlider->value(), automatic);
-}
-
-TEST_F(ViewControls, HeatMapOffShowsTheFolderImageFlatAndOnBringsBackTheHeatMapAndKey) {
     struct Case {
-        const char* image; // magenta, beside the result
-        bool picked;       // picked from the image menu while the heat map was on
-        bool imageShown;
+        const char* what;
+        bool moved;             // turned, panned and zoomed first
+        const char* typedScale; // a scale set by hand first, or none
     };
     const Case cases[] = {
-        {"captured_white.bmp", false, true},
-        {"other.bmp", true, true},
-        {"other.bmp", false, false},
+        {"turned, panned and zoomed", true, nullptr},
+        {"scale set by hand", false, "3"},
+        {"both", true, "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.moved) {
+            view.camera.orientation =
+                glm::angleAxis(1.1f, glm::normalize(glm::vec3{1.0f, 2.0f, 0.5f}));
+            view.camera.zoom = 2.5f;
+            view.camera.zoomStep = 0.2f;
+            view.camera.eye = {0.0f, 0.0f, 2.5f};
+            view.camera.panX = 0.1f;
+            view.camera.panY = -0.2f;
+        }
+        if (c.typedScale != nullptr) {
+            mainUi.scaleInput->value(c.typedScale);
+            mainUi.scaleInput->do_callback();
+            ASSERT_TRUE(view.manualScale);
+        }
+
+        press(toolWidget(resetView_cb, 4));
+        const zelvar::CameraState& camera = view.camera;
+        EXPECT_EQ(camera.orientation, (glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(camera.zoom, 1.0f);
+        EXPECT_EQ(camera.zoomStep, 0.04f);
+        EXPECT_EQ(camera.eye, glm::vec3(0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(camera.panX, 0.0f);
+        EXPECT_EQ(camera.panY, 0.0f);
+        // The frame drawn after the press looks from there.
+        const glm::vec4 eye = glm::inverse(camera.viewMatrix) * glm::vec4{0.0f, 0.0f, 0.0f, 1.0f};
+        EXPECT_NEAR(glm::length(glm::vec3(eye) - glm::vec3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-6f);
+        EXPECT_FALSE(view.manualScale);
+        EXPECT_FLOAT_EQ(view.zScale, automatic);
+        EXPECT_EQ(fieldText(mainUi.scaleInput), zelvar::scaleFieldText(automatic));
+        EXPECT_DOUBLE_EQ(mainUi.scaleSlider->value(), automatic);
+    }
+    // A load still makes its own reset: the tilted default view.
+    openFile(writeSlope(folder.file("again.res")));
+    EXPECT_EQ(view.camera.orientation, (glm::quat{0.786569f, -0.497528f, 0.220694f, 0.291666f}));
+    EXPECT_EQ(view.camera.zoom, 1.0f);
+}
+
+// The "BMPs" item that is marked, "" when none is.
+std::string markedImage() {
+    for (int i = 0; i < menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = menuBar->menu()[i];
+        if (item.callback() == bmpMenu_cb && item.value() != 0) {
+            return item.label();
+        }
+    }
+    return "";
+}
+
+void pickImage(const std::string& name) {
+    const Fl_Menu_Item* item = menuBar->find_item(("&BMPs/" + name).c_str());
+    ASSERT_NE(item, nullptr) << name;
+    testing::internal::CaptureStdout();
+    menuBar->picked(item);
+    settle();
+    testing::internal::GetCapturedStdout();
+}
+
+struct Image {
+    const char* name;
+    bool magenta; // else grey
+};
+
+void writeImages(const testsupport::TempFolder& folder, const std::vector<Image>& images) {
+    for (const Image& image : images) {
+        const uint8_t redBlue = image.magenta ? 255 : 128;
+        writeImage(folder.file(image.name), redBlue, image.magenta ? 0 : 128, redBlue);
+    }
+}
+
+TEST_F(ViewControls, HeatMapOffShowsTheCameraImageFlatInPlaceOfAPickAndOnBringsBackTheHeatMap) {
+    struct Case {
+        const char* what;
+        std::vector<Image> images;
+        const char* picked; // from the menu while the heat map is on, or none
+        const char* shown;  // the image that colours the surface with the heat map off; none: grey
+    };
+    const Case cases[] = {
+        {"camera image", {{"captured_white.bmp", true}}, nullptr, "captured_white.bmp"},
+        {"camera image in place of a pick",
+         {{"captured_white.bmp", true}, {"other.bmp", false}},
+         "other.bmp",
+         "captured_white.bmp"},
+        {"a pick without a camera image", {{"other.bmp", true}}, "other.bmp", "other.bmp"},
+        {"no camera image, nothing picked", {{"other.bmp", true}}, nullptr, nullptr},
+        {"camera image in other letter case", {{"Captured_White.bmp", true}}, nullptr, nullptr},
     };
     Fl_Widget* toggle = toolWidget(heatmapToggle_cb, 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.image) + (c.picked ? ", picked" : ""));
+        SCOPED_TRACE(c.what);
         testsupport::TempFolder images;
-        writeImage(images.file(c.image), 255, 0, 255);
+        writeImages(images, c.images);
         openFile(writeSlope(images.file("slope.res")));
         const float automatic = view.zScale;
-        if (c.picked) {
-            testing::internal::CaptureStdout();
-            menuBar->picked(menuBar->find_item(("&BMPs/" + std::string(c.image)).c_str()));
-            testing::internal::GetCapturedStdout();
+        if (c.picked != nullptr) {
+            pickImage(c.picked);
+            expectShown(viewShares().heat, true);
         }
+        const std::string marked = c.picked != nullptr ? c.picked : "";
+        EXPECT_EQ(markedImage(), marked);
 
         press(toggle);
         EXPECT_FALSE(heatmapShown);
@@ -162,14 +223,19 @@ TEST_F(ViewControls, HeatMapOffShowsTheFolderImageFlatAndOnBringsBackTheHeatMapA
         ASSERT_NE(toggle->image(), nullptr);
         EXPECT_EQ(toggle->image()->w(), 40);
         EXPECT_EQ(toggle->image()->h(), 36);
-        if (c.imageShown) {
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(view.manualScale);
             EXPECT_FLOAT_EQ(view.zScale, GLWindow::flatScale);
-            EXPECT_EQ(view.res.chosenBitmap, images.file(c.image).string());
+            EXPECT_EQ(view.res.chosenBitmap, images.file(c.shown).string());
         }
+        // Only the image meant to show is magenta; the others are grey like a surface without
+        // an image.
         Shares shares = viewShares();
-        expectShown(shares.camera, c.imageShown);
-        expectShown(shares.grey, !c.imageShown);
+        expectShown(shares.camera, c.shown != nullptr);
+        expectShown(shares.grey, c.shown == nullptr);
         expectShown(shares.heat, false);
+        // The switch leaves the menu's mark where the pick put it.
+        EXPECT_EQ(markedImage(), marked);
 
         press(toggle);
         EXPECT_TRUE(heatmapShown);
@@ -180,6 +246,38 @@ TEST_F(ViewControls, HeatMapOffShowsTheFolderImageFlatAndOnBringsBackTheHeatMapA
         shares = viewShares();
         expectShown(shares.heat, true);
         expectShown(shares.camera, false);
+    }
+}
+
+TEST_F(ViewControls, AfterAnOpenNoImageIsMarked) {
+    struct Case {
+        const char* what;
+        bool heatMap;      // at the open
+        bool pickedBefore; // an image picked in the result open before
+    };
+    const Case cases[] = {
+        {"heat map on", true, false},
+        {"heat map on, picked before", true, true},
+        {"heat map off: the camera image shows", false, false},
+        {"heat map off, picked before", false, true},
+    };
+    testsupport::TempFolder images;
+    writeImages(images, {{"captured_white.bmp", true}, {"other.bmp", false}});
+    const fs::path result = writeSlope(images.file("slope.res"));
+    Fl_Widget* toggle = toolWidget(heatmapToggle_cb, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openFile(result);
+        if (c.pickedBefore) {
+            pickImage("other.bmp");
+            ASSERT_EQ(markedImage(), "other.bmp");
+        }
+        if (heatmapShown != c.heatMap) {
+            press(toggle);
+        }
+        openFile(result);
+        EXPECT_EQ(markedImage(), "");
+        expectShown(viewShares().camera, !c.heatMap);
     }
 }
 

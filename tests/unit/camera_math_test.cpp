@@ -1,5 +1,4 @@
 #include "view/camera/camera_math.h"
-#include "view/camera/framing.h"
 #include "view/camera/mouse_control.h"
 #include "view/model/mesh_layout.h"
 
@@ -253,72 +252,63 @@ TEST(CameraReset, DistanceDependsOnGridWidth) {
     }
 }
 
-// The reset control's view of grids of every size and shape, in views of either shape: the
-// surface (its corners at height 0) lies inside the part of the view left of the colour key,
-// with room to spare for the rulers, and fills most of it across or down.
-TEST(ResetView, ShowsTheWholeSurfaceOfAnyGridAndFillsMostOfTheView) {
+// The reset control looks straight down from zoom 1 whatever the camera was, also where a load's
+// reset sees a 2064-column grid from 3: the surface's centre in the middle of the view, its
+// sides alike, and the next wheel step 0.04.
+TEST(CameraReset, TheResetControlLooksStraightDownAtZoomOneWhateverTheCameraWas) {
     struct Case {
-        int columns, rows;
+        const char* what;
+        int columns;
+        void (*before)(CameraState&, int columns);
     };
-    constexpr float keyLeftClip = 0.725f;
-    for (const Viewport viewport : {Viewport{1130, 775}, Viewport{530, 575}, Viewport{1600, 500}}) {
-        for (const Case c : {Case{2, 2}, Case{640, 480}, Case{2064, 1544}, Case{300, 1200},
-                             Case{5000, 20}, Case{1, 1}}) {
-            SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " in " +
-                         std::to_string(viewport.width) + " x " + std::to_string(viewport.height));
-            CameraState camera;
-            camera.panX = 0.3f;
-            camera.orientation = glm::angleAxis(0.5f, glm::vec3{0.0f, 1.0f, 0.0f});
-            const Framing framing = frameGrid(c.columns, c.rows, viewport);
-            lookStraightDown(camera, framing.distance, framing.pan);
-            computeFrame(camera, viewport, c.columns, c.rows, 1.0f);
-            glm::vec2 low{1e9f};
-            glm::vec2 high{-1e9f};
-            for (const float column : {0.0f, static_cast<float>(c.columns - 1)}) {
-                for (const float row : {0.0f, static_cast<float>(c.rows - 1)}) {
-                    const glm::vec4 clip =
-                        camera.axisMVP * glm::vec4{toViewUnits(column), toViewUnits(row), 0, 1};
-                    ASSERT_GT(clip.w, 0.0f) << "behind the eye";
-                    const glm::vec2 ndc = glm::vec2{clip} / clip.w;
-                    low = glm::min(low, ndc);
-                    high = glm::max(high, ndc);
-                }
-            }
-            EXPECT_GT(low.x, -0.9f);
-            EXPECT_LT(high.x, keyLeftClip - 0.1f);
-            EXPECT_GT(low.y, -0.9f);
-            EXPECT_LT(high.y, 0.9f);
-            if (c.columns > 1 && c.rows > 1) {
-                const float across = (high.x - low.x) / (keyLeftClip + 1.0f);
-                const float down = (high.y - low.y) / 2.0f;
-                EXPECT_GT(std::max(across, down), 0.5f);
-            }
-            // The surface lies beyond the near plane, however close the eye.
-            const float near =
-                camera.projectionMatrix[3][2] / (camera.projectionMatrix[2][2] - 1.0f);
-            EXPECT_LT(near, 0.9f * camera.zoom);
-        }
-    }
-}
+    const Case cases[] = {
+        {"a load's reset of 2064 columns", 2064,
+         [](CameraState& c, int columns) { resetCamera(c, columns); }},
+        {"turned, panned and zoomed close", 300,
+         [](CameraState& c, int columns) {
+             resetCamera(c, columns);
+             c.orientation = glm::angleAxis(1.1f, glm::normalize(glm::vec3{1.0f, 2.0f, 0.5f}));
+             c.panX = 0.3f;
+             c.panY = -0.2f;
+             for (int i = 0; i < 200; ++i) {
+                 stepZoom(c, true);
+             }
+         }},
+        {"zoomed far", 640,
+         [](CameraState& c, int) {
+             for (int i = 0; i < 50; ++i) {
+                 stepZoom(c, false);
+             }
+         }},
+    };
+    constexpr int rows = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CameraState camera;
+        c.before(camera, c.columns);
+        lookStraightDown(camera);
+        EXPECT_EQ(camera.orientation, (glm::quat{1.0f, 0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(camera.zoom, 1.0f);
+        EXPECT_EQ(camera.zoomStep, 0.04f);
+        EXPECT_EQ(camera.eye, (glm::vec3{0.0f, 0.0f, 1.0f}));
+        EXPECT_EQ(camera.panX, 0.0f);
+        EXPECT_EQ(camera.panY, 0.0f);
 
-TEST(ResetView, TheZoomStepsAndItsNearBoundScaleWithTheDistance) {
-    CameraState camera;
-    const Framing framing = frameGrid(2, 2, window);
-    const float distance = framing.distance;
-    ASSERT_LT(distance, minZoom);
-    lookStraightDown(camera, distance, framing.pan);
-    EXPECT_FLOAT_EQ(camera.zoomStep, 0.04f * distance);
-    for (int i = 0; i < 500; ++i) {
+        computeFrame(camera, window, c.columns, rows, 1.0f);
+        const auto shown = [&](int column, int row) {
+            const glm::vec4 clip = camera.axisMVP * glm::vec4{toViewUnits(int64_t{column}),
+                                                              toViewUnits(int64_t{row}), 0, 1};
+            return glm::vec2{clip} / clip.w;
+        };
+        const glm::vec2 centre = shown(c.columns / 2, rows / 2);
+        EXPECT_NEAR(centre.x, 0.0f, tolerance);
+        EXPECT_NEAR(centre.y, 0.0f, tolerance);
+        EXPECT_NEAR(shown(0, 0).x, -shown(c.columns, 0).x, tolerance);
+        EXPECT_NEAR(shown(0, 0).y, -shown(0, rows).y, tolerance);
+
         stepZoom(camera, true);
-        ASSERT_GT(camera.zoom, 0.0f);
+        EXPECT_FLOAT_EQ(camera.zoom, 0.96f);
     }
-    EXPECT_FLOAT_EQ(camera.zoom, minZoom * distance);
-    stepZoom(camera, false);
-    EXPECT_GT(camera.zoom, minZoom * distance);
-    EXPECT_LT(camera.zoom, distance);
-    // A load's reset brings back the usual bound.
-    resetCamera(camera, 2);
-    EXPECT_EQ(camera.closestZoom, minZoom);
 }
 
 TEST(Frame, ModelMatrixCentresPansAndScalesHeights) {

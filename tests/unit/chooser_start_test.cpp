@@ -37,7 +37,6 @@ TEST(ChooserStart, TheResultsFolderElseTheLastFolderElseTheDemoFolder) {
 
 TEST(ChooserStart, OffersTheResultsNameWithTheNewEnding) {
     EXPECT_EQ(zelvar::suggestedName("/data/door panel.res", ".pdf"), "door panel.pdf");
-    EXPECT_EQ(zelvar::suggestedName("/data/door.res", "-copy.res"), "door-copy.res");
     EXPECT_EQ(zelvar::suggestedName("/data.res/door", ".pdf"), "door.pdf");
     EXPECT_EQ(zelvar::suggestedName("/data/.res", ".pdf"), ".res.pdf");
     EXPECT_EQ(zelvar::suggestedName("", ".pdf"), "Untitled.pdf");

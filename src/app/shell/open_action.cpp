@@ -58,6 +58,18 @@ void addImageItems(const std::vector<std::string>& names) {
     }
 }
 
+// The picked image's item is the one marked: the toolkit unmarks the others of its own submenu
+// only, and a long list spreads the images over several.
+void markOnly(Fl_Menu_& menu, const Fl_Menu_Item* picked) {
+    for (int i = 0; i < menu.size(); ++i) {
+        const Fl_Menu_Item& item = menu.menu()[i];
+        if (item.callback() == bmpMenu_cb) {
+            const int mode = menu.mode(i);
+            menu.mode(i, &item == picked ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+        }
+    }
+}
+
 void rebuildMenu(GLWindow& view) {
     menuBar->clear();
     addMenuItems();
@@ -101,7 +113,6 @@ void showResult(resFile record) {
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
     chooseColouring(view);
-    markChosenImage();
     menuBar->redraw();
     profilerButton->show();
     // Every result starts in automatic crop. The crop is off before the first draw, so the result
@@ -168,19 +179,5 @@ void bmpMenu_cb(Fl_Widget* widget, void*) {
     logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
     logLine("CHOSEN BITMAP: ", *path);
     view.colourByImage(*path, !view.heatMap);
-}
-
-void markChosenImage() {
-    const GLWindow& view = *mainUi.glWindow;
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const Fl_Menu_Item& item = menuBar->menu()[i];
-        if (item.callback() != bmpMenu_cb) {
-            continue;
-        }
-        const auto path =
-            zelvar::imagePathAt(view.res.folderPath, view.res.bitmapNames, item.argument());
-        const int mode = menuBar->mode(i);
-        const bool chosen = path && *path == view.res.chosenBitmap;
-        menuBar->mode(i, chosen ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
-    }
+    markOnly(*static_cast<Fl_Menu_*>(widget), item);
 }

@@ -9,10 +9,7 @@ class Fl_Widget;
 void ChooseFile(Fl_Widget* widget, void* mode);
 
 // Callback of the "BMPs" menu items: the picked image of the result's folder colours the surface
-// while the heat map is off, and is kept for when it goes off. Each item's user data is the
-// image's place in the list.
+// while the heat map is off; picked while it is on, it is kept for when it goes off in a folder
+// without the camera image. The menu marks the item last picked, none after an open. Each
+// item's user data is the image's place in the list.
 void bmpMenu_cb(Fl_Widget* menu, void* unused);
-
-// The "BMPs" menu marks the image the view colours with (or will, once the heat map goes off);
-// no item when it has none.
-void markChosenImage();

@@ -37,7 +37,9 @@ void saveCopy() {
         return;
     }
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-    startChooser(chooser, source, "-copy.res");
+    const std::string saveDirectory = zelvar::savedFilesFolder(zelvar::userProfileFolder());
+    zelvar::prepareOutputFolder(saveDirectory);
+    startChooserAt(chooser, saveDirectory, "Untitled");
     logLine("Updated DIRECTORY IS: ", chooser.directory());
 
     chooser.filter("*.res");

@@ -1,6 +1,5 @@
 #include "app/shell/view_controls.h"
 
-#include "app/shell/open_action.h"
 #include "app/shell_rules/image_list.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
@@ -135,16 +134,15 @@ void heatmapToggle_cb(Fl_Widget* widget, void*) {
         showIcon(widget, "hmOn.png");
     } else {
         showIcon(widget, "hmOff.png");
-        // The image picked from the menu (also while the heat map was on), else the camera
-        // image when the folder has it; without either the surface turns grey.
-        if (!view.res.chosenBitmap.empty()) {
-            view.colourByImage(view.res.chosenBitmap, true);
-        } else if (view.hasCapturedBitmap) {
+        // The camera image when the folder has it, in place of an image picked from the menu;
+        // else the picked image; without either the surface turns grey.
+        if (view.hasCapturedBitmap) {
             view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
+        } else if (view.surfaceModel.bitmapColours) {
+            view.colourByImage(view.res.chosenBitmap, true);
         }
     }
     view.colourByHeight(heatmapShown);
-    markChosenImage();
 }
 
 void crop_cb(Fl_Widget* widget, void* mode) {

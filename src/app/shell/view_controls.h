@@ -5,8 +5,7 @@
 
 class Fl_Widget;
 
-// Reset button: the view from straight above, showing the whole surface, with the automatic
-// scale.
+// Reset button: the view from straight above at zoom 1 with the automatic scale.
 void resetView_cb(Fl_Widget* widget, void* unused);
 
 // Scale slider (user data 0) and the minus (-1) and plus (1) buttons: a scale set by hand.
@@ -15,8 +14,8 @@ void scale_cb(Fl_Widget* widget, void* direction);
 // Scale field, on Enter: the typed scale, kept within (0, maximum].
 void scaleInput_cb(Fl_Widget* widget, void* unused);
 
-// Heat-map toggle: heat-map colours with the key, or the image picked in the "BMPs" menu, else
-// the folder's camera image (or grey).
+// Heat-map toggle: heat-map colours with the key, or the folder's camera image (else the image
+// picked in the "BMPs" menu, or grey).
 void heatmapToggle_cb(Fl_Widget* widget, void* unused);
 
 // Crop fields (user data 1, on every change): the manual crop range from the fields. Crop button

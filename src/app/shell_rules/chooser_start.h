@@ -13,7 +13,7 @@ std::string chooserFolder(std::string_view openResult, std::string_view lastFold
                           std::string_view demoFolder);
 
 // The name offered for a file made from the open result: its file name without ".res" and with
-// `ending` (".pdf", "-copy.res"); "Untitled" and the ending when no result is open.
+// `ending` (".pdf"); "Untitled" and the ending when no result is open.
 std::string suggestedName(std::string_view openResult, std::string_view ending);
 
 } // namespace zelvar

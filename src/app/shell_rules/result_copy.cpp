@@ -10,6 +10,12 @@ namespace zelvar {
 
 namespace fs = std::filesystem;
 
+std::string savedFilesFolder(std::string_view profileFolder) {
+    std::string folder(profileFolder);
+    folder += "/Documents/Zelvar_Reader/Saved Files";
+    return folder;
+}
+
 std::string copyDestination(std::string_view chosenName) {
     constexpr std::string_view extension = ".res";
     std::string destination(chosenName);

@@ -10,6 +10,10 @@
 
 namespace zelvar {
 
+// The folder the copy's chooser starts in: "Documents/Zelvar_Reader/Saved Files" under the
+// user's profile folder.
+std::string savedFilesFolder(std::string_view profileFolder);
+
 // The file a copy is written to: the chosen name, with ".res" appended unless it already ends in
 // ".res" in any letter case.
 std::string copyDestination(std::string_view chosenName);

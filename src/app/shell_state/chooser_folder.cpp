@@ -13,19 +13,22 @@ std::string lastFolder;
 
 } // namespace
 
-void startChooser(Fl_Native_File_Chooser& chooser, const std::string& openResult,
-                  const char* ending) {
-    const std::string folder =
-        zelvar::chooserFolder(openResult, lastFolder, exeDirectory + "/demo");
+void startChooserAt(Fl_Native_File_Chooser& chooser, const std::string& folder,
+                    const std::string& name) {
     if (!folder.empty()) {
         chooser.directory(folder.c_str());
     }
-    if (ending != nullptr) {
+    if (!name.empty()) {
         // With its folder: the toolkit's own chooser would take a bare name in the working
         // folder; the desktop's chooser keeps the name alone.
-        const std::string name = zelvar::suggestedName(openResult, ending);
         chooser.preset_file((folder.empty() ? name : folder + "/" + name).c_str());
     }
+}
+
+void startChooser(Fl_Native_File_Chooser& chooser, const std::string& openResult,
+                  const char* ending) {
+    startChooserAt(chooser, zelvar::chooserFolder(openResult, lastFolder, exeDirectory + "/demo"),
+                   ending != nullptr ? zelvar::suggestedName(openResult, ending) : "");
 }
 
 void rememberChosen(const Fl_Native_File_Chooser& chooser) {

@@ -17,8 +17,6 @@ float safeExtent(int pixels) {
 }
 
 constexpr float zoomStepFactor = 1.03f;
-// A surface seen from closer than the near plane would be cut: the plane comes closer with it.
-constexpr float nearShare = nearPlane / minZoom;
 
 } // namespace
 
@@ -94,7 +92,7 @@ void applyZoom(CameraState& camera, float oldZoom) {
 void stepZoom(CameraState& camera, bool closer) {
     const float oldZoom = camera.zoom;
     if (closer) {
-        camera.zoom = std::max(camera.zoom - camera.zoomStep, camera.closestZoom);
+        camera.zoom = std::max(camera.zoom - camera.zoomStep, minZoom);
     } else {
         camera.zoom = std::min(camera.zoom + camera.zoomStep, maxZoom);
     }
@@ -118,27 +116,24 @@ void resetCamera(CameraState& camera, int gridColumns) {
         camera.zoom = 1.0f;
         camera.zoomStep = 0.04f;
     }
-    camera.closestZoom = minZoom;
     camera.eye = {0.0f, 0.0f, camera.zoom};
     camera.orientation = glm::quat{0.786569f, -0.497528f, 0.220694f, 0.291666f};
 }
 
-void lookStraightDown(CameraState& camera, float distance, glm::vec2 pan) {
+void lookStraightDown(CameraState& camera) {
     camera.orientation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-    camera.zoom = distance;
-    camera.zoomStep = 0.04f * distance;
-    camera.closestZoom = std::min(minZoom, minZoom * distance);
-    camera.eye = {0.0f, 0.0f, distance};
-    camera.panX = pan.x;
-    camera.panY = pan.y;
+    camera.zoom = 1.0f;
+    camera.zoomStep = 0.04f;
+    camera.eye = {0.0f, 0.0f, 1.0f};
+    camera.panX = 0.0f;
+    camera.panY = 0.0f;
 }
 
 FrameTransforms computeFrame(CameraState& camera, Viewport viewport, int gridColumns, int gridRows,
                              float zScale) {
     const float aspect = safeExtent(viewport.width) / safeExtent(viewport.height);
     camera.projectionMatrix =
-        glm::perspective(glm::radians(fieldOfViewDegrees), aspect,
-                         std::min(nearPlane, camera.zoom * nearShare), farPlane);
+        glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearPlane, farPlane);
     camera.viewMatrix = glm::lookAt(camera.eye, camera.centre, camera.up);
 
     FrameTransforms frame;

@@ -49,8 +49,6 @@ struct CameraState {
 
     float zoomStep = 0.1f;
     float zoom = 3.0f;
-    // The zoom's near bound: minZoom, or closer for a surface framed from closer than that.
-    float closestZoom = minZoom;
     glm::vec3 mouseWorld{0.0f, 0.0f, -1.0f};
     glm::vec3 eye{0.0f, 0.0f, 3.0f};
     glm::vec3 centre{0.0f};
@@ -83,7 +81,7 @@ glm::quat rotationOnto(glm::vec3 a, glm::vec3 b);
 // Moves the eye to the new zoom and shifts the pan along the last mouse ray, so the zoom heads
 // towards the point under the mouse.
 void applyZoom(CameraState& camera, float oldZoom);
-// One zoom step towards (closer) or away from the surface, within [closestZoom, maxZoom]. The step
+// One zoom step towards (closer) or away from the surface, within [minZoom, maxZoom]. The step
 // shrinks by 1.03 with each step closer and grows with each step away; a step blocked by a bound
 // leaves zoom and step as they are.
 void stepZoom(CameraState& camera, bool closer);
@@ -91,10 +89,8 @@ void stepZoom(CameraState& camera, bool closer);
 // Default orientation and distance for a newly loaded grid of the given column count.
 void resetCamera(CameraState& camera, int gridColumns);
 
-// The view from straight above the surface from `distance`, panned by `pan` (frameGrid): the
-// reset control's camera. The zoom's step is the same share of the distance as 0.04 is of 1,
-// and the zoom may come closer than minZoom by the same share as it may from 1.
-void lookStraightDown(CameraState& camera, float distance, glm::vec2 pan);
+// The view from straight above the surface at zoom 1, centred: the reset control's camera.
+void lookStraightDown(CameraState& camera);
 
 // Translations of a frame that the state does not keep; the pins' window needs them.
 struct FrameTransforms {

@@ -2,7 +2,6 @@
 
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
-#include "view/camera/framing.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
@@ -291,8 +290,7 @@ void GLWindow::setHeightScale(float scale) {
 }
 
 void GLWindow::resetCameraToTop() {
-    const zelvar::Framing framing = zelvar::frameGrid(res.width, res.height, viewport());
-    zelvar::lookStraightDown(camera, framing.distance, framing.pan);
+    zelvar::lookStraightDown(camera);
     manualScale = false;
     keyDirty = true;
     rebuildParts({false, false, false});

@@ -70,8 +70,7 @@ class GLWindow : public Fl_Gl_Window {
     // A height exaggeration set by hand; kept by later rebuilds until the automatic one is
     // asked for again (resetCameraToTop, colourByHeight(true), a load).
     void setHeightScale(float scale);
-    // The reset control: straight above the surface, which it shows whole (frameGrid), with the
-    // automatic scale.
+    // The reset control: straight above the surface at zoom 1, with the automatic scale.
     void resetCameraToTop();
     // Clamps the drawn heights into [low, high] while on.
     void setCrop(bool on, float low, float high);
