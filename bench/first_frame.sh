@@ -16,8 +16,14 @@
 #     vertex and index buffers + bytes of its height grid + resident memory of the viewer showing
 #     the 2 x 2 result)
 #   ratio huge_pages_vs_none: large first frame / the same without transparent huge pages
-# Last it opens an 8192 x 8192 16-bit result once, turns it once, and prints its first frame's
-# time, its warm frame's and its peak memory (at most 2.5 GB on the machines the viewer is for).
+# Last it opens, once each, an 8192 x 8192 16-bit result, whose full mesh fits (drawn with every
+# point: at most 6 GB of peak memory), and a 24000 x 24000 one, whose full mesh (27 GB) does not
+# fit in a 24 GB machine (drawn at the step the viewer writes as "Mesh drawn at 1:k": at most
+# 7 GB), turns each once, prints their first frame's time, warm frame's, step and peak memory
+# beside those targets, and appends:
+#   ratio peak_memory_8k_full_vs_floor: its peak / (bytes of its GL buffers at the step drawn +
+#     bytes of its height grid + resident memory of the viewer showing the 2 x 2 result)
+#   ratio peak_memory_24k_decimated_vs_floor: the same for the 24000 x 24000 result
 set -euo pipefail
 build=$1
 summary=$2
@@ -45,10 +51,11 @@ read_until() {
 
 kb_of() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$2/status"; }
 
-# one_run FILE [warm|nothp]: prints "FIRST_US PEAK_KB RESIDENT_KB [WARM_US]" of one start of the
-# viewer; warm also times a warm frame, nothp runs it without transparent huge pages.
+# one_run FILE [warm|nothp]: prints "FIRST_US PEAK_KB RESIDENT_KB [WARM_US LAST_PEAK_KB]" of one
+# start of the viewer, the peak at its first frame; warm also times a warm frame and gives the peak
+# after it, nothp runs it without transparent huge pages.
 one_run() {
-    local start first pid peak resident warm="" id launcher=()
+    local start first pid peak resident warm="" last="" id launcher=()
     [ "${2:-}" = nothp ] && launcher=("$build/bench/without-huge-pages")
     log=$(mktemp)
     start=$(now_us)
@@ -76,13 +83,14 @@ one_run() {
             read_until "Frame shown"
         fi
         warm=$(($(now_us) - start))
+        last=$(kb_of VmHWM "$pid")
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exec 3<&-
     [ "${2:-}" = warm ] && cp "$log" "$grids/$(basename "$1" .res).log"
     rm -f "$log"
-    echo "$first $peak $resident $warm"
+    echo "$first $peak $resident $warm $last"
 }
 
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
@@ -121,13 +129,31 @@ awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_
     printf "peak memory %.0f MB at the large first frame; 2 x 2 resident %.0f MB\n", lp / 1024, tr / 1024
 }' >&2
 awk -v pf="$pf" 'BEGIN { printf "first_frame large without huge pages %.0f ms\n", pf / 1000 }' >&2
-read -r first peak _ warm <<<"$(one_run "$grids/g8k.res" warm)"
-grep -m 1 -F "Drawing Time: " "$grids/g8k.log" >/dev/null ||
-    { echo "first_frame: the 8192 x 8192 result was not drawn" >&2; exit 1; }
-awk -v f="$first" -v p="$peak" -v w="$warm" 'BEGIN {
-    printf "first_frame 8192 x 8192 16-bit %.0f ms, warm frame %.0f ms, peak memory %.0f MB\n",
-        f / 1000, w / 1000, p / 1024
-}' >&2
+# side_run SIDE TARGET_GB RATIO_NAME: one start of the side x side 16-bit result, its figures on
+# standard error and its "ratio" line on standard output.
+side_run() {
+    local side=$1 target=$2 ratio=$3 name first peak warm step
+    name=g$(($1 / 1000))k
+    read -r first _ _ warm peak <<<"$(one_run "$grids/$name.res" warm)"
+    grep -m 1 -F "Drawing Time: " "$grids/$name.log" >/dev/null ||
+        { echo "first_frame: the $side x $side result was not drawn" >&2; exit 1; }
+    step=$(sed -n 's/^Mesh drawn at 1:\([0-9]*\)$/\1/p' "$grids/$name.log" | head -n 1)
+    awk -v side="$side" -v step="${step:-1}" -v f="$first" -v p="$peak" -v w="$warm" \
+        -v target="$target" -v tr="$tr" -v ratio="$ratio" 'BEGIN {
+        n = step == 1 ? side : int((side - 2) / step) + 2
+        # Positions, colours and normals, three floats per drawn point, and six 16-bit indices
+        # per drawn cell (no drawn grid here is too wide for blocks of them).
+        buffers = 3 * n * n * 3 * 4 + (n - 1) * (n - 1) * 6 * 2
+        grid = side * side * 8
+        printf "first_frame %d x %d 16-bit drawn at 1:%d, first frame %.0f ms, warm frame %.0f ms, ",
+            side, side, step, f / 1000, w / 1000 > "/dev/stderr"
+        printf "peak memory %.2f GB (target at most %d GB; buffers %.2f GB, grid %.2f GB)\n",
+            p * 1024 / 1e9, target, buffers / 1e9, grid / 1e9 > "/dev/stderr"
+        printf "ratio %s %.3g\n", ratio, p * 1024 / (buffers + grid + tr * 1024)
+    }'
+}
+side_lines=$(side_run 8192 6 peak_memory_8k_full_vs_floor)
+side_lines+=$'\n'$(side_run 24000 7 peak_memory_24k_decimated_vs_floor)
 
 cells=$(((width - 1) * (height - 1)))
 # Positions, colours and normals, three floats per grid point, and six 16-bit indices per cell
@@ -140,5 +166,6 @@ lines=$(awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v buffe
     printf "ratio peak_memory_vs_floor %.3g\n", lp * 1024 / (buffers + grid + tr * 1024)
     printf "ratio huge_pages_vs_none %.3g\n", lf / pf
 }')
+lines+=$'\n'$side_lines
 echo "$lines"
 echo "$lines" >>"$summary"

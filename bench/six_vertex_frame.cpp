@@ -42,7 +42,7 @@ SixVertexFrame::SixVertexFrame(GLWindow& window)
       withNormals(window.detailedRendering) {
     const int64_t columns = view.res.width;
     const int64_t rows = view.res.height;
-    const int64_t step = sampleStep(columns, rows, view.pointBudget);
+    const int64_t step = view.meshStep();
     const int64_t drawnColumns = sampledPoints(columns, step);
     const int64_t drawnRows = sampledPoints(rows, step);
     const int64_t points = drawnColumns * drawnRows;

@@ -7,6 +7,7 @@
 #include "bench/six_vertex_frame.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_folder.h"
@@ -75,7 +76,10 @@ std::optional<float> lightFactor(glm::vec3 drawn, glm::vec3 c) {
 
 class GLWindowTest : public testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { makeView(); }
+    // A shown view in place of the one before.
+    void makeView() {
+        view.reset();
         view = std::make_unique<GLWindow>(0, 0, viewWidth, viewHeight, "view test");
         // Frames of the sanitized build on a busy machine are slow: only the test of the moving
         // frames asks for them.
@@ -658,12 +662,17 @@ TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
         {"32-bit indices", &wavy, [](GLWindow& v) { v.indexSpan = gridColumns; }},
         {"subsample, detailed", &wavy,
          [](GLWindow& v) {
+             // The full mesh's 1131 cells are more than may be drawn: the load takes a step.
+             v.drawableCells = 1000;
              v.pointBudget = 300;
              v.setDetailedRendering(true);
+             viewtest::openInView(v, v.filePath);
          }},
     };
+    const int64_t drawableCells = view->drawableCells;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        view->drawableCells = drawableCells;
         view->pointBudget = zelvar::drawnPointBudget;
         view->indexSpan = zelvar::shortIndexSpan;
         view->detailedRendering = false;
@@ -684,23 +693,98 @@ TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
     EXPECT_EQ(view->meshStep(), zelvar::sampleStep(gridColumns, gridRows, 300));
 }
 
-// A grid above the point budget is drawn from every k-th row and column, its last ones kept:
-// the surface spans the same ground, and the view says so beside the file name.
-TEST_F(GLWindowTest, AGridAboveTheBudgetIsDrawnFromASubsampleOfTheSameExtent) {
-    openSteps();
+// A grid whose full mesh does not fit is drawn from every k-th row and column, its last ones
+// kept: the surface spans the same ground, and the view says so beside the file name.
+TEST_F(GLWindowTest, AGridWhoseFullMeshDoesNotFitIsDrawnFromASubsampleOfTheSameExtent) {
+    const std::filesystem::path path = openSteps();
     lookFrom(closeUp);
     const Picture full = capture();
+    const int64_t drawableCells = view->drawableCells;
+    view->drawableCells = 1000; // fewer than the grid's 1131 cells
     view->pointBudget = 400;
-    view->rebuildModel();
+    open(path);
+    lookFrom(closeUp);
     const Picture sampled = capture();
     EXPECT_EQ(view->meshStep(), zelvar::sampleStep(gridColumns, gridRows, 400));
     EXPECT_GT(view->meshStep(), 1);
     // The thirds' colours stay, the edges land where they were: few pixels change.
     EXPECT_LT(sampled.countDiffering(full), full.width * full.height / 50);
-    view->pointBudget = zelvar::drawnPointBudget;
-    view->rebuildModel();
+    view->drawableCells = drawableCells;
+    open(path);
     capture();
     EXPECT_EQ(view->meshStep(), 1);
+}
+
+// A single-point spike stands in the picture of a grid of more than four million points, drawn
+// with every point while its full mesh fits in the memory left, and in that of a grid whose load
+// finds no room for its full mesh, which says at which step it is drawn: the spike's block's kept
+// point carries it.
+TEST_F(GLWindowTest, ASpikeStandsInTheFullMeshAndInTheMeshThatDidNotFit) {
+    struct Case {
+        const char* what;
+        int columns;
+        int rows;
+        int64_t headroom; // address space the load may still map; 0: no limit
+        int64_t step;
+    };
+    constexpr int64_t budget = 20'000;
+    // The small grid's full mesh takes about 58 MB with the driver's work memory; its grid 6 MB.
+    const Case cases[] = {
+        {"fits", 2100, 2000, 0, 1},
+        {"does not fit", 1000, 800, int64_t{40} << 20, zelvar::sampleStep(1000, 800, budget)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new view: the buffers of the last case would count as room for this one's.
+        makeView();
+        view->pointBudget = budget;
+        // On no kept row or column at the step drawn.
+        const int spikeColumn = c.columns / 2 + 1;
+        const int spikeRow = c.rows / 2 + 1;
+        ASSERT_TRUE(c.step == 1 || (spikeColumn % c.step != 0 && spikeRow % c.step != 0));
+        const auto path = writeGrid(folder.file("spike.res"), c.columns, c.rows, [&](int x, int y) {
+            return x == spikeColumn && y == spikeRow ? 1.0 : 0.0;
+        });
+        testing::internal::CaptureStdout();
+        {
+            std::optional<testsupport::AddressSpaceLimit> limit;
+            if (c.headroom > 0) {
+                limit.emplace(c.headroom);
+            }
+            view->loadResFile(path.c_str());
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        // The load tells the step of a mesh that did not fit, and nothing of a full one.
+        const std::string line = "Mesh drawn at 1:" + std::to_string(c.step) + "\n";
+        EXPECT_EQ(printed.find(line) != std::string::npos, c.step > 1) << printed;
+        EXPECT_EQ(printed.find("Mesh drawn at") != std::string::npos, c.step > 1) << printed;
+        // Seen obliquely from close by, about five pixels to a grid step, the spike standing
+        // about eighty pixels high in the middle of the view.
+        constexpr float spikeHeight = 0.016f;
+        view->setHeightScale(spikeHeight / static_cast<float>(zelvar::heightUnit));
+        const glm::vec4 middle =
+            glm::mat4_cast(defaultOrientation) *
+            glm::vec4(static_cast<float>(spikeColumn - c.columns / 2) / 1000.0f,
+                      static_cast<float>(spikeRow - c.rows / 2) / 1000.0f, spikeHeight / 2.0f,
+                      1.0f);
+        view->resetView = false;
+        view->camera.orientation = defaultOrientation;
+        view->camera.panX = -middle.x;
+        view->camera.panY = -middle.y;
+        lookFrom(closeUp / 2.0f);
+        view->showKey = false;
+        view->showAxes = false;
+        view->modelBound = false;
+        const Picture picture = capture();
+        EXPECT_EQ(view->meshStep(), c.step);
+        // The flat grid is lilac, the bottom of the heat map, and the sky light blue; only the
+        // spike's upper half, shading towards the red of its top, is redder than blue.
+        long spikePixels = 0;
+        for (const glm::vec3& p : picture.pixels) {
+            spikePixels += p.r > p.b + 0.2f ? 1 : 0;
+        }
+        EXPECT_GE(spikePixels, 20);
+    }
 }
 
 // While the surface is turned and full frames are slow, the moving frames draw a coarser mesh;

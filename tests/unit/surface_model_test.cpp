@@ -1,5 +1,6 @@
 #include "view/model/cell_indices.h"
 #include "view/model/heat_map.h"
+#include "view/model/surface_band.h"
 #include "view/model/surface_model.h"
 
 #include "tests/support/bmp_writer.h"
@@ -415,9 +416,118 @@ TEST(MeshLayout, TheSmallestStepBringsTheDrawnPointsWithinTheBudgetKeepingTheLas
     }
 }
 
-TEST(SurfaceModelVertices, ASubsampleDrawsEveryStepthPointAndTakesTheExtremesOfAll) {
-    // 5 x 3 at step 2: columns 0, 2, 4 of rows 0 and 2. The extremes lie on undrawn points.
-    const std::vector<double> heights{1, 2, 3, 4, 5, 6, 90, 8, -70, 10, 11, 12, 13, 14, 15};
+// The kept points of a side and the spans of points they stand for: each point goes to the
+// nearest kept one (the later one when half-way), and the spans cover the side without overlap.
+TEST(MeshLayout, EachKeptPointStandsForTheSpanOfPointsNearestToIt) {
+    struct Case {
+        int64_t n;
+        int64_t step;
+        std::vector<zelvar::PointSpan> spans;
+    };
+    const Case cases[] = {
+        {1, 1, {{0, 1}}},
+        {3, 1, {{0, 1}, {1, 2}, {2, 3}}},
+        {5, 2, {{0, 1}, {1, 3}, {3, 5}}},
+        {6, 2, {{0, 1}, {1, 3}, {3, 5}, {5, 6}}}, // kept 0, 2, 4 and the last, 5
+        {7, 3, {{0, 2}, {2, 5}, {5, 7}}},
+        {10, 4, {{0, 2}, {2, 6}, {6, 9}, {9, 10}}}, // kept 0, 4, 8 and the last, 9
+        {4, 100, {{0, 2}, {2, 4}}},                 // a step beyond the side keeps its two ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " at step " + std::to_string(c.step));
+        std::vector<zelvar::PointSpan> spans;
+        for (int64_t i = 0; i < zelvar::sampledPoints(c.n, c.step); ++i) {
+            spans.push_back(zelvar::blockOf(i, c.n, c.step));
+        }
+        EXPECT_EQ(spans, c.spans);
+    }
+}
+
+// The step a grid is drawn at: every point whenever its full mesh fits in the memory left,
+// whatever its size; only a mesh that does not fit is drawn at a step, at least 2, within the
+// point budget, and coarser still while that does not fit either.
+TEST(MeshLayout, AGridIsDrawnInFullWheneverItsFullMeshFits) {
+    // The view's buffers: positions, colours and normals per drawn point, the drawn cells'
+    // indices.
+    const auto meshBytes = [](int64_t width, int64_t height, int64_t step) {
+        const int64_t columns = zelvar::sampledPoints(width, step);
+        const int64_t rows = zelvar::sampledPoints(height, step);
+        return 3 * zelvar::meshBufferBytes(columns * rows) + zelvar::indexBytesOf(columns, rows, 1);
+    };
+    constexpr int64_t gigabyte = int64_t{1} << 30;
+    struct Case {
+        const char* what;
+        int64_t width;
+        int64_t height;
+        int64_t memoryLeft;
+        int64_t step;
+    };
+    const int64_t spike = meshBytes(2500, 2000, 1);
+    const Case cases[] = {
+        {"above the budget, fits", 2500, 2000, 24 * gigabyte, 1},
+        {"fits exactly", 2500, 2000, spike, 1},
+        {"a byte short: the budget's step", 2500, 2000, spike - 1, 2},
+        {"within the budget, does not fit: at least 2", 2000, 2000, meshBytes(2000, 2000, 1) - 1,
+         2},
+        {"8192 x 8192 in 5 GB", 8192, 8192, 5 * gigabyte, 1},
+        {"8192 x 8192 in 1 GB", 8192, 8192, gigabyte, 5},
+        {"24000 x 24000 in 17 GB", 24000, 24000, 17 * gigabyte, 13},
+        {"the budget's mesh does not fit", 24000, 24000, meshBytes(24000, 24000, 13) - 1, 14},
+        {"only the corners' mesh fits", 24000, 24000, meshBytes(24000, 24000, 23999), 23999},
+        {"nothing fits: the corners", 24000, 24000, 0, 24000},
+        {"3 x 3 that does not fit", 3, 3, meshBytes(3, 3, 2), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fits = [&](int64_t step) {
+            return meshBytes(c.width, c.height, step) <= c.memoryLeft;
+        };
+        EXPECT_EQ(zelvar::meshStep(c.width, c.height, fits), c.step);
+    }
+}
+
+// What a kept point of a mesh drawn at a step carries: the height of its block farthest from
+// the block's mean, so that a single-point peak or pit survives; missing heights are passed by.
+TEST(BlockExtreme, KeepsTheSpikeOrPitOfTheBlock) {
+    const double missing = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<double> block; // 3 x 3, row-major
+        double extreme;
+    };
+    const Case cases[] = {
+        {"spike", {0, 0, 0, 0, 0, 0, 0, 9, 0}, 9},
+        {"pit", {1, 1, 1, 1, -7, 1, 1, 1, 1}, -7},
+        // From the surface's mean (0) the plateau would be farther than the pit in it.
+        {"pit in a plateau above the mean", {5, 5, 5, 5, 3, 5, 5, 5, 5}, 3},
+        {"peak in a valley below the mean", {-5, -5, -5, -5, -5, -5, -5, -5, -2}, -2},
+        {"the larger of a spike and a pit", {0, 6, 0, 0, 0, 0, -8, 0, 0}, -8},
+        {"a tie goes to the first", {0, 0, 2, 0, 0, 0, -2, 0, 0}, 2},
+        {"missing heights passed by", {missing, 0, 0, 0, 4, 0, 0, 0, missing}, 4},
+        {"nothing but missing heights", std::vector<double>(9, missing), missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double z = zelvar::blockExtreme(c.block.data(), 3, {0, 3}, {0, 3});
+        if (std::isnan(c.extreme)) {
+            EXPECT_TRUE(std::isnan(z)) << z;
+        } else {
+            EXPECT_EQ(z, c.extreme);
+        }
+    }
+    // A block within a larger grid reads its own rows and columns only.
+    const std::vector<double> grid{0, 0, 0, 0, 50, //
+                                   0, 0, 0, 0, 0,  //
+                                   0, 0, 7, 1, 0};
+    EXPECT_EQ(zelvar::blockExtreme(grid.data(), 5, {1, 3}, {1, 4}), 7.0);
+}
+
+TEST(SurfaceModelVertices, ASubsampleKeepsEveryPeakAndPitAndTakesTheExtremesOfAll) {
+    // 5 x 3 at step 2: points at columns 0, 2, 4 of rows 0 and 2, standing for the columns
+    // [0, 1), [1, 3), [3, 5) and the rows [0, 1), [1, 3). The extremes lie on points not kept.
+    const std::vector<double> heights{1,  2,  3,  4,   5,  //
+                                      6,  90, 8,  -70, 10, //
+                                      11, 12, 13, 14,  15};
     const resFile record = gridRecord(5, 3, heights);
     SurfaceModel model;
     model.step = 2;
@@ -427,11 +537,12 @@ TEST(SurfaceModelVertices, ASubsampleDrawsEveryStepthPointAndTakesTheExtremesOfA
     EXPECT_EQ(model.pointCount(), 6);
     const int columns[] = {0, 2, 4};
     const int rows[] = {0, 2};
+    // Each block's height farthest from its mean; on a tie the first.
+    const float carried[2][3] = {{1, 2, 4}, {6, 90, -70}};
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
             const glm::vec3 expected{static_cast<float>(columns[c]) / 1000.0f,
-                                     static_cast<float>(rows[r]) / 1000.0f,
-                                     static_cast<float>(heights[rows[r] * 5 + columns[c]])};
+                                     static_cast<float>(rows[r]) / 1000.0f, carried[r][c]};
             EXPECT_EQ(Mesh::at(vertices, r * 3 + c), expected);
             EXPECT_FALSE(std::isnan(Mesh::at(colours, r * 3 + c).r));
         }
@@ -442,6 +553,14 @@ TEST(SurfaceModelVertices, ASubsampleDrawsEveryStepthPointAndTakesTheExtremesOfA
         std::all_of(colours.begin() + 18, colours.end(), [](float v) { return std::isnan(v); }));
     EXPECT_EQ(model.trueMax, 90.0f);
     EXPECT_EQ(model.trueMin, -70.0f);
+    // Every point drawn at step 1: the mesh is the grid itself.
+    model.step = 1;
+    std::vector<float> full(15 * 3 + guardFloats, nan);
+    std::vector<float> fullColours = full;
+    model.setModelValues(full.data(), fullColours.data(), record, 1.0f, false, true);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(Mesh::at(full, i).z, static_cast<float>(heights[static_cast<size_t>(i)]));
+    }
 }
 
 // --- colours ----------------------------------------------------------------------------------

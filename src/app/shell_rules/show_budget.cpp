@@ -26,7 +26,7 @@ int64_t bytesToShow(int64_t width, int64_t height) {
     if (width > most / height || width * height > most / bytesPerSample) {
         return most;
     }
-    // The drawn grid stays within the point budget, whatever the grid's size.
+    // A mesh that does not fit in full is drawn within the point budget.
     const int64_t step = sampleStep(width, height);
     const int64_t columns = sampledPoints(width, step);
     const int64_t rows = sampledPoints(height, step);

@@ -7,9 +7,10 @@
 
 namespace zelvar {
 
-// Bytes the viewer needs to show a grid of `width` x `height`: the heights as doubles, then the
-// mesh of the grid it draws (a subsample of a grid above the point budget): per point its
-// position, colour and normal, per cell its indices and those of the coarser moving mesh.
+// Bytes the viewer needs at least to show a grid of `width` x `height`: the heights as doubles,
+// then the smallest mesh it draws the grid with (the full mesh, or above the point budget the
+// subsample it draws when the full mesh does not fit): per point its position, colour and
+// normal, per cell its indices and those of the coarser moving mesh.
 // Saturates at the largest int64 instead of overflowing; 0 for an empty or negative size.
 int64_t bytesToShow(int64_t width, int64_t height);
 

@@ -2,6 +2,7 @@
 
 #include "data/records/log_line.h"
 #include "data/records/stopwatch.h"
+#include "platform/memory.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
@@ -218,9 +219,10 @@ void GLWindow::takeRecord(resFile record) {
     // Finished first, so that the last load's block is back in the heap before this one's is
     // taken.
     meshMemory.finish();
+    loadStep = res.heights ? fittingStep(res.width, res.height) : 1;
     if (storesInHeap && res.heights) {
-        meshMemory =
-            zelvar::HeapPrefault(missingStoreBytes(res.width, res.height, detailedRendering));
+        meshMemory = zelvar::HeapPrefault(
+            missingStoreBytes(drawnGridOf(res.width, res.height, loadStep), detailedRendering));
     }
 
     logLine("Updating Profile Res File...");
@@ -234,6 +236,9 @@ void GLWindow::takeRecord(resFile record) {
     zScale = surfaceModel.autoScale;
     defaultZScale = surfaceModel.defaultAutoScale;
     maxZScale = 2.0f * defaultZScale;
+    if (loadStep > 1) {
+        logLine("Mesh drawn at 1:", loadStep);
+    }
 }
 
 void GLWindow::updateAutoscaling() {
@@ -598,9 +603,17 @@ void GLWindow::generateBuffers() {
     textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
 }
 
-GLWindow::DrawnGrid GLWindow::drawnGridOf(int32_t columns, int32_t rows) const {
-    const int64_t step = zelvar::sampleStep(columns, rows, pointBudget);
+GLWindow::DrawnGrid GLWindow::drawnGridOf(int64_t columns, int64_t rows, int64_t step) {
     return {step, zelvar::sampledPoints(columns, step), zelvar::sampledPoints(rows, step)};
+}
+
+int64_t GLWindow::fittingStep(int32_t columns, int32_t rows) const {
+    const int64_t left = zelvar::availableMemoryBytes();
+    const auto fits = [&](int64_t step) {
+        const DrawnGrid grid = drawnGridOf(columns, rows, step);
+        return grid.cells() <= drawableCells && missingStoreBytes(grid, detailedRendering) <= left;
+    };
+    return zelvar::meshStep(columns, rows, fits, pointBudget);
 }
 
 void GLWindow::bindModelData() {
@@ -619,7 +632,7 @@ void GLWindow::bindModelData() {
         stale = {};
     }
     partialRebuild = false;
-    if (drawnGridOf(columns, rows).cells() > drawableCells || !writeMesh(columns, rows)) {
+    if (drawnGridOf(columns, rows, loadStep).cells() > drawableCells || !writeMesh(columns, rows)) {
         meshGrid = {};
         meshHasNormals = false;
         stale = {};
@@ -654,8 +667,7 @@ void GLWindow::failToDraw() {
     Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.filePath); });
 }
 
-int64_t GLWindow::missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const {
-    const DrawnGrid grid = drawnGridOf(columns, rows);
+int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) const {
     if (grid.cells() > drawableCells) {
         return 0;
     }
@@ -705,13 +717,13 @@ void GLWindow::prepareStoreMemory(int64_t missing) {
 // normals are computed from the mapped positions, so the mesh needs no memory of our own. Only
 // the parts that changed are written; a store made anew is written whole.
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
-    const DrawnGrid grid = drawnGridOf(columns, rows);
+    const DrawnGrid grid = drawnGridOf(columns, rows, loadStep);
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
     zelvar::IndexLayout layout = zelvar::indexLayout(grid.columns, grid.rows, 1, indexSpan);
     const int64_t indexBytes = layout.bytes();
     const bool withNormals = detailedRendering;
     const zelvar::Stopwatch storeStart;
-    prepareStoreMemory(missingStoreBytes(columns, rows, withNormals));
+    prepareStoreMemory(missingStoreBytes(grid, withNormals));
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
         ensureStore(modelNormalVBO, normalStore.bytes, 0);

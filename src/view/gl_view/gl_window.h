@@ -180,7 +180,8 @@ class GLWindow : public Fl_Gl_Window {
     void (*reportDrawFailure)(const std::string& filePath) = nullptr;
     // The most cells a mesh may have: a draw call takes a 32-bit index count.
     int64_t drawableCells;
-    // The most grid points drawn: a larger grid is drawn at every k-th row and column.
+    // A grid whose full mesh does not fit in the memory left (or has more cells than
+    // drawableCells) is drawn at every k-th row and column, at most this many points.
     int64_t pointBudget = zelvar::drawnPointBudget;
     // Points a block of 16-bit indices reaches; a grid too wide for it is drawn from 32-bit ones.
     int64_t indexSpan = zelvar::shortIndexSpan;
@@ -289,7 +290,11 @@ class GLWindow : public Fl_Gl_Window {
     // Tells readoutChanged what lies under the pointer, or "" when it is off the view.
     void tellReadout();
     void drawProfilePins();
-    DrawnGrid drawnGridOf(int32_t columns, int32_t rows) const;
+    static DrawnGrid drawnGridOf(int64_t columns, int64_t rows, int64_t step);
+    // The step a grid is drawn at: 1 when its full mesh fits in the memory left (meshStep,
+    // mesh_layout.h). Chosen by each load, while the new grid is the only one in memory.
+    int64_t fittingStep(int32_t columns, int32_t rows) const;
+    int64_t loadStep = 1; // the step the last load chose
     // Marks the parts a change needs rewritten and redraws; the next draw rewrites them.
     void rebuildParts(StaleParts parts);
     bool writeMesh(int32_t columns, int32_t rows);
@@ -307,7 +312,7 @@ class GLWindow : public Fl_Gl_Window {
     // driver's work memory for the first mesh's draw. The driver frees a replaced store at once
     // unless the mesh was the last thing it drew (the key and the axes are drawn after it), so
     // their memory is counted as given back.
-    int64_t missingStoreBytes(int32_t columns, int32_t rows, bool withNormals) const;
+    int64_t missingStoreBytes(const DrawnGrid& grid, bool withNormals) const;
     // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
     // takes them from the heap.
     void prepareStoreMemory(int64_t missing);

@@ -46,8 +46,25 @@ inline constexpr int64_t sampledIndex(int64_t i, int64_t n, int64_t step) {
     return i * step < n - 1 ? i * step : n - 1;
 }
 
-// Most grid points the view draws: above it a regular subsample is drawn. At this size a frame
-// of the software renderer takes about half a second and the mesh a few hundred megabytes.
+// The grid points a kept point stands for along a side of `n` points drawn at every `step`-th
+// point: those nearer to it than to the kept points beside it, a point half-way between two going
+// to the later one. The spans of a side's kept points follow one another and cover the side.
+struct PointSpan {
+    int64_t first = 0;
+    int64_t end = 0; // one past the last
+
+    bool operator==(const PointSpan&) const = default;
+};
+inline constexpr int64_t blockStart(int64_t i, int64_t n, int64_t step) {
+    return i == 0 ? 0 : (sampledIndex(i - 1, n, step) + sampledIndex(i, n, step) + 1) / 2;
+}
+inline constexpr PointSpan blockOf(int64_t i, int64_t n, int64_t step) {
+    return {blockStart(i, n, step),
+            i + 1 < sampledPoints(n, step) ? blockStart(i + 1, n, step) : n};
+}
+
+// Most grid points of a mesh drawn at a step above 1. Such a mesh stays small: its frames take
+// about half a second on the software renderer, and its buffers a few hundred megabytes.
 inline constexpr int64_t drawnPointBudget = 4'000'000;
 
 // The smallest step at which a width x height grid's drawn points stay within `budget`; a grid
@@ -66,6 +83,31 @@ inline constexpr int64_t sampleStep(int64_t width, int64_t height,
         }
     }
     return low < 1 ? 1 : low;
+}
+
+// The step a width x height grid is drawn at, `fits(step)` telling whether the mesh drawn at a
+// step fits in the memory left: every point (1) whenever the full mesh fits; else the smallest
+// step of at least 2 that keeps the drawn points within `budget` and whose mesh fits, or, when
+// none does, the step that draws only the corners. A mesh that fits at one step must fit at
+// every larger one.
+template <typename Fits>
+int64_t meshStep(int64_t width, int64_t height, Fits fits, int64_t budget = drawnPointBudget) {
+    if (fits(int64_t{1})) {
+        return 1;
+    }
+    const int64_t budgetStep = sampleStep(width, height, budget);
+    int64_t low = budgetStep > 2 ? budgetStep : 2;
+    int64_t high = width > low ? width : low;
+    high = height > high ? height : high;
+    while (low < high) {
+        const int64_t step = low + (high - low) / 2;
+        if (fits(step)) {
+            high = step;
+        } else {
+            low = step + 1;
+        }
+    }
+    return low;
 }
 
 // View (model) units: a vertex of column c and row r lies at (c / 1000, r / 1000), whatever

@@ -1,22 +1,29 @@
 #include "view/model/surface_band.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zelvar {
 
 namespace {
 
-// The drawn points of grid row r, each (column / 1000, row / 1000, clamped height).
+// The drawn points of grid row r, each (column / 1000, row / 1000, clamped height): the point's
+// own height, or at a step above 1 its block's extreme.
 void buildRow(const SurfaceBand& band, int64_t r, int64_t drawnRow) {
     const double* heights = band.heights + r * band.width;
     const int64_t drawnColumns = sampledPoints(band.width, band.step);
+    const PointSpan rowBlock = blockOf(drawnRow, band.height, band.step);
     float* out = band.vertices + drawnRow * drawnColumns * floatsPerVertex;
     const float y = toViewUnits(r);
     for (int64_t i = 0; i < drawnColumns; ++i) {
         const int64_t c = sampledIndex(i, band.width, band.step);
+        const double z = band.step == 1 ? heights[c]
+                                        : blockExtreme(band.heights, band.width, rowBlock,
+                                                       blockOf(i, band.width, band.step));
         out[0] = toViewUnits(c);
         out[1] = y;
-        out[2] = band.crop.apply(static_cast<float>(heights[c]));
+        out[2] = band.crop.apply(static_cast<float>(z));
         out += floatsPerVertex;
     }
 }
@@ -37,6 +44,36 @@ void examineRow(const SurfaceBand& band, int64_t r, HeightExtremes& extremes) {
 }
 
 } // namespace
+
+double blockExtreme(const double* heights, int64_t width, PointSpan rows, PointSpan columns) {
+    double sum = 0.0;
+    int64_t counted = 0;
+    for (int64_t r = rows.first; r < rows.end; ++r) {
+        for (int64_t c = columns.first; c < columns.end; ++c) {
+            const double z = heights[r * width + c];
+            if (isDrawableHeight(z)) {
+                sum += z;
+                ++counted;
+            }
+        }
+    }
+    double extreme = std::numeric_limits<double>::quiet_NaN();
+    if (counted == 0) {
+        return extreme;
+    }
+    const double mean = sum / static_cast<double>(counted);
+    double farthest = -1.0;
+    for (int64_t r = rows.first; r < rows.end; ++r) {
+        for (int64_t c = columns.first; c < columns.end; ++c) {
+            const double z = heights[r * width + c];
+            if (isDrawableHeight(z) && std::abs(z - mean) > farthest) {
+                farthest = std::abs(z - mean);
+                extreme = z;
+            }
+        }
+    }
+    return extreme;
+}
 
 void HeightExtremes::merge(const HeightExtremes& other) {
     trueMin = std::min(trueMin, other.trueMin);

@@ -16,9 +16,10 @@
 // Mesh layout, for a grid of W columns and H rows drawn at every step-th row and column (the last
 // ones always drawn): one vertex per drawn point, row-major, three floats from
 // (drawn row * drawn columns + drawn column) * 3 of the vertex and colour arrays, each vertex
-// (column / 1000, row / 1000, height) of its grid point. The cells' indices into them come from
-// writeCellIndices (cell_indices.h). The model writes these slots and no other; the arrays belong
-// to the caller and must hold at least pointCount() points.
+// (column / 1000, row / 1000, height) of its grid point, the height at a step above 1 that of
+// the point's block farthest from the block's mean (blockExtreme, surface_band.h). The cells'
+// indices into them come from writeCellIndices (cell_indices.h). The model writes these slots and
+// no other; the arrays belong to the caller and must hold at least pointCount() points.
 // What a rebuild writes: a change of colouring leaves the positions as they are (the heat map
 // then reads the heights from them).
 struct MeshParts {
@@ -38,7 +39,7 @@ class SurfaceModel {
     const double* filteredHeights = nullptr; // used instead of res's grid while useFiltered
     bool crop = false;                       // clamp heights into [cropMin, cropMax]
     bool useFiltered = false;
-    int64_t step = 1;            // every step-th row and column of the grid is drawn
+    int64_t step = 1;            // every step-th row and column of the grid is kept
     bool bitmapColours = false;  // with heatMap off: colour from the chosen folder image
     bool useGlobalRange = false; // heat map over [globalMin, globalMax] instead of [zMin, zMax]
     float mean = 0.0f;
