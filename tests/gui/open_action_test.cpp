@@ -227,8 +227,9 @@ TEST(OpenAction, AMeshTooLargeToDrawIsToldToTheUser) {
     testsupport::TempFolder folder;
     shelltest::showAndSettle(mainUi.mainWindow);
     GLWindow& view = *mainUi.glWindow;
+    // No step draws a mesh of no cells: even the corners' mesh is refused.
     const int64_t limit = view.drawableCells;
-    view.drawableCells = 10;
+    view.drawableCells = 0;
     const fs::path path = writeSlope(folder.file("large.res"));
     const OpenOutcome outcome = openFile(path);
     view.drawableCells = limit;
