@@ -228,7 +228,8 @@ TEST(OpenAction, AMeshTooLargeToDrawIsToldToTheUser) {
     shelltest::showAndSettle(mainUi.mainWindow);
     GLWindow& view = *mainUi.glWindow;
     const int64_t limit = view.drawableCells;
-    view.drawableCells = 10;
+    // Not even the corners' one cell may be drawn: no step brings the mesh within the limit.
+    view.drawableCells = 0;
     const fs::path path = writeSlope(folder.file("large.res"));
     const OpenOutcome outcome = openFile(path);
     view.drawableCells = limit;
