@@ -715,36 +715,37 @@ TEST_F(GLWindowTest, AGridWhoseFullMeshDoesNotFitIsDrawnFromASubsampleOfTheSameE
     EXPECT_EQ(view->meshStep(), 1);
 }
 
-// A single-point spike stands in the picture of a grid of more than four million points, drawn
-// with every point while its full mesh fits in the memory left, and in that of a grid whose load
-// finds no room for its full mesh, which says at which step it is drawn: the spike's block's kept
-// point carries it.
+// A single-point spike on a grid of more than four million points stands in the picture: drawn
+// with every point while the full mesh fits in the memory left, and, when the load finds no room
+// for it and says at which step it draws, carried by the kept point of the spike's block.
 TEST_F(GLWindowTest, ASpikeStandsInTheFullMeshAndInTheMeshThatDidNotFit) {
+    constexpr int columns = 2100;
+    constexpr int rows = 2000;
+    constexpr int64_t budget = 20'000;
+    // On no kept row or column at the step of the small mesh.
+    constexpr int spikeColumn = 1051;
+    constexpr int spikeRow = 1001;
+    const int64_t budgetStep = zelvar::sampleStep(columns, rows, budget);
+    ASSERT_TRUE(spikeColumn % budgetStep != 0 && spikeRow % budgetStep != 0);
+    const auto path = writeGrid(folder.file("spike.res"), columns, rows, [](int x, int y) {
+        return x == spikeColumn && y == spikeRow ? 1.0 : 0.0;
+    });
     struct Case {
         const char* what;
-        int columns;
-        int rows;
         int64_t headroom; // address space the load may still map; 0: no limit
         int64_t step;
     };
-    constexpr int64_t budget = 20'000;
-    // The small grid's full mesh takes about 58 MB with the driver's work memory; its grid 6 MB.
+    // The full mesh needs about 265 MB with the driver's work memory, the grid 34 MB; the
+    // workers the load starts need room for their stacks.
     const Case cases[] = {
-        {"fits", 2100, 2000, 0, 1},
-        {"does not fit", 1000, 800, int64_t{40} << 20, zelvar::sampleStep(1000, 800, budget)},
+        {"fits", 0, 1},
+        {"does not fit", int64_t{160} << 20, budgetStep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A new view: the buffers of the last case would count as room for this one's.
         makeView();
         view->pointBudget = budget;
-        // On no kept row or column at the step drawn.
-        const int spikeColumn = c.columns / 2 + 1;
-        const int spikeRow = c.rows / 2 + 1;
-        ASSERT_TRUE(c.step == 1 || (spikeColumn % c.step != 0 && spikeRow % c.step != 0));
-        const auto path = writeGrid(folder.file("spike.res"), c.columns, c.rows, [&](int x, int y) {
-            return x == spikeColumn && y == spikeRow ? 1.0 : 0.0;
-        });
         testing::internal::CaptureStdout();
         {
             std::optional<testsupport::AddressSpaceLimit> limit;
@@ -764,9 +765,8 @@ TEST_F(GLWindowTest, ASpikeStandsInTheFullMeshAndInTheMeshThatDidNotFit) {
         view->setHeightScale(spikeHeight / static_cast<float>(zelvar::heightUnit));
         const glm::vec4 middle =
             glm::mat4_cast(defaultOrientation) *
-            glm::vec4(static_cast<float>(spikeColumn - c.columns / 2) / 1000.0f,
-                      static_cast<float>(spikeRow - c.rows / 2) / 1000.0f, spikeHeight / 2.0f,
-                      1.0f);
+            glm::vec4(static_cast<float>(spikeColumn - columns / 2) / 1000.0f,
+                      static_cast<float>(spikeRow - rows / 2) / 1000.0f, spikeHeight / 2.0f, 1.0f);
         view->resetView = false;
         view->camera.orientation = defaultOrientation;
         view->camera.panX = -middle.x;

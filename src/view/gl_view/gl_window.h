@@ -175,8 +175,9 @@ class GLWindow : public Fl_Gl_Window {
     std::string notice;
 
     // Called (from the event loop, after the draw that found it) with the open result's path
-    // when its mesh cannot be drawn: more cells than a draw call takes, or no memory for its
-    // buffers. The shell tells the user (drawFailureText); unset, only standard error hears of it.
+    // when its mesh cannot be drawn: more cells than a draw call takes at every step, or no
+    // memory for its buffers. The shell tells the user (drawFailureText); unset, only standard
+    // error hears of it.
     void (*reportDrawFailure)(const std::string& filePath) = nullptr;
     // The most cells a mesh may have: a draw call takes a 32-bit index count.
     int64_t drawableCells;

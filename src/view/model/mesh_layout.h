@@ -97,8 +97,8 @@ int64_t meshStep(int64_t width, int64_t height, Fits fits, int64_t budget = draw
     }
     const int64_t budgetStep = sampleStep(width, height, budget);
     int64_t low = budgetStep > 2 ? budgetStep : 2;
-    int64_t high = width > low ? width : low;
-    high = height > high ? height : high;
+    const int64_t longest = width > height ? width : height;
+    int64_t high = longest > low ? longest : low;
     while (low < high) {
         const int64_t step = low + (high - low) / 2;
         if (fits(step)) {
