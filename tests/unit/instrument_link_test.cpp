@@ -7,12 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -195,7 +208,7 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
     const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
     const std::string file = zelvar::connectionsFile();
     EXPECT_EQ(file, (folder.path() / "connections.txt").string());
-    EXPECT_TRUE(zelvar::loadConnections(file).empty());
+    EXPECT_TRUE(zelvar::loadConnections(file).entries.empty());
 
     const std::vector<zelvar::SavedConnection> kept{
         {"bench 1", {"127.0.0.1", 5000, Transport::tcp}},
@@ -235,7 +248,7 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
         return a.name == b.name && a.target.host == b.target.host &&
                a.target.port == b.target.port && a.target.transport == b.target.transport;
     };
-    auto loaded = zelvar::loadConnections(file);
+    auto loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
@@ -244,7 +257,7 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
     EXPECT_EQ(zelvar::deleteConnection(file, "../../etc/passwd"), "");
     EXPECT_EQ(zelvar::deleteConnection(file, "nobody"), "No saved connection is named nobody.");
     expected.erase(expected.begin() + 1);
-    loaded = zelvar::loadConnections(file);
+    loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
@@ -256,9 +269,105 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
         edited << "no tabs here\nx\tbad host\t5\tTCP\ny\t1.2.3.4\t99999\tTCP\nz\t1.2.3.4\t5\tSCTP\n"
                << "fine\t1.2.3.4\t5\tUDP\n";
     }
-    loaded = zelvar::loadConnections(file);
+    loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size() + 1);
     EXPECT_EQ(loaded.back().name, "fine");
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ConnectionSettings, SavingKeepsEveryLineItDoesNotOwnAndWritesThroughALink) {
+    const testsupport::TempFolder folder;
+    const std::string longName(65, 'n');
+    // A hand-edited file: a comment, a line of another program, an entry whose name is too long
+    // for this one, an entry with CR LF, and a last line without its line end.
+    const std::string edited = "# bench PCs\n"
+                               "bench\t10.0.0.7\t7000\tUDP\n"
+                               "[proxy] host=10.0.0.1\n" +
+                               longName +
+                               "\t10.0.0.8\t80\tTCP\n"
+                               "windows\t10.0.0.9\t81\tTCP\r\n"
+                               "\n"
+                               "trailing words";
+    // connections.txt is a link into a folder of its own, as a shared setup links it.
+    const std::filesystem::path target = folder.file("shared") / "connections.txt";
+    std::filesystem::create_directory(target.parent_path());
+    std::ofstream(target, std::ios::binary) << edited;
+    const std::string file = folder.file("connections.txt").string();
+    std::filesystem::create_symlink(target, file);
+
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (const auto& entry : zelvar::loadConnections(file).entries) {
+            listed.push_back(entry.name);
+        }
+        return listed;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"bench", "windows"}));
+
+    // A new entry goes at the end, a known one is replaced where it stands, a deleted one goes:
+    // nothing else changes, byte for byte.
+    EXPECT_EQ(zelvar::saveConnection(file, {"new", {"127.0.0.1", 5000, Transport::tcp}}), "");
+    EXPECT_EQ(zelvar::saveConnection(file, {"bench", {"127.0.0.2", 6000, Transport::tcp}}), "");
+    EXPECT_EQ(zelvar::deleteConnection(file, "windows"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(contentsOf(target), "# bench PCs\n"
+                                  "bench\t127.0.0.2\t6000\tTCP\n"
+                                  "[proxy] host=10.0.0.1\n" +
+                                      longName +
+                                      "\t10.0.0.8\t80\tTCP\n"
+                                      "\n"
+                                      "trailing words\n"
+                                      "new\t127.0.0.1\t5000\tTCP\n");
+    EXPECT_EQ(zelvar::deleteConnection(file, "new"), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"bench"}));
+    EXPECT_TRUE(contentsOf(target).ends_with("\ntrailing words\n"));
+}
+
+TEST(ConnectionSettings, AFileThatCannotBeReadIsNeitherWaitedOnNorReplaced) {
+    const testsupport::TempFolder folder;
+    const testsupport::HangGuard guard(60);
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string why;
+    };
+    const std::vector<Case> cases{
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "it is a folder"},
+        {"a device behind a link",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is not a regular file"},
+        {"a file larger than 1 MB",
+         [](const auto& file) {
+             std::ofstream out(file, std::ios::binary);
+             for (int line = 0; line < 40000; ++line) {
+                 out << "bench " << line << "\t10.0.0.7\t7000\tUDP\n";
+             }
+         },
+         "it is larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TempFolder config;
+        const std::filesystem::path file = config.file("connections.txt");
+        c.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        const std::string told = "Cannot read connections.txt: " + c.why + ".";
+        const zelvar::SavedConnections loaded = zelvar::loadConnections(file.string());
+        EXPECT_TRUE(loaded.entries.empty());
+        EXPECT_EQ(loaded.fault, told);
+        EXPECT_EQ(zelvar::saveConnection(file.string(), {"x", {"127.0.0.1", 1, Transport::tcp}}),
+                  told);
+        EXPECT_EQ(zelvar::deleteConnection(file.string(), "bench 1"), told);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        EXPECT_EQ(config.names(), std::vector<std::string>{"connections.txt"});
+    }
 }
 
 TEST(ConnectionSettings, TheFileLivesInTheUsersConfigurationFolder) {
