@@ -203,6 +203,91 @@ TEST(InstrumentLink, ResolvesAHostNameOnAWorkerAndRefusesWhatIsNoHostName) {
     }
 }
 
+// Entries of a /proc folder of this process ("task": its threads, "fd": its descriptors).
+std::size_t entriesOf(const char* folder) {
+    const auto entries = std::filesystem::directory_iterator(folder);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// In a process of its own whose /etc/hosts is a FIFO, so that every look-up by name hangs until
+// the FIFO is written: 200 opens of a name leave one worker and one signal behind, and a link to
+// another name gets its answer once the look-up under way ends. The exit status: 0 when all
+// held, 77 when no mount namespace can be made here; what failed on standard error.
+[[noreturn]] void lookUpWhileTheNameServiceHangs(const std::filesystem::path& fifo) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mkfifo(fifo.c_str(), 0644) != 0 ||
+        mount(fifo.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) {
+        std::fprintf(stderr, "no mount namespace: %s\n", std::strerror(errno));
+        _exit(77);
+    }
+    int failures = 0;
+    const auto check = [&](bool held, const std::string& what) {
+        if (!held) {
+            std::fprintf(stderr, "%s\n", what.c_str());
+            ++failures;
+        }
+    };
+    LoopbackListener listener(Transport::tcp);
+    const std::size_t threads = entriesOf("/proc/self/task");
+    const std::size_t descriptors = entriesOf("/proc/self/fd");
+    // As the Configuration Manager does: each "Open Connection" replaces the session.
+    auto told = std::make_unique<ToldLink>();
+    for (int press = 0; press < 200; ++press) {
+        told = std::make_unique<ToldLink>();
+        told->link.open({"zelvar-hang.test", listener.port(), Transport::tcp});
+        check(told->link.state() == LinkState::resolving, "not resolving");
+    }
+    told = std::make_unique<ToldLink>();
+    told->link.open({"zelvar-other.test", listener.port(), Transport::tcp});
+    const std::size_t threadsNow = entriesOf("/proc/self/task");
+    const std::size_t descriptorsNow = entriesOf("/proc/self/fd");
+    check(threadsNow <= threads + 1, "threads: " + std::to_string(threads) + " before, " +
+                                         std::to_string(threadsNow) + " after");
+    // The signal of the look-up under way and of the one waiting.
+    check(descriptorsNow <= descriptors + 4, "descriptors: " + std::to_string(descriptors) +
+                                                 " before, " + std::to_string(descriptorsNow) +
+                                                 " after");
+
+    // The name service answers from now on: a hosts file takes the FIFO's place, and the
+    // look-up that waits on the FIFO is let go (it finds no hosts there).
+    const std::filesystem::path hosts = fifo.parent_path() / "hosts.txt";
+    std::ofstream(hosts) << "127.0.0.1 zelvar-hang.test zelvar-other.test\n";
+    check(mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0, "no hosts file");
+    ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    runUntil(told->link, [&] { return told->link.state() != LinkState::resolving; });
+    check(told->lines.back() ==
+              "Connected to zelvar-other.test:" + std::to_string(listener.port()) + " over TCP.",
+          "the other name: " + told->lines.back());
+    std::fflush(stderr);
+    _exit(failures == 0 && !::testing::Test::HasFailure() ? 0 : 1);
+}
+
+TEST(HostLookups, OneRunsAtATimeHoweverOftenAHangingNameIsAskedFor) {
+    {
+        // The look-ups of this process have ended before it forks: the child starts with none.
+        ToldLink ready;
+        ready.link.open({"localhost", 9, Transport::tcp});
+        runUntil(ready.link, [&] { return ready.link.state() != LinkState::resolving; });
+    }
+    const testsupport::TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        lookUpWhileTheNameServiceHangs(folder.file("hosts"));
+    }
+    int status = 0;
+    {
+        const testsupport::HangGuard guard(120);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
     const testsupport::TempFolder folder;
     const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
