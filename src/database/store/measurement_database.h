@@ -177,6 +177,8 @@ class MeasurementDatabase {
     // PROJECTS exists there.
     StoreFault makeProject(std::string_view name, const std::function<bool()>& writeProject,
                            const std::function<bool()>& writeMaster);
+    // Puts the claimed project where it is listed; false, with the fault, when it cannot be.
+    bool placeProject(std::string_view name);
     // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
     bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
     // The message, also logged, when the name cannot be a project file name.

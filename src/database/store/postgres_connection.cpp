@@ -210,6 +210,11 @@ class PostgresConnection final : public StoreConnection {
         return changeProjectSchema(name, "CREATE SCHEMA ", ";", existingSchema, projectExistsText);
     }
 
+    StoreFault placeProject(std::string_view) override {
+        // Nothing: no other station sees the schema before the operation's commit.
+        return std::nullopt;
+    }
+
     void releaseProject(std::string_view) override {
         // Nothing: the operation's transaction is rolled back, the schema with it.
     }

@@ -86,11 +86,13 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
         close();
         if (projectWritten) {
             openMaster();
-            if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
-                        "SCHEMA_NAME TEXT);") &&
-                writeMaster) {
-                writeMaster();
-            }
+            // The project appears with its row, in one transaction: a crash leaves both or, at
+            // most, a whole project without its row (which the files' start-up check adds).
+            inTransaction([&] {
+                return execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME "
+                               "TEXT, SCHEMA_NAME TEXT);") &&
+                       placeProject(name) && (!writeMaster || writeMaster());
+            });
             close();
         }
         if (fault) {
@@ -104,6 +106,15 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
     }
     currentProject = name;
     return std::nullopt;
+}
+
+bool MeasurementDatabase::placeProject(std::string_view name) {
+    if (auto refusal = link().placeProject(name)) {
+        logLine("Project not placed: ", *refusal);
+        fault = fault.value_or(*refusal);
+        return false;
+    }
+    return true;
 }
 
 StoreFault MeasurementDatabase::createProject(std::string_view name) {

@@ -56,8 +56,12 @@ class StoreConnection {
     virtual bool transaction(const std::function<bool()>& write) = 0;
 
     // The place of a new project, refused with the reason when it cannot be made (a project of
-    // that name exists, for one); `releaseProject` takes it back when the project is not whole.
+    // that name exists, for one): what `open` then opens for the project, where no one else
+    // sees it yet. `placeProject`, in a transaction on the master database, puts the written
+    // project where it is listed, refused when a project of the name has come meanwhile;
+    // `releaseProject` takes the place back when the project is not whole.
     virtual StoreFault claimProject(std::string_view name) = 0;
+    virtual StoreFault placeProject(std::string_view name) = 0;
     virtual void releaseProject(std::string_view name) = 0;
     virtual StoreFault deleteProject(std::string_view name) = 0;
     virtual StoredNames projectNames() = 0;
