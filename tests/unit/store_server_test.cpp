@@ -4,6 +4,7 @@
 #include "database/store/store_choice.h"
 #include "database/store/store_folders.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/temp_folder.h"
 #include "tests/unit/store_fixture.h"
 
@@ -11,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <libpq-fe.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -162,19 +166,110 @@ TEST(StoreSetting, APasswordNeverGoesIntoTheSetting) {
     EXPECT_NE(zelvar::storeSettingFault("postgresql://[broken"), std::nullopt);
 }
 
+TEST(StoreSetting, TheStoresTimeLimitsCannotBeSetAside) {
+    // connect_timeout=0 waits for ever for a server that accepts and never answers; options
+    // would replace the lock and statement time limits.
+    struct Case {
+        const char* setting;
+        const char* keyword;
+    };
+    const Case cases[] = {
+        {"host=db connect_timeout=0", "connect_timeout"},
+        {"postgresql://db/m?connect_timeout=0", "connect_timeout"},
+        {"host=db connect_timeout=''", "connect_timeout"},
+        {"host=db options='-c lock_timeout=0'", "options"},
+        {"postgresql://db/m?options=-c%20statement_timeout%3D0", "options"},
+        {"host=db options=''", "options"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::storeSettingFault(c.setting),
+                  "Error, the connection string may not set " + std::string(c.keyword) +
+                      ": the store keeps its own time limits.")
+            << c.setting;
+    }
+}
+
+// A store.txt in the configuration folder; ZELVAR_STORE unset unless `variable` is given.
+struct StoreSettingCase {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::optional<std::string> variable;
+    std::string fault;
+};
+
+TEST_F(ServerStore, ASettingThatCannotBeUsedIsSaidAndNothingIsWrittenAnywhere) {
+    const testsupport::HangGuard guard(120);
+    // A server that accepts connections and never answers.
+    const testsupport::LoopbackListener silent(zelvar::Transport::tcp);
+    const std::string unreadable = "Error, the store's setting cannot be read from store.txt: ";
+    const std::string mend = ". Nothing is saved until it is mended.";
+    const std::vector<StoreSettingCase> cases{
+        {"a password", [](const auto& file) { std::ofstream(file) << "postgresql://u:pw@h/d\n"; },
+         std::nullopt,
+         "Error, no password in the connection string: put it in ~/.pgpass or a service file."},
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, std::nullopt,
+         unreadable + "it is not a regular file" + mend},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         std::nullopt, unreadable + "it is a folder" + mend},
+        {"a file larger than 1 MB",
+         [](const auto& file) {
+             std::ofstream(file) << "host=db\n" << std::string(std::size_t{1} << 20, '#');
+         },
+         std::nullopt, unreadable + "it is larger than 1 MB" + mend},
+        {"a variable without a connect time limit, for a silent server", [](const auto&) {},
+         "host=127.0.0.1 port=" + std::to_string(silent.port()) + " connect_timeout=0",
+         "Error, the connection string may not set connect_timeout: the store keeps its own time "
+         "limits."},
+        {"a variable without a lock time limit", [](const auto&) {},
+         server->uri() + "&options=-c%20lock_timeout%3D0",
+         "Error, the connection string may not set options: the store keeps its own time "
+         "limits."},
+    };
+    for (const StoreSettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TempFolder config;
+        const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
+        const testsupport::ScopedVariable variable("ZELVAR_STORE", c.variable);
+        c.make(config.file("store.txt"));
+        // The store the setting names, as the program's first page action finds it.
+        MeasurementDatabase station;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(station.createProject("P"), c.fault);
+        EXPECT_EQ(station.createProjectWithMetadata("Q", "S", {"Part"}, {"v"}), c.fault);
+        EXPECT_EQ(station.insertSchema({"Part"}, "S"), c.fault);
+        const StoredNames listed = station.listProjects();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(listed.fault, c.fault);
+        for (const std::string& path : everyPath()) {
+            EXPECT_FALSE(std::filesystem::is_regular_file(path)) << path;
+        }
+    }
+    EXPECT_TRUE(store.listProjects().names.empty());
+
+    // A line end written on another system is no part of the setting.
+    const testsupport::TempFolder config;
+    const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
+    const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
+    std::ofstream(config.file("store.txt")) << server->uri() << "\r\n";
+    MeasurementDatabase station;
+    EXPECT_EQ(station.createProject("From store.txt"), std::nullopt);
+    EXPECT_EQ(store.listProjects().names, Texts{"From store.txt"});
+}
+
 TEST(StoreSetting, TheVariableWinsOverTheSavedSetting) {
     testsupport::TempFolder config;
     const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
     const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
-    EXPECT_EQ(zelvar::chosenStore(), "");
+    EXPECT_EQ(zelvar::chosenStore().text, "");
     EXPECT_EQ(zelvar::saveStoreSetting("postgresql://a:b@h/d"),
               "Error, no password in the connection string: put it in ~/.pgpass or a service "
               "file.");
-    EXPECT_EQ(zelvar::chosenStore(), "");
+    EXPECT_EQ(zelvar::chosenStore().text, "");
     ASSERT_EQ(zelvar::saveStoreSetting("postgresql://station@h/d"), std::nullopt);
-    EXPECT_EQ(zelvar::chosenStore(), "postgresql://station@h/d");
+    EXPECT_EQ(zelvar::chosenStore().text, "postgresql://station@h/d");
     const testsupport::ScopedVariable chosen("ZELVAR_STORE", "service=other");
-    EXPECT_EQ(zelvar::chosenStore(), "service=other");
+    EXPECT_EQ(zelvar::chosenStore().text, "service=other");
+    EXPECT_EQ(zelvar::chosenStore().fault, std::nullopt);
 }
 
 // The server process of the program's session that waits for a lock, once the server shows one

@@ -15,12 +15,12 @@ MeasurementDatabase measurementDb;
 MeasurementDatabase::~MeasurementDatabase() = default;
 
 void MeasurementDatabase::useStore(const std::string& store) {
-    connection = zelvar::connectionFor(store);
+    connection = zelvar::connectionFor({store, std::nullopt});
 }
 
 StoreConnection& MeasurementDatabase::link() {
     if (!connection) {
-        useStore(zelvar::chosenStore());
+        connection = zelvar::connectionFor(zelvar::chosenStore());
     }
     return *connection;
 }

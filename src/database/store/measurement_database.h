@@ -54,8 +54,9 @@ class MeasurementDatabase {
     MeasurementDatabase& operator=(const MeasurementDatabase&) = delete;
 
     // The store the operations use from now on: SQLite files when empty, else the PostgreSQL
-    // server of that connection string. Until it is called, the store is the one the setting
-    // names (zelvar::chosenStore).
+    // server of that connection string; a string the setting would refuse makes every operation
+    // fail with the reason. Until it is called, the store is the one the setting names
+    // (zelvar::chosenStore).
     void useStore(const std::string& store);
 
     // Connection. Each operation below opens, runs and closes; these are its building blocks.

@@ -76,8 +76,4 @@ class StoreConnection {
     virtual StoreFault fault() const = 0;
 };
 
-// The connection the setting names: SQLite files when `store` is empty, else the PostgreSQL
-// server of that connection string.
-std::unique_ptr<StoreConnection> connectionFor(const std::string& store);
-
 } // namespace zelvar
