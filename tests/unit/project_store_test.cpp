@@ -187,6 +187,26 @@ TEST_P(StoreTest, AProjectOfAnExistingNameIsRefusedAndKeepsWhatItHolds) {
     }
 }
 
+TEST_P(StoreTest, BlankProjectNamesAndEmptyFieldNamesAreRefusedWithThePagesWords) {
+    ASSERT_EQ(store.insertSchema({"Part"}, "S"), std::nullopt);
+    const auto pathsBefore = everyPath();
+    const std::string blank = "Error, project name refused: the name is blank.";
+    const std::string noField = "Error: no value entered for field name.";
+    testing::internal::CaptureStdout();
+    for (const char* name : {" ", "   "}) {
+        EXPECT_EQ(store.createProject(name), blank);
+        EXPECT_EQ(store.createProjectWithMetadata(name, "S", {"Part"}, {"v"}), blank);
+    }
+    EXPECT_EQ(store.insertSchema({"Part", ""}, "T"), noField);
+    EXPECT_EQ(store.replaceSchema({""}, "S", "S"), noField);
+    EXPECT_EQ(store.createProjectWithMetadata("P", "S", {""}, {"v"}), noField);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(store.listProjects().names.empty());
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
+    EXPECT_EQ(store.schemaFields("S").names, Texts{"Part"});
+    EXPECT_EQ(everyPath(), pathsBefore);
+}
+
 // The ways the master database can be broken, each with the words the operations report.
 struct BrokenMaster {
     const char* what;

@@ -39,9 +39,9 @@ struct ResInfo {
 
 namespace zelvar {
 
-// Why the fields cannot be the columns of a project's METADATA table, or nothing: SQLite matches
-// column names regardless of ASCII letter case, and the table has the columns ID and SCHEMA_NAME
-// of its own.
+// Why the fields cannot be the columns of a project's METADATA table, or nothing: a column needs
+// a name, SQLite matches column names regardless of ASCII letter case, and the table has the
+// columns ID and SCHEMA_NAME of its own.
 StoreFault metadataFieldsFault(const std::vector<std::string>& fields);
 
 } // namespace zelvar

@@ -51,6 +51,10 @@ bool sameColumnName(std::string_view a, std::string_view b) {
 
 StoreFault zelvar::metadataFieldsFault(const std::vector<std::string>& fields) {
     for (auto field = fields.begin(); field != fields.end(); ++field) {
+        // SQLite would take an empty column name, the server not.
+        if (field->empty()) {
+            return emptyFieldText;
+        }
         for (const char* own : {"ID", "SCHEMA_NAME"}) {
             if (sameColumnName(*field, own)) {
                 return "Error, field \"" + *field +

@@ -27,6 +27,8 @@ namespace zelvar {
 
 // The line a project's creation shows when a project of that name exists.
 inline constexpr const char* projectExistsText = "A project of that name exists";
+// The line a schema's field or a batch layout's tag shows when it is empty.
+inline constexpr const char* emptyFieldText = "Error: no value entered for field name.";
 
 class StoreConnection {
   public:
