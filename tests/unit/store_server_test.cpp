@@ -26,6 +26,7 @@ namespace {
 
 using storetest::readRows;
 using storetest::Rows;
+using storetest::runSql;
 using Texts = std::vector<std::string>;
 
 class ServerStore : public ::testing::Test, public storetest::StoreFixture {
@@ -272,6 +273,39 @@ TEST(StoreSetting, TheVariableWinsOverTheSavedSetting) {
     EXPECT_EQ(zelvar::chosenStore().fault, std::nullopt);
 }
 
+TEST_F(ServerStore, AStoreOfAVersionThisProgramDoesNotKnowIsRefusedAndNotWritten) {
+    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
+    struct Case {
+        const char* change;
+        const char* versions;
+    };
+    const Case cases[] = {
+        {"INSERT INTO store_version VALUES (2);", "1, 2"},
+        {"DELETE FROM store_version; INSERT INTO store_version VALUES (2);", "2"},
+        {"DELETE FROM store_version;", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        runSql(masterPath(), c.change);
+        MeasurementDatabase station;
+        station.useStore(server->uri());
+        const std::string refused =
+            "Error, the database server holds a store of another version (" +
+            std::string(c.versions) + ") than this program's (1).";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(station.insertSchema({"b"}, "New"), refused);
+        EXPECT_EQ(station.createProject("New"), refused);
+        EXPECT_EQ(station.listSchemaNames().fault, refused);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(readRows(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS;"),
+                  (Rows{{"Kept", "a"}}));
+        EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE "
+                                         "'project:%';"),
+                  (Rows{{"0"}}));
+        runSql(masterPath(), "DELETE FROM store_version; INSERT INTO store_version VALUES (1);");
+    }
+}
+
 // The server process of the program's session that waits for a lock, once the server shows one
 // (0 when it never does), asked on another station's connection.
 pid_t waitingSession(PGconn* other) {
@@ -359,6 +393,32 @@ TEST_F(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, "Error, the database server refused the login: role \"nobody\" does not "
                         "exist.");
+}
+
+TEST_F(ServerAway, AConnectionLostWhileTheCommitRunsSaysTheServerMayHaveSavedIt) {
+    // The commit waits, in a trigger deferred to it, for a lock the other station holds; then
+    // the server ends the session, so whether the commit was kept is not known to the program.
+    other = PQconnectdb(own.uri().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    for (const char* statement :
+         {"CREATE FUNCTION zelvar.wait_at_commit() RETURNS trigger LANGUAGE plpgsql "
+          "SET lock_timeout = 0 AS $$ BEGIN PERFORM pg_advisory_xact_lock(4242); RETURN NULL; "
+          "END $$;",
+          "CREATE CONSTRAINT TRIGGER wait_at_commit AFTER INSERT ON zelvar.schemas DEFERRABLE "
+          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zelvar.wait_at_commit();",
+          "SELECT pg_advisory_lock(4242);"}) {
+        PGresult* result = PQexec(other, statement);
+        EXPECT_NE(PQresultStatus(result), PGRES_FATAL_ERROR) << PQerrorMessage(other);
+        PQclear(result);
+    }
+    action = std::thread([this] { interrupted = store.insertSchema({"b"}, "Maybe"); });
+    const pid_t session = waitingSession(other);
+    ASSERT_GT(session, 0);
+    PQclear(
+        PQexec(other, ("SELECT pg_terminate_backend(" + std::to_string(session) + ");").c_str()));
+    action.join();
+    EXPECT_EQ(interrupted, "Error, the connection to the database server was lost: the server "
+                           "may have saved it: look before saving again.");
 }
 
 TEST_F(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {
