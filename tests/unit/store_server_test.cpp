@@ -247,13 +247,20 @@ TEST_F(ServerStore, ASettingThatCannotBeUsedIsSaidAndNothingIsWrittenAnywhere) {
     }
     EXPECT_TRUE(store.listProjects().names.empty());
 
-    // A line end written on another system is no part of the setting.
+    // Mended by hand while the program runs, the setting counts from the next action on; a line
+    // end written on another system is no part of it.
     const testsupport::TempFolder config;
     const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
     const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
-    std::ofstream(config.file("store.txt")) << server->uri() << "\r\n";
+    ASSERT_EQ(mkfifo(config.file("store.txt").c_str(), 0600), 0);
     MeasurementDatabase station;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(station.createProject("From store.txt"),
+              unreadable + "it is not a regular file" + mend);
+    std::filesystem::remove(config.file("store.txt"));
+    std::ofstream(config.file("store.txt")) << server->uri() << "\r\n";
     EXPECT_EQ(station.createProject("From store.txt"), std::nullopt);
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(store.listProjects().names, Texts{"From store.txt"});
 }
 

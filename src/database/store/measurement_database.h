@@ -56,7 +56,7 @@ class MeasurementDatabase {
     // The store the operations use from now on: SQLite files when empty, else the PostgreSQL
     // server of that connection string; a string the setting would refuse makes every operation
     // fail with the reason. Until it is called, the store is the one the setting names
-    // (zelvar::chosenStore).
+    // (zelvar::chosenStore), read again before each action while it cannot be used.
     void useStore(const std::string& store);
 
     // Connection. Each operation below opens, runs and closes; these are its building blocks.
@@ -159,6 +159,8 @@ class MeasurementDatabase {
 
   private:
     zelvar::StoreConnection& link();
+    // Connects to the store the setting names.
+    void useChosenStore();
     // Runs `body` as one operation of the store (on a server, one transaction, kept only when
     // nothing failed) and gives its fault.
     StoreFault operation(const std::function<void()>& body);
@@ -211,6 +213,9 @@ class MeasurementDatabase {
     // The first failure of the running operation.
     StoreFault fault;
     std::unique_ptr<zelvar::StoreConnection> connection;
+    // Whether the store is the one the setting names, and the setting could not be used: it is
+    // then read again at each action.
+    bool settingUnusable = false;
 };
 
 // The store of the whole run.
