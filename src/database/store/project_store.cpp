@@ -92,11 +92,11 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
             openMaster();
             // The project appears with its row, in one transaction: a crash leaves both or, at
             // most, a whole project without its row (which the files' start-up check adds).
-            inTransaction([&] {
-                return execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME "
-                               "TEXT, SCHEMA_NAME TEXT);") &&
-                       placeProject(name) && (!writeMaster || writeMaster());
-            });
+            if (execute("CREATE TABLE IF NOT EXISTS PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, "
+                        "SCHEMA_NAME TEXT);")) {
+                inTransaction(
+                    [&] { return placeProject(name) && (!writeMaster || writeMaster()); });
+            }
             close();
         }
         if (fault) {
