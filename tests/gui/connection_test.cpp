@@ -9,6 +9,7 @@
 #include "data/records/measurement_config.h"
 #include "link/framing/message_frame.h"
 #include "tests/gui/shell_fixture.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
@@ -24,7 +25,10 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Window.H>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -346,10 +350,39 @@ TEST(ConfigurationManagerWindow, SavesLoadsAndDeletesNamedConnections) {
     EXPECT_EQ(statusText(), "Deleted the connection bench.");
     ASSERT_EQ(manager.saved.size(), 1U);
     EXPECT_EQ(manager.saved[0].name, "line 2");
-    const auto onDisk = zelvar::loadConnections(folder.file("connections.txt").string());
+    const auto onDisk = zelvar::loadConnections(folder.file("connections.txt").string()).entries;
     ASSERT_EQ(onDisk.size(), 1U);
     EXPECT_EQ(onDisk[0].target.host, "localhost");
     EXPECT_EQ(onDisk[0].target.port, 5025);
+    manager.window->hide();
+    settle();
+}
+
+TEST(ConfigurationManagerWindow, AConnectionsFileThatIsAFifoNeitherHoldsTheWindowNorIsReplaced) {
+    const testsupport::TempFolder folder;
+    const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
+    ASSERT_EQ(mkfifo(folder.file("connections.txt").c_str(), 0600), 0);
+    // Opening the FIFO to read would wait for a writer for ever.
+    const testsupport::HangGuard guard(60);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    menuBar->picked(menuBar->find_item("&Options/&Connections..."));
+    testing::internal::GetCapturedStderr();
+    settle();
+    const std::string told = "Cannot read connections.txt: it is not a regular file.";
+    EXPECT_TRUE(manager.window->visible());
+    EXPECT_EQ(statusText(), told);
+    EXPECT_TRUE(manager.saved.empty());
+    EXPECT_EQ(manager.savedConfigs->rows(), 0);
+
+    manager.nameInput->value("bench");
+    manager.hostnameInput->value("10.0.0.7");
+    manager.portInput->value("7000");
+    press("Save");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(statusText(), told);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("connections.txt")));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"connections.txt"});
     manager.window->hide();
     settle();
 }

@@ -1155,7 +1155,7 @@ TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasT
     press(p.backButton);
 
     // A server that cannot be reached: the page says so and keeps the typed name.
-    type(storeSettingInput, "postgresql:///m?host=/nonexistent&connect_timeout=2");
+    type(storeSettingInput, "postgresql:///m?host=/nonexistent");
     press(storeSettingButton);
     press(p.newProjectButton);
     type(p.projectNameInput, "Typed name");

@@ -7,12 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,12 +203,97 @@ TEST(InstrumentLink, ResolvesAHostNameOnAWorkerAndRefusesWhatIsNoHostName) {
     }
 }
 
+// Entries of a /proc folder of this process ("task": its threads, "fd": its descriptors).
+std::size_t entriesOf(const char* folder) {
+    const auto entries = std::filesystem::directory_iterator(folder);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// In a process of its own whose /etc/hosts is a FIFO, so that every look-up by name hangs until
+// the FIFO is written: 200 opens of a name leave one worker and one signal behind, and a link to
+// another name gets its answer once the look-up under way ends. The exit status: 0 when all
+// held, 77 when no mount namespace can be made here; what failed on standard error.
+[[noreturn]] void lookUpWhileTheNameServiceHangs(const std::filesystem::path& fifo) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mkfifo(fifo.c_str(), 0644) != 0 ||
+        mount(fifo.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) {
+        std::fprintf(stderr, "no mount namespace: %s\n", std::strerror(errno));
+        _exit(77);
+    }
+    int failures = 0;
+    const auto check = [&](bool held, const std::string& what) {
+        if (!held) {
+            std::fprintf(stderr, "%s\n", what.c_str());
+            ++failures;
+        }
+    };
+    LoopbackListener listener(Transport::tcp);
+    const std::size_t threads = entriesOf("/proc/self/task");
+    const std::size_t descriptors = entriesOf("/proc/self/fd");
+    // As the Configuration Manager does: each "Open Connection" replaces the session.
+    auto told = std::make_unique<ToldLink>();
+    for (int press = 0; press < 200; ++press) {
+        told = std::make_unique<ToldLink>();
+        told->link.open({"zelvar-hang.test", listener.port(), Transport::tcp});
+        check(told->link.state() == LinkState::resolving, "not resolving");
+    }
+    told = std::make_unique<ToldLink>();
+    told->link.open({"zelvar-other.test", listener.port(), Transport::tcp});
+    const std::size_t threadsNow = entriesOf("/proc/self/task");
+    const std::size_t descriptorsNow = entriesOf("/proc/self/fd");
+    check(threadsNow <= threads + 1, "threads: " + std::to_string(threads) + " before, " +
+                                         std::to_string(threadsNow) + " after");
+    // The signal of the look-up under way and of the one waiting.
+    check(descriptorsNow <= descriptors + 4, "descriptors: " + std::to_string(descriptors) +
+                                                 " before, " + std::to_string(descriptorsNow) +
+                                                 " after");
+
+    // The name service answers from now on: a hosts file takes the FIFO's place, and the
+    // look-up that waits on the FIFO is let go (it finds no hosts there).
+    const std::filesystem::path hosts = fifo.parent_path() / "hosts.txt";
+    std::ofstream(hosts) << "127.0.0.1 zelvar-hang.test zelvar-other.test\n";
+    check(mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0, "no hosts file");
+    ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    runUntil(told->link, [&] { return told->link.state() != LinkState::resolving; });
+    check(told->lines.back() ==
+              "Connected to zelvar-other.test:" + std::to_string(listener.port()) + " over TCP.",
+          "the other name: " + told->lines.back());
+    std::fflush(stderr);
+    _exit(failures == 0 && !::testing::Test::HasFailure() ? 0 : 1);
+}
+
+TEST(HostLookups, OneRunsAtATimeHoweverOftenAHangingNameIsAskedFor) {
+    {
+        // The look-ups of this process have ended before it forks: the child starts with none.
+        ToldLink ready;
+        ready.link.open({"localhost", 9, Transport::tcp});
+        runUntil(ready.link, [&] { return ready.link.state() != LinkState::resolving; });
+    }
+    const testsupport::TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        lookUpWhileTheNameServiceHangs(folder.file("hosts"));
+    }
+    int status = 0;
+    {
+        const testsupport::HangGuard guard(120);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
     const testsupport::TempFolder folder;
     const testsupport::ScopedVariable config("ZELVAR_CONFIG_DIR", folder.path().string());
     const std::string file = zelvar::connectionsFile();
     EXPECT_EQ(file, (folder.path() / "connections.txt").string());
-    EXPECT_TRUE(zelvar::loadConnections(file).empty());
+    EXPECT_TRUE(zelvar::loadConnections(file).entries.empty());
 
     const std::vector<zelvar::SavedConnection> kept{
         {"bench 1", {"127.0.0.1", 5000, Transport::tcp}},
@@ -235,7 +333,7 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
         return a.name == b.name && a.target.host == b.target.host &&
                a.target.port == b.target.port && a.target.transport == b.target.transport;
     };
-    auto loaded = zelvar::loadConnections(file);
+    auto loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
@@ -244,7 +342,7 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
     EXPECT_EQ(zelvar::deleteConnection(file, "../../etc/passwd"), "");
     EXPECT_EQ(zelvar::deleteConnection(file, "nobody"), "No saved connection is named nobody.");
     expected.erase(expected.begin() + 1);
-    loaded = zelvar::loadConnections(file);
+    loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(same(loaded[i], expected[i])) << loaded[i].name;
@@ -256,9 +354,105 @@ TEST(ConnectionSettings, SaveLoadAndDeleteRoundTripAndRefuseHostileNames) {
         edited << "no tabs here\nx\tbad host\t5\tTCP\ny\t1.2.3.4\t99999\tTCP\nz\t1.2.3.4\t5\tSCTP\n"
                << "fine\t1.2.3.4\t5\tUDP\n";
     }
-    loaded = zelvar::loadConnections(file);
+    loaded = zelvar::loadConnections(file).entries;
     ASSERT_EQ(loaded.size(), expected.size() + 1);
     EXPECT_EQ(loaded.back().name, "fine");
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ConnectionSettings, SavingKeepsEveryLineItDoesNotOwnAndWritesThroughALink) {
+    const testsupport::TempFolder folder;
+    const std::string longName(65, 'n');
+    // A hand-edited file: a comment, a line of another program, an entry whose name is too long
+    // for this one, an entry with CR LF, and a last line without its line end.
+    const std::string edited = "# bench PCs\n"
+                               "bench\t10.0.0.7\t7000\tUDP\n"
+                               "[proxy] host=10.0.0.1\n" +
+                               longName +
+                               "\t10.0.0.8\t80\tTCP\n"
+                               "windows\t10.0.0.9\t81\tTCP\r\n"
+                               "\n"
+                               "trailing words";
+    // connections.txt is a link into a folder of its own, as a shared setup links it.
+    const std::filesystem::path target = folder.file("shared") / "connections.txt";
+    std::filesystem::create_directory(target.parent_path());
+    std::ofstream(target, std::ios::binary) << edited;
+    const std::string file = folder.file("connections.txt").string();
+    std::filesystem::create_symlink(target, file);
+
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (const auto& entry : zelvar::loadConnections(file).entries) {
+            listed.push_back(entry.name);
+        }
+        return listed;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"bench", "windows"}));
+
+    // A new entry goes at the end, a known one is replaced where it stands, a deleted one goes:
+    // nothing else changes, byte for byte.
+    EXPECT_EQ(zelvar::saveConnection(file, {"new", {"127.0.0.1", 5000, Transport::tcp}}), "");
+    EXPECT_EQ(zelvar::saveConnection(file, {"bench", {"127.0.0.2", 6000, Transport::tcp}}), "");
+    EXPECT_EQ(zelvar::deleteConnection(file, "windows"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(contentsOf(target), "# bench PCs\n"
+                                  "bench\t127.0.0.2\t6000\tTCP\n"
+                                  "[proxy] host=10.0.0.1\n" +
+                                      longName +
+                                      "\t10.0.0.8\t80\tTCP\n"
+                                      "\n"
+                                      "trailing words\n"
+                                      "new\t127.0.0.1\t5000\tTCP\n");
+    EXPECT_EQ(zelvar::deleteConnection(file, "new"), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"bench"}));
+    EXPECT_TRUE(contentsOf(target).ends_with("\ntrailing words\n"));
+}
+
+TEST(ConnectionSettings, AFileThatCannotBeReadIsNeitherWaitedOnNorReplaced) {
+    const testsupport::TempFolder folder;
+    const testsupport::HangGuard guard(60);
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string why;
+    };
+    const std::vector<Case> cases{
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "it is a folder"},
+        {"a device behind a link",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is not a regular file"},
+        {"a file larger than 1 MB",
+         [](const auto& file) {
+             std::ofstream out(file, std::ios::binary);
+             for (int line = 0; line < 40000; ++line) {
+                 out << "bench " << line << "\t10.0.0.7\t7000\tUDP\n";
+             }
+         },
+         "it is larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TempFolder config;
+        const std::filesystem::path file = config.file("connections.txt");
+        c.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        const std::string told = "Cannot read connections.txt: " + c.why + ".";
+        const zelvar::SavedConnections loaded = zelvar::loadConnections(file.string());
+        EXPECT_TRUE(loaded.entries.empty());
+        EXPECT_EQ(loaded.fault, told);
+        EXPECT_EQ(zelvar::saveConnection(file.string(), {"x", {"127.0.0.1", 1, Transport::tcp}}),
+                  told);
+        EXPECT_EQ(zelvar::deleteConnection(file.string(), "bench 1"), told);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        EXPECT_EQ(config.names(), std::vector<std::string>{"connections.txt"});
+    }
 }
 
 TEST(ConnectionSettings, TheFileLivesInTheUsersConfigurationFolder) {

@@ -3,11 +3,18 @@
 #include "tests/unit/store_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -235,6 +242,26 @@ TEST_P(StoreTest, AProjectOfAnExistingNameIsRefusedAndKeepsWhatItHolds) {
     }
 }
 
+TEST_P(StoreTest, BlankProjectNamesAndEmptyFieldNamesAreRefusedWithThePagesWords) {
+    ASSERT_EQ(store.insertSchema({"Part"}, "S"), std::nullopt);
+    const auto pathsBefore = everyPath();
+    const std::string blank = "Error, project name refused: the name is blank.";
+    const std::string noField = "Error: no value entered for field name.";
+    testing::internal::CaptureStdout();
+    for (const char* name : {" ", "   "}) {
+        EXPECT_EQ(store.createProject(name), blank);
+        EXPECT_EQ(store.createProjectWithMetadata(name, "S", {"Part"}, {"v"}), blank);
+    }
+    EXPECT_EQ(store.insertSchema({"Part", ""}, "T"), noField);
+    EXPECT_EQ(store.replaceSchema({""}, "S", "S"), noField);
+    EXPECT_EQ(store.createProjectWithMetadata("P", "S", {""}, {"v"}), noField);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(store.listProjects().names.empty());
+    EXPECT_EQ(store.listSchemaNames().names, Texts{"S"});
+    EXPECT_EQ(store.schemaFields("S").names, Texts{"Part"});
+    EXPECT_EQ(everyPath(), pathsBefore);
+}
+
 // The ways the master database can be broken, each with the words the operations report.
 struct BrokenMaster {
     const char* what;
@@ -455,6 +482,98 @@ TEST_F(FileStoreTest, AProjectsFolderThatCannotBeMadeFailsEveryOperationCleanly)
     EXPECT_EQ(output.find("Executed statement"), std::string::npos) << output;
     EXPECT_EQ(everyPath(), (Texts{projects().string(), masterPath()}));
     EXPECT_TRUE(store.batches.empty());
+}
+
+namespace {
+
+// The project files and the PROJECTS rows agree, and every project listed is whole: its file
+// holds its one metadata row.
+void expectWholeProjects(const std::string& projects, const Texts& listed) {
+    const Texts rows = [&] {
+        Texts names;
+        for (const auto& row : readRows(projects + "master.db", "SELECT NAME FROM PROJECTS;")) {
+            names.push_back(row[0]);
+        }
+        return sorted(names);
+    }();
+    EXPECT_EQ(rows, sorted(listed));
+    for (const std::string& name : listed) {
+        EXPECT_EQ(readRows(projects + name + ".db", "SELECT SCHEMA_NAME, Part FROM METADATA;"),
+                  (Rows{{"S", name}}))
+            << name;
+    }
+}
+
+} // namespace
+
+TEST_F(FileStoreTest, ProjectsKilledAtAnyMomentOfTheirMakingAreWholeOrAbsent) {
+    const std::string folder = projects().string() + "/";
+    // How long making one project takes here, to spread the kills over all of its steps.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(store.createProjectWithMetadata("timed", "S", {"Part"}, {"timed"}), std::nullopt);
+    const auto making = std::chrono::steady_clock::now() - start;
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(making * 3 / 2).count());
+    Texts tried{"timed"};
+    for (int round = 0; round < 40; ++round) {
+        const std::string name = "killed " + std::to_string(round);
+        tried.push_back(name);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            MeasurementDatabase station;
+            // The start-up check first, so that the kill falls in the making.
+            station.listProjects();
+            [[maybe_unused]] const ssize_t told = write(ready[1], "r", 1);
+            station.createProjectWithMetadata(name, "S", {"Part"}, {name});
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        // Not a wait for anything: the random moment of the kill.
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+
+    // What the kills left, as the next start finds it.
+    MeasurementDatabase next;
+    testing::internal::CaptureStdout();
+    const Texts listed = next.listProjects().names;
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(listed.size(), 1U);
+    expectWholeProjects(folder, listed);
+    // A name is taken only by a whole project; every other one can be made now.
+    for (const std::string& name : tried) {
+        testing::internal::CaptureStdout();
+        const StoreFault made = next.createProjectWithMetadata(name, "S", {"Part"}, {name});
+        testing::internal::GetCapturedStdout();
+        const bool taken = std::ranges::find(listed, name) != listed.end();
+        EXPECT_EQ(made, taken ? StoreFault("A project of that name exists") : std::nullopt) << name;
+    }
+    expectWholeProjects(folder, tried);
+}
+
+TEST_F(FileStoreTest, AProjectInPlaceWithoutItsRowGetsItAtTheNextStart) {
+    // As a process leaves it that dies between putting the project in place and its row.
+    ASSERT_EQ(store.createProjectWithMetadata("Door", "S", {"Part"}, {"Door"}), std::nullopt);
+    runSql(projectPath("Hood"), "CREATE TABLE METADATA(ID INTEGER PRIMARY KEY, SCHEMA_NAME TEXT, "
+                                "\"Part\" TEXT); INSERT INTO METADATA VALUES (1, 'S', 'Hood');");
+    // Made without a schema: no row is due.
+    ASSERT_EQ(store.createProject("Bare"), std::nullopt);
+    MeasurementDatabase next;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(next.listProjects().names, (Texts{"Bare", "Door", "Hood"}));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Finished the project Hood: its row was missing\n"), std::string::npos)
+        << output;
+    expectWholeProjects(projects().string() + "/", {"Door", "Hood"});
 }
 
 ZELVAR_ON_BOTH_STORES(StoreTest);

@@ -4,6 +4,7 @@
 #include "database/store/store_choice.h"
 #include "database/store/store_folders.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/temp_folder.h"
 #include "tests/unit/store_fixture.h"
 
@@ -11,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <libpq-fe.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +26,7 @@ namespace {
 
 using storetest::readRows;
 using storetest::Rows;
+using storetest::runSql;
 using Texts = std::vector<std::string>;
 
 class ServerStore : public ::testing::Test, public storetest::StoreFixture {
@@ -162,19 +167,150 @@ TEST(StoreSetting, APasswordNeverGoesIntoTheSetting) {
     EXPECT_NE(zelvar::storeSettingFault("postgresql://[broken"), std::nullopt);
 }
 
+TEST(StoreSetting, TheStoresTimeLimitsCannotBeSetAside) {
+    // connect_timeout=0 waits for ever for a server that accepts and never answers; options
+    // would replace the lock and statement time limits.
+    struct Case {
+        const char* setting;
+        const char* keyword;
+    };
+    const Case cases[] = {
+        {"host=db connect_timeout=0", "connect_timeout"},
+        {"postgresql://db/m?connect_timeout=0", "connect_timeout"},
+        {"host=db connect_timeout=''", "connect_timeout"},
+        {"host=db options='-c lock_timeout=0'", "options"},
+        {"postgresql://db/m?options=-c%20statement_timeout%3D0", "options"},
+        {"host=db options=''", "options"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::storeSettingFault(c.setting),
+                  "Error, the connection string may not set " + std::string(c.keyword) +
+                      ": the store keeps its own time limits.")
+            << c.setting;
+    }
+}
+
+// A store.txt in the configuration folder; ZELVAR_STORE unset unless `variable` is given.
+struct StoreSettingCase {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::optional<std::string> variable;
+    std::string fault;
+};
+
+TEST_F(ServerStore, ASettingThatCannotBeUsedIsSaidAndNothingIsWrittenAnywhere) {
+    const testsupport::HangGuard guard(120);
+    // A server that accepts connections and never answers.
+    const testsupport::LoopbackListener silent(zelvar::Transport::tcp);
+    const std::string unreadable = "Error, the store's setting cannot be read from store.txt: ";
+    const std::string mend = ". Nothing is saved until it is mended.";
+    const std::vector<StoreSettingCase> cases{
+        {"a password", [](const auto& file) { std::ofstream(file) << "postgresql://u:pw@h/d\n"; },
+         std::nullopt,
+         "Error, no password in the connection string: put it in ~/.pgpass or a service file."},
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, std::nullopt,
+         unreadable + "it is not a regular file" + mend},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         std::nullopt, unreadable + "it is a folder" + mend},
+        {"a file larger than 1 MB",
+         [](const auto& file) {
+             std::ofstream(file) << "host=db\n" << std::string(std::size_t{1} << 20, '#');
+         },
+         std::nullopt, unreadable + "it is larger than 1 MB" + mend},
+        {"a variable without a connect time limit, for a silent server", [](const auto&) {},
+         "host=127.0.0.1 port=" + std::to_string(silent.port()) + " connect_timeout=0",
+         "Error, the connection string may not set connect_timeout: the store keeps its own time "
+         "limits."},
+        {"a variable without a lock time limit", [](const auto&) {},
+         server->uri() + "&options=-c%20lock_timeout%3D0",
+         "Error, the connection string may not set options: the store keeps its own time "
+         "limits."},
+    };
+    for (const StoreSettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TempFolder config;
+        const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
+        const testsupport::ScopedVariable variable("ZELVAR_STORE", c.variable);
+        c.make(config.file("store.txt"));
+        // The store the setting names, as the program's first page action finds it.
+        MeasurementDatabase station;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(station.createProject("P"), c.fault);
+        EXPECT_EQ(station.createProjectWithMetadata("Q", "S", {"Part"}, {"v"}), c.fault);
+        EXPECT_EQ(station.insertSchema({"Part"}, "S"), c.fault);
+        const StoredNames listed = station.listProjects();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(listed.fault, c.fault);
+        for (const std::string& path : everyPath()) {
+            EXPECT_FALSE(std::filesystem::is_regular_file(path)) << path;
+        }
+    }
+    EXPECT_TRUE(store.listProjects().names.empty());
+
+    // Mended by hand while the program runs, the setting counts from the next action on; a line
+    // end written on another system is no part of it.
+    const testsupport::TempFolder config;
+    const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
+    const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
+    ASSERT_EQ(mkfifo(config.file("store.txt").c_str(), 0600), 0);
+    MeasurementDatabase station;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(station.createProject("From store.txt"),
+              unreadable + "it is not a regular file" + mend);
+    std::filesystem::remove(config.file("store.txt"));
+    std::ofstream(config.file("store.txt")) << server->uri() << "\r\n";
+    EXPECT_EQ(station.createProject("From store.txt"), std::nullopt);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(store.listProjects().names, Texts{"From store.txt"});
+}
+
 TEST(StoreSetting, TheVariableWinsOverTheSavedSetting) {
     testsupport::TempFolder config;
     const testsupport::ScopedVariable folder("ZELVAR_CONFIG_DIR", config.path().string());
     const testsupport::ScopedVariable unset("ZELVAR_STORE", std::nullopt);
-    EXPECT_EQ(zelvar::chosenStore(), "");
+    EXPECT_EQ(zelvar::chosenStore().text, "");
     EXPECT_EQ(zelvar::saveStoreSetting("postgresql://a:b@h/d"),
               "Error, no password in the connection string: put it in ~/.pgpass or a service "
               "file.");
-    EXPECT_EQ(zelvar::chosenStore(), "");
+    EXPECT_EQ(zelvar::chosenStore().text, "");
     ASSERT_EQ(zelvar::saveStoreSetting("postgresql://station@h/d"), std::nullopt);
-    EXPECT_EQ(zelvar::chosenStore(), "postgresql://station@h/d");
+    EXPECT_EQ(zelvar::chosenStore().text, "postgresql://station@h/d");
     const testsupport::ScopedVariable chosen("ZELVAR_STORE", "service=other");
-    EXPECT_EQ(zelvar::chosenStore(), "service=other");
+    EXPECT_EQ(zelvar::chosenStore().text, "service=other");
+    EXPECT_EQ(zelvar::chosenStore().fault, std::nullopt);
+}
+
+TEST_F(ServerStore, AStoreOfAVersionThisProgramDoesNotKnowIsRefusedAndNotWritten) {
+    ASSERT_EQ(store.insertSchema({"a"}, "Kept"), std::nullopt);
+    struct Case {
+        const char* change;
+        const char* versions;
+    };
+    const Case cases[] = {
+        {"INSERT INTO store_version VALUES (2);", "1, 2"},
+        {"DELETE FROM store_version; INSERT INTO store_version VALUES (2);", "2"},
+        {"DELETE FROM store_version;", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        runSql(masterPath(), c.change);
+        MeasurementDatabase station;
+        station.useStore(server->uri());
+        const std::string refused =
+            "Error, the database server holds a store of another version (" +
+            std::string(c.versions) + ") than this program's (1).";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(station.insertSchema({"b"}, "New"), refused);
+        EXPECT_EQ(station.createProject("New"), refused);
+        EXPECT_EQ(station.listSchemaNames().fault, refused);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(readRows(masterPath(), "SELECT NAME, FIELD FROM SCHEMAS;"),
+                  (Rows{{"Kept", "a"}}));
+        EXPECT_EQ(readRows(masterPath(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE "
+                                         "'project:%';"),
+                  (Rows{{"0"}}));
+        runSql(masterPath(), "DELETE FROM store_version; INSERT INTO store_version VALUES (1);");
+    }
 }
 
 // The server process of the program's session that waits for a lock, once the server shows one
@@ -264,6 +400,32 @@ TEST_F(ServerAway, EachActionSaysSoInPlainWordsAndTheNextOneWorksWhenItIsBack) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, "Error, the database server refused the login: role \"nobody\" does not "
                         "exist.");
+}
+
+TEST_F(ServerAway, AConnectionLostWhileTheCommitRunsSaysTheServerMayHaveSavedIt) {
+    // The commit waits, in a trigger deferred to it, for a lock the other station holds; then
+    // the server ends the session, so whether the commit was kept is not known to the program.
+    other = PQconnectdb(own.uri().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    for (const char* statement :
+         {"CREATE FUNCTION zelvar.wait_at_commit() RETURNS trigger LANGUAGE plpgsql "
+          "SET lock_timeout = 0 AS $$ BEGIN PERFORM pg_advisory_xact_lock(4242); RETURN NULL; "
+          "END $$;",
+          "CREATE CONSTRAINT TRIGGER wait_at_commit AFTER INSERT ON zelvar.schemas DEFERRABLE "
+          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zelvar.wait_at_commit();",
+          "SELECT pg_advisory_lock(4242);"}) {
+        PGresult* result = PQexec(other, statement);
+        EXPECT_NE(PQresultStatus(result), PGRES_FATAL_ERROR) << PQerrorMessage(other);
+        PQclear(result);
+    }
+    action = std::thread([this] { interrupted = store.insertSchema({"b"}, "Maybe"); });
+    const pid_t session = waitingSession(other);
+    ASSERT_GT(session, 0);
+    PQclear(
+        PQexec(other, ("SELECT pg_terminate_backend(" + std::to_string(session) + ");").c_str()));
+    action.join();
+    EXPECT_EQ(interrupted, "Error, the connection to the database server was lost: the server "
+                           "may have saved it: look before saving again.");
 }
 
 TEST_F(ServerAway, AServerThatStopsAnsweringInTheMiddleOfAnActionIsGivenUpAsLost) {

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 ConfigurationManager configurationManager;
 
@@ -161,7 +162,11 @@ void ConfigurationManager::show() {
 }
 
 void ConfigurationManager::reloadSaved() {
-    saved = zelvar::loadConnections(zelvar::connectionsFile());
+    zelvar::SavedConnections read = zelvar::loadConnections(zelvar::connectionsFile());
+    saved = std::move(read.entries);
+    if (read.fault) {
+        sayConnectionStatus(*read.fault);
+    }
     savedConfigs->rows(static_cast<int>(saved.size()));
     savedConfigs->select_all_rows(0);
     savedConfigs->redraw();

@@ -42,7 +42,7 @@ class ConfigurationManager {
 
     // Shows the window with the saved connections as their file holds them now.
     void show();
-    // Reads the saved connections from their file into the table.
+    // Reads the saved connections from their file into the table; says why when it cannot.
     void reloadSaved();
     // Sets the buttons after the link's state.
     void followLinkState();

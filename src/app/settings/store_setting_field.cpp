@@ -4,12 +4,22 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 
-std::string (*savedStoreText)() = nullptr;
+SavedStoreSetting (*savedStoreText)() = nullptr;
 StoreSettingOutcome (*applyStoreSetting)(const std::string& text) = nullptr;
 
 Fl_Input* storeSettingInput = nullptr;
 Fl_Button* storeSettingButton = nullptr;
 Fl_Box* storeSettingLine = nullptr;
+
+namespace {
+
+void showStoreSettingLine(const std::string& line, bool good) {
+    storeSettingLine->copy_label(line.c_str());
+    storeSettingLine->labelcolor(good ? FL_BLACK : FL_RED);
+    storeSettingLine->redraw();
+}
+
+} // namespace
 
 void buildStoreSettingField() {
     if (savedStoreText == nullptr || applyStoreSetting == nullptr) {
@@ -21,17 +31,17 @@ void buildStoreSettingField() {
                                      "server, its password in ~/.pgpass)");
     storeSettingInput->align(FL_ALIGN_TOP_LEFT);
     storeSettingInput->labelcolor(FL_BLACK);
-    storeSettingInput->value(savedStoreText().c_str());
+    const SavedStoreSetting saved = savedStoreText();
+    storeSettingInput->value(saved.text.c_str());
     storeSettingButton = new Fl_Button(680, 50, 150, 34, "Use Store");
     storeSettingButton->callback(useStore_cb);
     storeSettingLine = new Fl_Box(20, 94, 810, 60);
     storeSettingLine->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
     storeSettingLine->labelsize(14);
+    showStoreSettingLine(saved.fault, saved.fault.empty());
 }
 
 void useStore_cb(Fl_Widget*, void*) {
     const StoreSettingOutcome outcome = applyStoreSetting(storeSettingInput->value());
-    storeSettingLine->copy_label(outcome.line.c_str());
-    storeSettingLine->labelcolor(outcome.kept ? FL_BLACK : FL_RED);
-    storeSettingLine->redraw();
+    showStoreSettingLine(outcome.line, outcome.kept);
 }

@@ -16,15 +16,22 @@ struct StoreSettingOutcome {
     std::string line;
 };
 
+// The setting saved, and why it cannot be used (empty when it can).
+struct SavedStoreSetting {
+    std::string text;
+    std::string fault;
+};
+
 // Set by the program before the settings window is built; without them the field is not shown.
-extern std::string (*savedStoreText)();
+extern SavedStoreSetting (*savedStoreText)();
 extern StoreSettingOutcome (*applyStoreSetting)(const std::string& text);
 
 extern Fl_Input* storeSettingInput;
 extern Fl_Button* storeSettingButton;
 extern Fl_Box* storeSettingLine;
 
-// Builds the field, its "Use Store" button and its message line in the current group.
+// Builds the field, its "Use Store" button and its message line in the current group; the line
+// says why when the saved setting cannot be used.
 void buildStoreSettingField();
 
 // "Use Store": applies the typed text; a refused one stays in the field, with the reason below.

@@ -1,5 +1,7 @@
 #include "database/page_rules/page_inputs.h"
 
+#include "database/store/store_connection.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -15,7 +17,7 @@ bool holds(const std::vector<std::string>& texts, std::string_view text) {
 
 std::optional<std::string> tagFault(std::string_view tag, const std::vector<std::string>& tags) {
     if (tag.empty()) {
-        return "Error: no value entered for field name.";
+        return emptyFieldText;
     }
     if (holds(tags, tag)) {
         return "Error: Field name already exists.";

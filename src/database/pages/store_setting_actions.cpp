@@ -6,9 +6,11 @@
 #include "database/store/store_choice.h"
 
 #include <cstdlib>
+#include <utility>
 
-std::string storeSettingText() {
-    return zelvar::savedStoreSetting();
+SavedStoreSetting storeSettingText() {
+    zelvar::StoreSetting saved = zelvar::savedStoreSetting();
+    return {std::move(saved.text), saved.fault.value_or("")};
 }
 
 StoreSettingOutcome applyStoreSettingText(const std::string& text) {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-// The saved setting, for the field when the window is built.
-std::string storeSettingText();
+// The saved setting, for the field when the window is built, and why it cannot be used.
+SavedStoreSetting storeSettingText();
 
 // Saves the setting (refused, with the reason, when it holds a password or cannot be read) and
 // switches the pages to that store, unless ZELVAR_STORE names another one, which wins.

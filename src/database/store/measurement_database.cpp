@@ -15,12 +15,19 @@ MeasurementDatabase measurementDb;
 MeasurementDatabase::~MeasurementDatabase() = default;
 
 void MeasurementDatabase::useStore(const std::string& store) {
-    connection = zelvar::connectionFor(store);
+    connection = zelvar::connectionFor({store, std::nullopt});
+    settingUnusable = false;
+}
+
+void MeasurementDatabase::useChosenStore() {
+    zelvar::StoreSetting setting = zelvar::chosenStore();
+    settingUnusable = setting.fault.has_value();
+    connection = zelvar::connectionFor(setting);
 }
 
 StoreConnection& MeasurementDatabase::link() {
     if (!connection) {
-        useStore(zelvar::chosenStore());
+        useChosenStore();
     }
     return *connection;
 }
@@ -37,6 +44,11 @@ StoreFault MeasurementDatabase::takeFault() {
 
 StoreFault MeasurementDatabase::operation(const std::function<void()>& body) {
     fault.reset();
+    // A setting mended by hand (a FIFO removed, a password taken out) counts from the next
+    // action on.
+    if (settingUnusable) {
+        useChosenStore();
+    }
     if (link().beginOperation()) {
         body();
         if (!link().endOperation(!fault)) {

@@ -39,9 +39,9 @@ struct ResInfo {
 
 namespace zelvar {
 
-// Why the fields cannot be the columns of a project's METADATA table, or nothing: SQLite matches
-// column names regardless of ASCII letter case, and the table has the columns ID and SCHEMA_NAME
-// of its own.
+// Why the fields cannot be the columns of a project's METADATA table, or nothing: a column needs
+// a name, SQLite matches column names regardless of ASCII letter case, and the table has the
+// columns ID and SCHEMA_NAME of its own.
 StoreFault metadataFieldsFault(const std::vector<std::string>& fields);
 
 } // namespace zelvar
@@ -54,8 +54,9 @@ class MeasurementDatabase {
     MeasurementDatabase& operator=(const MeasurementDatabase&) = delete;
 
     // The store the operations use from now on: SQLite files when empty, else the PostgreSQL
-    // server of that connection string. Until it is called, the store is the one the setting
-    // names (zelvar::chosenStore).
+    // server of that connection string; a string the setting would refuse makes every operation
+    // fail with the reason. Until it is called, the store is the one the setting names
+    // (zelvar::chosenStore), read again before each action while it cannot be used.
     void useStore(const std::string& store);
 
     // Connection. Each operation below opens, runs and closes; these are its building blocks.
@@ -158,6 +159,8 @@ class MeasurementDatabase {
 
   private:
     zelvar::StoreConnection& link();
+    // Connects to the store the setting names.
+    void useChosenStore();
     // Runs `body` as one operation of the store (on a server, one transaction, kept only when
     // nothing failed) and gives its fault.
     StoreFault operation(const std::function<void()>& body);
@@ -183,6 +186,8 @@ class MeasurementDatabase {
     bool createTable(const char* statement);
     // "Executed statement", or "SQL ERROR: " with the database's words and the fault noted.
     bool reportStatement(bool succeeded);
+    // Puts the claimed project where it is listed; false, with the fault, when it cannot be.
+    bool placeProject(std::string_view name);
     // Runs `head` ("INSERT INTO T(A, B)") with one parameter per value, the values bound.
     bool insertRow(const std::string& head, std::vector<zelvar::SqlValue> values);
     // The message, also logged, when the name cannot be a project file name.
@@ -214,6 +219,9 @@ class MeasurementDatabase {
     // The first failure of the running operation.
     StoreFault fault;
     std::unique_ptr<zelvar::StoreConnection> connection;
+    // Whether the store is the one the setting names, and the setting could not be used: it is
+    // then read again at each action.
+    bool settingUnusable = false;
 };
 
 // The store of the whole run.

@@ -39,6 +39,9 @@ constexpr const char* sessionLimits = "-c lock_timeout=3000 -c statement_timeout
 constexpr std::chrono::seconds answerLimit{8};
 constexpr const char* lostText =
     "Error, the connection to the database server was lost: nothing was saved.";
+// Lost while the commit was under way, the server may have kept the transaction or not.
+constexpr const char* commitLostText = "Error, the connection to the database server was lost: "
+                                       "the server may have saved it: look before saving again.";
 
 // Made once, in one transaction, by the first station that finds them missing; the version
 // says which layout a later program finds, so it can move the data on.
@@ -109,7 +112,14 @@ class PostgresConnection final : public StoreConnection {
         // IF NOT EXISTS and similar notices are for a person at a console.
         PQsetNoticeProcessor(
             connection, [](void*, const char*) {}, nullptr);
-        return prepareTables() && run("BEGIN;", {}) != nullptr;
+        if (prepareTables() && run("BEGIN;", {}) != nullptr) {
+            return true;
+        }
+        // The steps of a refused operation must find no connection to write through outside a
+        // transaction.
+        PQfinish(connection);
+        connection = nullptr;
+        return false;
     }
 
     bool endOperation(bool keep) override {
@@ -117,6 +127,9 @@ class PostgresConnection final : public StoreConnection {
             return false;
         }
         const bool kept = keep && run("COMMIT;", {}) != nullptr;
+        if (keep && !kept && writing && lastFault == lostText) {
+            lastFault = commitLostText;
+        }
         if (!keep) {
             run("ROLLBACK;", {});
         }
@@ -219,6 +232,11 @@ class PostgresConnection final : public StoreConnection {
         return changeProjectSchema(name, "CREATE SCHEMA ", ";", existingSchema, projectExistsText);
     }
 
+    StoreFault placeProject(std::string_view) override {
+        // Nothing: no other station sees the schema before the operation's commit.
+        return std::nullopt;
+    }
+
     void releaseProject(std::string_view) override {
         // Nothing: the operation's transaction is rolled back, the schema with it.
     }
@@ -309,12 +327,17 @@ class PostgresConnection final : public StoreConnection {
         if (connection == nullptr) {
             return false;
         }
-        if (PQresultStatus(found.get()) == PGRES_TUPLES_OK && PQntuples(found.get()) == 1) {
-            const std::string version = PQgetvalue(found.get(), 0, 0);
-            if (version != std::to_string(storeVersion)) {
+        if (PQresultStatus(found.get()) == PGRES_TUPLES_OK) {
+            // The table is made with its one row: anything else is a layout this program does
+            // not know.
+            std::string versions;
+            for (int row = 0; row < PQntuples(found.get()); ++row) {
+                versions += (row > 0 ? ", " : "") + std::string(PQgetvalue(found.get(), row, 0));
+            }
+            if (versions != std::to_string(storeVersion)) {
                 return refuse("Error, the database server holds a store of another version (" +
-                              version + ") than this program's (" + std::to_string(storeVersion) +
-                              ").");
+                              (versions.empty() ? "none" : versions) + ") than this program's (" +
+                              std::to_string(storeVersion) + ").");
             }
             prepared = true;
             return true;

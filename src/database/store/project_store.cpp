@@ -51,6 +51,10 @@ bool sameColumnName(std::string_view a, std::string_view b) {
 
 StoreFault zelvar::metadataFieldsFault(const std::vector<std::string>& fields) {
     for (auto field = fields.begin(); field != fields.end(); ++field) {
+        // SQLite would take an empty column name, the server not.
+        if (field->empty()) {
+            return emptyFieldText;
+        }
         for (const char* own : {"ID", "SCHEMA_NAME"}) {
             if (sameColumnName(*field, own)) {
                 return "Error, field \"" + *field +
@@ -86,10 +90,12 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
         close();
         if (projectWritten) {
             openMaster();
+            // The project appears with its row, in one transaction: a crash leaves both or, at
+            // most, a whole project without its row (which the files' start-up check adds).
             if (createTable("CREATE TABLE PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, SCHEMA_NAME "
-                            "TEXT);") &&
-                writeMaster) {
-                writeMaster();
+                            "TEXT);")) {
+                inTransaction(
+                    [&] { return placeProject(name) && (!writeMaster || writeMaster()); });
             }
             close();
         }
@@ -104,6 +110,15 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
     }
     currentProject = name;
     return std::nullopt;
+}
+
+bool MeasurementDatabase::placeProject(std::string_view name) {
+    if (auto refusal = link().placeProject(name)) {
+        logLine("Project not placed: ", *refusal);
+        fault = fault.value_or(*refusal);
+        return false;
+    }
+    return true;
 }
 
 StoreFault MeasurementDatabase::createProject(std::string_view name) {

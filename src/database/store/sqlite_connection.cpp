@@ -1,8 +1,10 @@
 // The store on SQLite files: the master database and one file per project in the projects folder,
 // each opened at the start of an operation's part and closed at its end.
 #include "data/records/log_line.h"
+#include "database/store/sqlite_recovery.h"
 #include "database/store/store_backends.h"
 #include "database/store/store_folders.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +12,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelvar {
@@ -45,22 +49,43 @@ std::string faultText(int code, const std::string& file, const char* detail) {
     }
 }
 
-// Creates the project's file, empty, only when no file of that name exists: an existing project
-// is never taken for a new one.
-StoreFault createEmptyFile(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    if (errno == EEXIST) {
-        return projectExistsText;
-    }
-    if (errno == EROFS || errno == EACCES || errno == EPERM) {
+// Why a project's file cannot be made in the projects folder, after the call that failed.
+std::string creationFault(int error) {
+    if (error == EROFS || error == EACCES || error == EPERM) {
         return "Error, the projects folder is read-only: nothing was saved.";
     }
-    return "Error, the project's file cannot be created: " + std::string(std::strerror(errno)) +
+    return "Error, the project's file cannot be created: " + std::string(std::strerror(error)) +
            ".";
+}
+
+// A new, empty file in the projects folder under a name no project can have (projects end in
+// ".db"), where a project is written before it is put in place.
+std::optional<std::string> createHiddenFile(std::string& path) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const std::optional<NewFile> made = createNewFile(
+        projectsFolder(), [&](int) { return ".zelvar-new-" + std::to_string(random()); }, 100);
+    if (!made) {
+        return creationFault(errno);
+    }
+    path = made->path;
+    return std::nullopt;
+}
+
+// Moves `from` to `to` unless something is at `to` already: then EEXIST. A file system that
+// cannot rename so is given a hard link, which refuses an existing name too.
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
 }
 
 bool isProjectFile(std::string_view name) {
@@ -71,13 +96,21 @@ class SqliteConnection final : public StoreConnection {
   public:
     ~SqliteConnection() override { sqlite3_close_v2(db); }
 
-    bool beginOperation() override { return true; }
-    bool endOperation(bool) override { return true; }
+    bool beginOperation() override {
+        // What a process that died left: checked once, before this connection's first action.
+        if (!checked) {
+            checked = finishInterruptedProjects(projectNames().names);
+        }
+        return true;
+    }
+    bool endOperation(bool) override {
+        claimed.reset();
+        return true;
+    }
 
     bool open(std::optional<std::string_view> project) override {
         openedFile = project ? "the project's database" : "the master database";
-        const std::string path =
-            project ? projectFilePath(*project) : projectsFolder() + "master.db";
+        const std::string path = project ? projectPath(*project) : projectsFolder() + "master.db";
         const int result = sqlite3_open(path.c_str(), &db);
         if (result != SQLITE_OK) {
             noteFailure(result);
@@ -153,7 +186,9 @@ class SqliteConnection final : public StoreConnection {
     }
 
     bool transaction(const std::function<bool()>& write) override {
-        if (!execute("BEGIN;", {})) {
+        // The write lock is taken at once, so that what is read in the transaction stays true
+        // until it commits.
+        if (!execute("BEGIN IMMEDIATE;", {})) {
             return false;
         }
         if (write() && execute("COMMIT;", {})) {
@@ -164,11 +199,43 @@ class SqliteConnection final : public StoreConnection {
     }
 
     StoreFault claimProject(std::string_view name) override {
-        return createEmptyFile(projectFilePath(name));
+        claimed.reset();
+        struct stat status {};
+        if (::lstat(projectFilePath(name).c_str(), &status) == 0) {
+            return projectExistsText;
+        }
+        // Written under a hidden name, the project is seen only once it is whole.
+        Claim claim{std::string(name), "", false};
+        if (auto fault = createHiddenFile(claim.path)) {
+            return fault;
+        }
+        claimed = std::move(claim);
+        return std::nullopt;
+    }
+
+    StoreFault placeProject(std::string_view name) override {
+        if (!claimed || claimed->name != name) {
+            return "Error, the project's file cannot be created: it was not made.";
+        }
+        const int error = moveWithoutReplacing(claimed->path, projectFilePath(name));
+        if (error == EEXIST) {
+            return projectExistsText;
+        }
+        if (error != 0) {
+            return creationFault(error);
+        }
+        claimed->placed = true;
+        return std::nullopt;
     }
 
     void releaseProject(std::string_view name) override {
-        std::remove(projectFilePath(name).c_str());
+        if (!claimed || claimed->name != name) {
+            return;
+        }
+        const std::string path = claimed->placed ? projectFilePath(name) : claimed->path;
+        std::remove(path.c_str());
+        std::remove((path + "-journal").c_str());
+        claimed.reset();
     }
 
     StoreFault deleteProject(std::string_view name) override {
@@ -210,6 +277,20 @@ class SqliteConnection final : public StoreConnection {
     StoreFault fault() const override { return lastFault; }
 
   private:
+    // A project being made: its name, and the file it is written in until it is placed.
+    struct Claim {
+        std::string name;
+        std::string path;
+        bool placed = false;
+    };
+
+    std::string projectPath(std::string_view project) const {
+        if (claimed && claimed->name == project && !claimed->placed) {
+            return claimed->path;
+        }
+        return projectFilePath(project);
+    }
+
     void noteFailure(int code) {
         lastCode = code;
         lastError = db != nullptr ? sqlite3_errmsg(db) : "no connection";
@@ -217,6 +298,9 @@ class SqliteConnection final : public StoreConnection {
     }
 
     sqlite3* db = nullptr;
+    std::optional<Claim> claimed;
+    // Whether what a crash left has been looked at; not while the master database was busy.
+    bool checked = false;
     // Which file the open connection is, for the fault's message.
     const char* openedFile = "the master database";
     int lastCode = SQLITE_OK;

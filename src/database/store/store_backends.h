@@ -15,4 +15,8 @@ std::unique_ptr<StoreConnection> sqliteConnection();
 // client library's password or service file gives it.
 std::unique_ptr<StoreConnection> postgresConnection(const std::string& connectionString);
 
+// A store whose setting cannot be used: every action fails with `why`, and nothing is read or
+// written anywhere.
+std::unique_ptr<StoreConnection> refusedConnection(std::string why);
+
 } // namespace zelvar

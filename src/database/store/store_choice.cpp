@@ -1,12 +1,11 @@
 #include "database/store/store_choice.h"
 
 #include "database/store/store_backends.h"
-#include "platform/replace_file.h"
+#include "platform/settings_file.h"
 #include "platform/user_profile.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <libpq-fe.h>
 #include <memory>
 
@@ -21,6 +20,23 @@ std::string settingFile() {
 struct OptionsFree {
     void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
 };
+
+// Why the connection string's own value for the keyword cannot stand, or nothing.
+std::optional<std::string> optionFault(std::string_view keyword, const char* value) {
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (keyword == "password" && *value != '\0') {
+        return "Error, no password in the connection string: put it in ~/.pgpass or a service "
+               "file.";
+    }
+    // Even empty, they would take the place of the program's own.
+    if (keyword == "connect_timeout" || keyword == "options") {
+        return "Error, the connection string may not set " + std::string(keyword) +
+               ": the store keeps its own time limits.";
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -45,44 +61,50 @@ std::optional<std::string> storeSettingFault(std::string_view setting) {
         return "Error, the store's connection string is not valid: " + why + ".";
     }
     for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
-        if (std::string_view(option->keyword) == "password" && option->val != nullptr &&
-            *option->val != '\0') {
-            return "Error, no password in the connection string: put it in ~/.pgpass or a "
-                   "service file.";
+        if (auto fault = optionFault(option->keyword, option->val)) {
+            return fault;
         }
     }
     return std::nullopt;
 }
 
-std::string savedStoreSetting() {
-    std::ifstream in(settingFile());
-    std::string line;
-    std::getline(in, line);
-    return storeSettingFault(line) ? std::string() : line;
+StoreSetting savedStoreSetting() {
+    SettingsText read = readSettingsFile(settingFile());
+    if (read.fault) {
+        return {"", "Error, the store's setting cannot be read from store.txt: " + *read.fault +
+                        ". Nothing is saved until it is mended."};
+    }
+    std::string line = read.text.substr(0, read.text.find('\n'));
+    // A file edited on another system may end its line with CR LF.
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    StoreFault fault = storeSettingFault(line);
+    return {std::move(line), std::move(fault)};
 }
 
 std::optional<std::string> saveStoreSetting(std::string_view setting) {
     if (auto fault = storeSettingFault(setting)) {
         return fault;
     }
-    std::error_code made;
-    std::filesystem::create_directories(configFolder(), made);
-    if (const std::error_code written =
-            replaceWithBytes(std::string(setting) + "\n", settingFile())) {
-        return "Error, the store's setting cannot be saved: " + written.message() + ".";
+    if (const auto failure = writeSettingsFile(settingFile(), std::string(setting) + "\n")) {
+        return "Error, the store's setting cannot be saved: " + *failure + ".";
     }
     return std::nullopt;
 }
 
-std::string chosenStore() {
+StoreSetting chosenStore() {
     if (const char* variable = std::getenv("ZELVAR_STORE")) {
-        return variable;
+        return {variable, storeSettingFault(variable)};
     }
     return savedStoreSetting();
 }
 
-std::unique_ptr<StoreConnection> connectionFor(const std::string& store) {
-    return store.empty() ? sqliteConnection() : postgresConnection(store);
+std::unique_ptr<StoreConnection> connectionFor(const StoreSetting& setting) {
+    if (StoreFault fault = setting.fault ? setting.fault : storeSettingFault(setting.text)) {
+        return refusedConnection(std::move(*fault));
+    }
+    return setting.text.empty() ? sqliteConnection() : postgresConnection(setting.text);
 }
 
 } // namespace zelvar

@@ -27,6 +27,8 @@ namespace zelvar {
 
 // The line a project's creation shows when a project of that name exists.
 inline constexpr const char* projectExistsText = "A project of that name exists";
+// The line a schema's field or a batch layout's tag shows when it is empty.
+inline constexpr const char* emptyFieldText = "Error: no value entered for field name.";
 
 class StoreConnection {
   public:
@@ -62,8 +64,12 @@ class StoreConnection {
     virtual bool transaction(const std::function<bool()>& write) = 0;
 
     // The place of a new project, refused with the reason when it cannot be made (a project of
-    // that name exists, for one); `releaseProject` takes it back when the project is not whole.
+    // that name exists, for one): what `open` then opens for the project, where no one else
+    // sees it yet. `placeProject`, in a transaction on the master database, puts the written
+    // project where it is listed, refused when a project of the name has come meanwhile;
+    // `releaseProject` takes the place back when the project is not whole.
     virtual StoreFault claimProject(std::string_view name) = 0;
+    virtual StoreFault placeProject(std::string_view name) = 0;
     virtual void releaseProject(std::string_view name) = 0;
     virtual StoreFault deleteProject(std::string_view name) = 0;
     virtual StoredNames projectNames() = 0;
@@ -77,9 +83,5 @@ class StoreConnection {
     virtual std::string errorText() const = 0;
     virtual StoreFault fault() const = 0;
 };
-
-// The connection the setting names: SQLite files when `store` is empty, else the PostgreSQL
-// server of that connection string.
-std::unique_ptr<StoreConnection> connectionFor(const std::string& store);
 
 } // namespace zelvar

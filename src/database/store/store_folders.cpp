@@ -76,6 +76,9 @@ std::optional<std::string_view> projectNameFault(std::string_view name) {
     if (const auto fault = pathPartFault(name)) {
         return fault;
     }
+    if (name.find_first_not_of(' ') == std::string_view::npos) {
+        return "the name is blank";
+    }
     if (namesMaster(name)) {
         return "the name is that of the master database";
     }

@@ -27,7 +27,7 @@ std::optional<std::string_view> pathPartFault(std::string_view part);
 
 // Why a project name cannot name a project file (a text for the user), or nothing when it can.
 // A project's file is its name with ".db" appended, in the projects folder: the name must stay
-// one plain file name there and must not reach the master database.
+// one plain file name there, must not be blank and must not reach the master database.
 std::optional<std::string_view> projectNameFault(std::string_view name);
 
 // The message the pages show for a name the store refuses, or nothing.

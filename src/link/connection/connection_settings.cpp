@@ -1,16 +1,11 @@
 #include "link/connection/connection_settings.h"
 
 #include "link/framing/link_address.h"
+#include "platform/settings_file.h"
 #include "platform/user_profile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace zelvar {
@@ -28,12 +23,16 @@ bool isControl(char c) {
 std::string entryLine(const SavedConnection& connection) {
     const LinkTarget& target = connection.target;
     return connection.name + separator + target.host + separator + std::to_string(target.port) +
-           separator + (target.transport == Transport::tcp ? "TCP" : "UDP") + '\n';
+           separator + (target.transport == Transport::tcp ? "TCP" : "UDP");
 }
 
-std::optional<SavedConnection> parseEntry(const std::string& line) {
+std::optional<SavedConnection> parseEntry(std::string_view line) {
+    // A file edited on another system may end its lines with CR LF.
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
     std::vector<std::string> fields;
-    std::istringstream parts(line);
+    std::istringstream parts{std::string(line)};
     for (std::string field; std::getline(parts, field, separator);) {
         fields.push_back(field);
     }
@@ -49,32 +48,60 @@ std::optional<SavedConnection> parseEntry(const std::string& line) {
         fields[0], {fields[1], *port, fields[3] == "TCP" ? Transport::tcp : Transport::udp}};
 }
 
-// Writes the entries to a new file beside `file`, flushes it and renames it over `file`.
-std::string writeConnections(const std::string& file, const std::vector<SavedConnection>& all) {
-    std::error_code folderError;
-    fs::create_directories(fs::path(file).parent_path(), folderError);
-    std::string temporary = file + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return "cannot write " + file + ": " + std::strerror(errno);
+bool holdsEntryNamed(std::string_view line, std::string_view name) {
+    const auto entry = parseEntry(line);
+    return entry && entry->name == name;
+}
+
+// The file as its lines: the ones that hold a sound entry are the program's to change, every
+// other one is kept byte for byte.
+struct ConnectionLines {
+    std::vector<std::string> lines; // without their line ends
+    bool finalLineEnd = false;      // whether the last line has one
+
+    std::string text() const {
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += lines[i];
+            if (i + 1 < lines.size() || finalLineEnd) {
+                joined += '\n';
+            }
+        }
+        return joined;
     }
-    std::string text;
-    for (const SavedConnection& connection : all) {
-        text += entryLine(connection);
+};
+
+ConnectionLines splitLines(std::string_view text) {
+    ConnectionLines file;
+    file.finalLineEnd = text.ends_with('\n');
+    if (file.finalLineEnd) {
+        text.remove_suffix(1);
+    } else if (text.empty()) {
+        return file;
     }
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        written = count > 0 || (count < 0 && errno == EINTR);
-        done += count > 0 ? static_cast<std::size_t>(count) : 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        file.lines.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            return file;
+        }
+        start = end + 1;
     }
-    const int writeErrno = errno;
-    written = written && fsync(descriptor) == 0;
-    written = (::close(descriptor) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        const std::string why = std::strerror(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return "cannot write " + file + ": " + why;
+}
+
+// The file's lines, or why it cannot be read.
+std::optional<std::string> readLines(const std::string& file, ConnectionLines& lines) {
+    const SettingsText read = readSettingsFile(file);
+    if (read.fault) {
+        return "Cannot read " + fs::path(file).filename().string() + ": " + *read.fault + ".";
+    }
+    lines = splitLines(read.text);
+    return std::nullopt;
+}
+
+std::string writeLines(const std::string& file, const ConnectionLines& lines) {
+    if (const auto fault = writeSettingsFile(file, lines.text())) {
+        return "cannot write " + file + ": " + *fault;
     }
     return "";
 }
@@ -101,47 +128,57 @@ std::optional<std::string> connectionNameFault(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<SavedConnection> loadConnections(const std::string& file) {
-    std::vector<SavedConnection> all;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
+SavedConnections loadConnections(const std::string& file) {
+    SavedConnections saved;
+    ConnectionLines lines;
+    saved.fault = readLines(file, lines);
+    for (const std::string& line : lines.lines) {
         if (auto entry = parseEntry(line)) {
-            all.push_back(std::move(*entry));
+            saved.entries.push_back(std::move(*entry));
         }
     }
-    return all;
+    return saved;
 }
 
 std::string saveConnection(const std::string& file, const SavedConnection& connection) {
     if (const auto fault = connectionNameFault(connection.name)) {
         return "Cannot save the connection: " + *fault + ".";
     }
-    std::string line = entryLine(connection);
-    line.pop_back(); // the line end
+    const std::string line = entryLine(connection);
     if (!parseEntry(line)) {
         return "Cannot save the connection: the host or port is not valid.";
     }
-    std::vector<SavedConnection> all = loadConnections(file);
-    const auto same = std::find_if(all.begin(), all.end(), [&](const SavedConnection& saved) {
-        return saved.name == connection.name;
-    });
-    if (same != all.end()) {
-        *same = connection;
-    } else {
-        all.push_back(connection);
+    ConnectionLines lines;
+    if (auto fault = readLines(file, lines)) {
+        return *fault;
     }
-    return writeConnections(file, all);
+    const auto same = std::ranges::find_if(lines.lines, [&](const std::string& kept) {
+        return holdsEntryNamed(kept, connection.name);
+    });
+    if (same != lines.lines.end()) {
+        *same = line;
+    } else {
+        lines.lines.push_back(line);
+        lines.finalLineEnd = true;
+    }
+    return writeLines(file, lines);
 }
 
 std::string deleteConnection(const std::string& file, std::string_view name) {
-    std::vector<SavedConnection> all = loadConnections(file);
-    const auto kept = std::remove_if(
-        all.begin(), all.end(), [&](const SavedConnection& saved) { return saved.name == name; });
-    if (kept == all.end()) {
+    ConnectionLines lines;
+    if (auto fault = readLines(file, lines)) {
+        return *fault;
+    }
+    const std::size_t before = lines.lines.size();
+    const bool lastRemoved = !lines.lines.empty() && holdsEntryNamed(lines.lines.back(), name);
+    std::erase_if(lines.lines,
+                  [&](const std::string& kept) { return holdsEntryNamed(kept, name); });
+    if (lines.lines.size() == before) {
         return "No saved connection is named " + std::string(name) + ".";
     }
-    all.erase(kept, all.end());
-    return writeConnections(file, all);
+    // The line before the one removed last had a line end of its own.
+    lines.finalLineEnd = lines.finalLineEnd || lastRemoved;
+    return writeLines(file, lines);
 }
 
 } // namespace zelvar

@@ -7,33 +7,35 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 namespace zelvar {
 
-// What the worker and the owner share; it lives until both have let go, so an abandoned
-// look-up can still finish safely.
-struct HostResolver::Shared {
-    Shared() {
+// One name's look-up, shared by the resolvers that want it and, while it runs, by the worker.
+struct HostResolver::Lookup {
+    explicit Lookup(std::string name) : host(std::move(name)) {
         if (pipe2(signal, O_CLOEXEC | O_NONBLOCK) != 0) {
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
         }
     }
-    ~Shared() {
+    ~Lookup() {
         ::close(signal[0]);
         ::close(signal[1]);
     }
-    Shared(const Shared&) = delete;
-    Shared& operator=(const Shared&) = delete;
+    Lookup(const Lookup&) = delete;
+    Lookup& operator=(const Lookup&) = delete;
 
+    const std::string host;
     int signal[2] = {-1, -1};
-    mutable std::mutex guard;
-    std::optional<ResolvedHost> answer;
+    std::optional<ResolvedHost> answer; // guarded by the lane's lock
 };
 
 namespace {
+
+using Lookup = HostResolver::Lookup;
 
 ResolvedHost lookUp(const std::string& host) {
     addrinfo hints{};
@@ -52,29 +54,83 @@ ResolvedHost lookUp(const std::string& host) {
     return {address, ""};
 }
 
+// The look-ups of the program, in turn: the one running and those still wanted after it.
+class Lane {
+  public:
+    // The look-up of `host`: the one running or waiting for it, else a new one that waits.
+    std::shared_ptr<Lookup> lookupOf(const std::string& host) {
+        const std::lock_guard lock(guard);
+        if (running && running->host == host) {
+            return running;
+        }
+        for (const std::weak_ptr<Lookup>& queued : waiting) {
+            if (auto wanted = queued.lock(); wanted && wanted->host == host) {
+                return wanted;
+            }
+        }
+        auto lookup = std::make_shared<Lookup>(host);
+        waiting.push_back(lookup);
+        if (!working) {
+            // Detached: a look-up that hangs must not hold the program's exit. When no thread
+            // can be made the look-up stays queued for the next worker, and the caller is told.
+            std::thread([this] { work(); }).detach();
+            working = true;
+        }
+        return lookup;
+    }
+
+    std::optional<ResolvedHost> answerOf(const Lookup& lookup) {
+        const std::lock_guard lock(guard);
+        return lookup.answer;
+    }
+
+  private:
+    void work() {
+        std::unique_lock lock(guard);
+        while (true) {
+            // Look-ups that every resolver has let go of are not started.
+            while (!waiting.empty() && !(running = waiting.front().lock())) {
+                waiting.pop_front();
+            }
+            if (!running) {
+                working = false;
+                return;
+            }
+            waiting.pop_front();
+            lock.unlock();
+            ResolvedHost answer = lookUp(running->host);
+            lock.lock();
+            running->answer = std::move(answer);
+            const char done = 1;
+            [[maybe_unused]] const ssize_t written = ::write(running->signal[1], &done, 1);
+            running.reset();
+        }
+    }
+
+    std::mutex guard;
+    std::shared_ptr<Lookup> running;
+    std::deque<std::weak_ptr<Lookup>> waiting;
+    bool working = false;
+};
+
+// Never destroyed: a worker may still be waiting for a name service when the program ends.
+Lane& lane() {
+    static Lane* const shared = new Lane;
+    return *shared;
+}
+
 } // namespace
 
-HostResolver::HostResolver(const std::string& host) : shared(std::make_shared<Shared>()) {
-    std::thread([host, shared = shared] {
-        ResolvedHost answer = lookUp(host);
-        {
-            const std::lock_guard lock(shared->guard);
-            shared->answer = std::move(answer);
-        }
-        const char done = 1;
-        [[maybe_unused]] const ssize_t written = ::write(shared->signal[1], &done, 1);
-    }).detach();
-}
+HostResolver::HostResolver(const std::string& host) : lookup(lane().lookupOf(host)) {}
 
 HostResolver::~HostResolver() = default;
 
 int HostResolver::readyHandle() const {
-    return shared->signal[0];
+    return lookup->signal[0];
 }
 
 std::optional<ResolvedHost> HostResolver::answer() const {
-    const std::lock_guard lock(shared->guard);
-    return shared->answer;
+    return lane().answerOf(*lookup);
 }
 
 } // namespace zelvar
