@@ -37,8 +37,8 @@ struct Grid {
             heights[i] = 0.001 * column * row - 0.37 * column + 1.9 * row;
         }
         grid = {heights, width, height, 0.0035, 0.0042, "bench.res"};
-        folder = std::filesystem::temp_directory_path() / ("zelvar-bench-export-" +
-                                                           std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("zelvar-bench-export-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     ~Grid() { std::filesystem::remove_all(folder); }
