@@ -23,11 +23,28 @@ std::error_code lastError() {
 }
 
 // The errors of the replacement that have no error number of the system.
+enum class Refusal { notARegularFile = 1, symbolicLink, otherOwner };
+
 class ReplaceCategory : public std::error_category {
   public:
     const char* name() const noexcept override { return "replace"; }
-    std::string message(int) const override { return "Not a regular file"; }
+    std::string message(int code) const override {
+        switch (static_cast<Refusal>(code)) {
+        case Refusal::symbolicLink:
+            return "Is a symbolic link";
+        case Refusal::otherOwner:
+            return "Owned by another user";
+        case Refusal::notARegularFile:
+            break;
+        }
+        return "Not a regular file";
+    }
 };
+
+std::error_code refusal(Refusal reason) {
+    static const ReplaceCategory category;
+    return {static_cast<int>(reason), category};
+}
 
 // What fills the temporary file, given its descriptor.
 using Filler = std::function<std::error_code(int descriptor)>;
@@ -55,10 +72,10 @@ class Descriptor {
     int fd;
 };
 
-// The file that the copy replaces: the target of a symbolic link, or the path itself.
-fs::path replacedFile(const std::string& destination) {
+// The file that the copy replaces: the target of a followed symbolic link, or the path itself.
+fs::path replacedFile(const std::string& destination, Links links) {
     std::error_code error;
-    if (fs::is_symlink(destination, error)) {
+    if (links == Links::followed && fs::is_symlink(destination, error)) {
         const fs::path target = fs::canonical(destination, error);
         if (!error) {
             return target;
@@ -122,14 +139,32 @@ std::error_code copyBytes(std::FILE* from, const WriteCalls& calls, int to) {
     }
 }
 
+// Gives the new file the owner, group and permissions of the one it replaces. The owner first:
+// changing it clears the set-user-ID and set-group-ID bits.
+std::error_code keepOwnerAndMode(int temporary, const struct stat& replaced) {
+    struct stat made {};
+    if (::fstat(temporary, &made) != 0) {
+        return lastError();
+    }
+    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) &&
+        ::fchown(temporary, replaced.st_uid, replaced.st_gid) != 0) {
+        return lastError();
+    }
+    if (::fchmod(temporary, replaced.st_mode & 07777) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
 // Writes the new contents into the open temporary file and moves it into place.
 std::error_code fillAndMove(const Filler& fill, Descriptor& temporary,
                             const std::string& temporaryPath, const fs::path& target,
                             const WriteCalls& calls) {
     struct stat replaced {};
-    if (::stat(target.c_str(), &replaced) == 0 &&
-        ::fchmod(temporary.get(), replaced.st_mode & 07777) != 0) {
-        return lastError();
+    if (::stat(target.c_str(), &replaced) == 0) {
+        if (const std::error_code error = keepOwnerAndMode(temporary.get(), replaced)) {
+            return error;
+        }
     }
     if (const std::error_code error = fill(temporary.get())) {
         return error;
@@ -157,12 +192,12 @@ void flushFolder(const fs::path& target) {
 }
 
 // Replaces `destination` with what `fill` writes, whole or not at all.
-std::error_code replaceWith(const std::string& destination, const Filler& fill,
+std::error_code replaceWith(const std::string& destination, const Filler& fill, Links links,
                             const WriteCalls& calls) {
-    if (const std::error_code refused = checkReplaceable(destination)) {
+    if (const std::error_code refused = checkReplaceable(destination, links)) {
         return refused;
     }
-    const fs::path target = replacedFile(destination);
+    const fs::path target = replacedFile(destination, links);
     std::string temporaryPath;
     Descriptor temporary(createTemporary(target, temporaryPath));
     if (temporary.get() < 0) {
@@ -184,17 +219,40 @@ WriteCalls systemWriteCalls() {
 }
 
 std::error_code notARegularFile() {
-    static const ReplaceCategory category;
-    return {1, category};
+    return refusal(Refusal::notARegularFile);
 }
 
-std::error_code checkReplaceable(const std::string& destination) {
+std::error_code symbolicLinkRefused() {
+    return refusal(Refusal::symbolicLink);
+}
+
+std::error_code ownedByAnotherUser() {
+    return refusal(Refusal::otherOwner);
+}
+
+std::error_code checkReplaceable(const std::string& destination, Links links) {
     struct stat status {};
-    if (::stat(destination.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+    if (links == Links::refused && ::lstat(destination.c_str(), &status) == 0 &&
+        S_ISLNK(status.st_mode)) {
+        return symbolicLinkRefused();
+    }
+    if (::stat(destination.c_str(), &status) != 0) {
         return {};
     }
-    return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                   : notARegularFile();
+    if (!S_ISREG(status.st_mode)) {
+        return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                       : notARegularFile();
+    }
+    // Renaming needs only the folder's permission; the file's own is what writing it needs.
+    if (::faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
+        return lastError();
+    }
+    // The new file could not be given the old one's owner.
+    const uid_t user = ::geteuid();
+    if (user != 0 && status.st_uid != user) {
+        return ownedByAnotherUser();
+    }
+    return {};
 }
 
 std::error_code replaceWithCopy(const std::string& source, const std::string& destination,
@@ -207,15 +265,26 @@ std::error_code replaceWithCopy(const std::string& source, const std::string& de
     }
     return replaceWith(
         destination, [&](int descriptor) { return copyBytes(from.get(), calls, descriptor); },
-        calls);
+        Links::followed, calls);
 }
 
 std::error_code replaceWithBytes(std::string_view bytes, const std::string& destination,
                                  const WriteCalls& calls) {
+    return replaceWithPieces(
+        destination, [&](const PieceWriter& write) { return write(bytes); }, Links::followed,
+        calls);
+}
+
+std::error_code replaceWithPieces(const std::string& destination, const PieceMaker& make,
+                                  Links links, const WriteCalls& calls) {
     return replaceWith(
         destination,
-        [&](int descriptor) { return writeAll(calls, descriptor, bytes.data(), bytes.size()); },
-        calls);
+        [&](int descriptor) {
+            return make([&](std::string_view piece) {
+                return writeAll(calls, descriptor, piece.data(), piece.size());
+            });
+        },
+        links, calls);
 }
 
 } // namespace zelvar

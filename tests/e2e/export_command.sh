@@ -4,7 +4,10 @@
 # letter case), is read back on its own by tests/reference/read_exports.py with numpy; an export
 # writes nothing on standard output. A result that cannot be read, a name whose extension names
 # no format and a destination that cannot be written each get the reason on standard error, a
-# non-zero status and no file written; a file that was there stays as it was. The free viewer of
+# non-zero status and no file written; a file that was there stays as it was. Refused too: a
+# pixel size that is not a positive number, a symbolic link at OUT, a file the user may not write
+# (a read-only one, one of another user); a file of another user that root replaces keeps its
+# owner and permissions. The free viewer of
 # the .gsf format opens the export as one of its own files: its thumbnailer draws it with the
 # result's size, extent, holes and heights.
 # shellcheck source=tests/e2e/command_lib.sh
@@ -65,6 +68,78 @@ run 1 --export fifo.gsf holes.res
 said "fifo.gsf: Not a regular file"
 run 0 --export kept.gsf holes.res
 "$PYTHON" "$READER" holes.res kept.gsf || fail "an existing file was not replaced whole"
+
+# A pixel size that is not a positive number gives no extent: refused, naming the size.
+run 1 --export pixel.gsf pixel-nan.res
+said "pixel.gsf: impossible pixel size along x: nan mm"
+run 1 --export pixel.csv pixel-zero.res
+said "pixel.csv: impossible pixel size along y: 0 mm"
+run 1 --export pixel.npy pixel-negative.res
+said "pixel.npy: impossible pixel size along x: -0.003 mm"
+[ ! -e pixel.gsf ] && [ ! -e pixel.csv ] && [ ! -e pixel.npy ] ||
+    fail "a file was written for an impossible pixel size"
+
+# A write beyond the file-size limit fails as on a full disk: the file that was there stays.
+printf kept >kept.csv
+status=0
+(
+    ulimit -f 1
+    exec "$APP" --export kept.csv holes.res
+) >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status beyond the file-size limit"
+said "kept.csv: File too large"
+[ "$(cat kept.csv)" = kept ] || fail "the file was changed by an export beyond the file-size limit"
+
+# A symbolic link planted at OUT is refused, whatever it points to; the file it points to stays.
+printf secret >target.csv
+chmod 600 target.csv
+ln -s target.csv link.csv
+ln -s absent.npy dangling.npy
+run 1 --export link.csv holes.res
+said "link.csv: Is a symbolic link"
+run 1 --export dangling.npy holes.res
+said "dangling.npy: Is a symbolic link"
+[ "$(cat target.csv)" = secret ] && [ "$(stat -c %a target.csv)" = 600 ] && [ -L link.csv ] &&
+    [ ! -e absent.npy ] || fail "a link was followed"
+
+# Files the user may not write, in a folder the user may write, are refused and stay as they
+# were; a file of another user that root replaces keeps its owner and permissions. As root the
+# user is nobody, for whom the files of root are another user's.
+if [ "$(id -u)" -eq 0 ]; then
+    nobody=65534
+    chmod 755 "$WORK" "$WORK/results"
+    mkdir -m 777 shared
+    printf mine >shared/read-only.csv
+    chown "$nobody:$nobody" shared/read-only.csv
+    chmod 444 shared/read-only.csv
+    printf root >shared/root.csv
+    printf root >shared/root-open.csv
+    chmod 666 shared/root-open.csv
+    for refused in "read-only.csv: Permission denied" "root.csv: Permission denied" \
+        "root-open.csv: Owned by another user"; do
+        name=${refused%%:*}
+        status=0
+        setpriv --reuid="$nobody" --regid="$nobody" --clear-groups \
+            "$APP" --export "shared/$name" holes.res >"$WORK/out" 2>"$WORK/err" || status=$?
+        [ "$status" -eq 1 ] || fail "exit status $status for $name of another user"
+        said "shared/$refused"
+    done
+    [ "$(cat shared/read-only.csv)" = mine ] && [ "$(cat shared/root.csv)" = root ] &&
+        [ "$(cat shared/root-open.csv)" = root ] || fail "a file the user may not write changed"
+    [ "$(stat -c '%u %a' shared/read-only.csv shared/root-open.csv)" = "$nobody 444
+0 666" ] || fail "the owner or the permissions changed"
+    [ "$(LC_ALL=C ls shared)" = "read-only.csv
+root-open.csv
+root.csv" ] || fail "files were left in the folder: $(ls shared)"
+
+    printf theirs >theirs.npy
+    chown "$nobody:$nobody" theirs.npy
+    chmod 640 theirs.npy
+    run 0 --export theirs.npy holes.res
+    "$PYTHON" "$READER" holes.res theirs.npy || fail "the file of another user was not replaced"
+    [ "$(stat -c '%u %g %a' theirs.npy)" = "$nobody $nobody 640" ] ||
+        fail "the owner or the permissions of the replaced file changed: $(stat -c '%u %g %a' theirs.npy)"
+fi
 
 while IFS='|' read -r REASON arguments; do
     read -r -a words <<<"$arguments"

@@ -2,9 +2,10 @@
 # The File menu's exports on the real viewer. "Export Heights..." writes the open surface of a
 # result with holes and non-square pixels in the format of the chosen name, read back on its own
 # by tests/reference/read_exports.py with numpy; a name without a known extension is refused with
-# a message and writes nothing. "Export Picture..." writes what the screen shows of the view
-# (and of the profile below it while that is open) as a PNG of the screen's pixels, ".png"
-# appended, and writes no report and no screenshot. The report's capture is on the clipboard as
+# a message and writes nothing, and so is a symbolic link at the chosen name. "Export
+# Picture..." writes what the screen shows of the view (and of the profile below it while that
+# is open) as a PNG of the screen's pixels, ".png" appended, and writes no report and no
+# screenshot. The report's capture is on the clipboard as
 # image/png as well as image/bmp, the same picture in both.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
@@ -47,6 +48,17 @@ answer Return
 logged "The heights cannot be written: $WORK/heights.txt: unknown format: the name must end in .gsf, .csv or .npy" ||
     fail "no reason for the unknown extension"
 [ ! -e heights.txt ] || fail "a file was written without a format"
+
+# A symbolic link at the chosen name is refused before any question; the file it points to
+# stays as it was.
+cp heights.csv before.csv
+ln -s heights.csv link.csv
+file_menu h
+choose "$WORK/link.csv"
+answer Return
+logged "The heights cannot be written: $WORK/link.csv: Is a symbolic link" ||
+    fail "no reason for the link"
+cmp -s heights.csv before.csv && [ -L link.csv ] || fail "the export followed the link"
 
 file_menu p
 choose "$WORK/view"

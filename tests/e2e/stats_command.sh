@@ -2,7 +2,8 @@
 # zelvar-reader --stats FILE... without a display: a CSV header and one line per readable result
 # on standard output, with nothing else; why a file cannot be read on standard error; every
 # other file still listed; exit status 1 when a file could not be read, 0 when all could, 2 for
-# a command line it cannot use.
+# a command line it cannot use. Output that cannot be written (a full disk) is status 1 and its
+# reason, for --help and --version too.
 # shellcheck source=tests/e2e/command_lib.sh
 source "$(dirname "$0")/command_lib.sh"
 
@@ -33,6 +34,23 @@ awk -F, -v CONVFMT=%.17g '{
         }
     }
 }' <<<"$line64" || fail "unexpected statistics: $line64"
+
+# A 64-bit grid of 4 x 3 whose file holds 2 bytes a sample is refused, not read as zeros.
+status=0
+"$APP" --stats cut64.res >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status for a 64-bit grid cut to 16 bits a sample"
+[ "$(cat "$WORK/err")" = "cut64.res: Invalid file" ] || fail "no reason for cut64.res"
+
+# Output that cannot be written is a failure with its reason, for the table, the usage and the
+# versions alike.
+for arguments in "--stats slope.res" --help --version; do
+    status=0
+    # shellcheck disable=SC2086 # the options are split on purpose
+    "$APP" $arguments >/dev/full 2>"$WORK/err" || status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status of $arguments on a full disk"
+    [ "$(cat "$WORK/err")" = "zelvar-reader: standard output: No space left on device" ] ||
+        fail "no reason for the full disk of $arguments"
+done
 
 "$APP" --stats slope.res >"$WORK/out" 2>"$WORK/err" || fail "exit status $? with a good file"
 [ ! -s "$WORK/err" ] || fail "standard error for a good file"

@@ -1,12 +1,14 @@
 // write-results DIR: the small results the end-to-end scripts open. slope.res rises from left to
 // right (part "door panel 7"), ramp.res from top to bottom, so the two draw different pictures;
 // slope16.res holds the same heights as 16-bit samples; truncated.res ends inside its grid and must
-// be refused. flat.res is level; ridge.res rises to its middle column and falls again, so its two
+// be refused, and so must cut64.res, a 4 x 3 grid of 64-bit samples whose file holds 2 bytes a
+// sample. flat.res is level; ridge.res rises to its middle column and falls again, so its two
 // sides hold the same heights and face different ways. huge.res is a valid 46340 x 46340 grid of
 // 16-bit samples, far too large to show; its samples are a hole in the file, so it takes no room on
 // disk. holes.res is a small grid of non-square pixels whose heights rise along both axes at
 // different rates and which has holes: heights that are not a number, infinite, or beyond the
-// float range.
+// float range. pixel-nan.res, pixel-zero.res and pixel-negative.res are holes.res with a pixel
+// size that is not a number, zero and negative, whose heights cannot be exported.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -91,11 +93,23 @@ int main(int argc, char** argv) {
         auto truncated = testsupport::doubleGridFile(width, height, heights(slope));
         truncated.fileLength = testsupport::resHeaderSize + width * height * 4;
         testsupport::writeResFile(dir / "truncated.res", truncated);
+        auto cut64 = testsupport::doubleGridFile(4, 3, std::vector<double>(12, 1.0));
+        cut64.fileLength = testsupport::resHeaderSize + 4 * 3 * 2;
+        testsupport::writeResFile(dir / "cut64.res", cut64);
         testsupport::writeResFile(dir / "flat.res",
                                   testsupport::doubleGridFile(width, height, heights(flat)));
         testsupport::writeResFile(dir / "ridge.res",
                                   testsupport::doubleGridFile(width, height, heights(ridge)));
         testsupport::writeResFile(dir / "holes.res", holesFile());
+        auto pixelNan = holesFile();
+        pixelNan.pixelSizeX = std::numeric_limits<double>::quiet_NaN();
+        testsupport::writeResFile(dir / "pixel-nan.res", pixelNan);
+        auto pixelZero = holesFile();
+        pixelZero.pixelSizeY = 0.0;
+        testsupport::writeResFile(dir / "pixel-zero.res", pixelZero);
+        auto pixelNegative = holesFile();
+        pixelNegative.pixelSizeX = -0.003;
+        testsupport::writeResFile(dir / "pixel-negative.res", pixelNegative);
         testsupport::ResFileContent huge;
         huge.numType = testsupport::numTypeInt16;
         huge.width = huge.height = 46340;

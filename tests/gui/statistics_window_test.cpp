@@ -1,7 +1,8 @@
 // The readout under the cursor, the Statistics window and the heights export in the running
 // shell, in a shell of their own: the readout over known points of a ramp after the reset, off
 // the surface and over a hole; the window's values for the open grid, for the filtered grid while
-// the filter is on, and for a result opened later; the export of the grid the view shows.
+// the filter is on, and for a result opened later; the export of the grid the view shows, on a
+// worker with its progress and Cancel, and what it refuses or fails at.
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
@@ -10,21 +11,28 @@
 #include "app/shell/heights_export.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell/view_controls.h"
+#include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "data/statistics/statistics_text.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/shell_fixture.h"
+#include "tests/support/address_space_limit.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -330,6 +338,143 @@ TEST(HeightsExport, WritesTheGridTheViewShowsOpenOrFiltered) {
     ASSERT_FALSE(view.filterOn);
     exportHeightsTo(folder.file("again.npy").string());
     expectSameHeights(npyHeights(folder.file("again.npy")), open);
+}
+
+// The worker's first write waits until the test lets it go, so the export is under way for
+// certain while the test looks at the windows and presses "Cancel".
+std::atomic<bool> workerWriting{false};
+std::atomic<bool> writeLetGo{false};
+
+ssize_t writeOnceLetGo(int descriptor, const void* bytes, std::size_t count) {
+    if (!writeLetGo.load()) {
+        workerWriting.store(true);
+        Fl::awake();
+        writeLetGo.wait(false);
+    }
+    return ::write(descriptor, bytes, count);
+}
+
+// What the event loop saw while an export ran: it runs this each time round.
+struct ExportWatcher {
+    bool cancelWhileWriting = false;
+    std::string progressText;          // the progress window's text while the worker wrote
+    std::vector<std::string> messages; // the labels of the message boxes it closed
+};
+
+void watchExport(void* data) {
+    auto& watcher = *static_cast<ExportWatcher*>(data);
+    Fl_Window* progress = shelltest::shownWindow("Export Heights");
+    Fl_Window* modal = Fl::modal();
+    if (modal != nullptr && modal != progress) {
+        // The question whether to replace the file is answered "Replace".
+        if (Fl_Widget* replace = shelltest::childLabelled(modal, "Replace")) {
+            replace->do_callback();
+            return;
+        }
+        for (int i = 0; i < modal->children(); ++i) {
+            if (const char* label = modal->child(i)->label()) {
+                watcher.messages.emplace_back(label);
+            }
+        }
+        modal->do_callback();
+    }
+    if (watcher.cancelWhileWriting && workerWriting.load() && !writeLetGo.load()) {
+        EXPECT_NE(progress, nullptr);
+        if (progress != nullptr) {
+            watcher.progressText = progress->child(0)->label();
+            shelltest::childLabelled(progress, "Cancel")->do_callback();
+        }
+        writeLetGo.store(true);
+        writeLetGo.notify_all();
+    }
+}
+
+// Exports from the menu's action with the given write calls, while the loop watches; returns
+// what it saw and what the export logged.
+ExportWatcher exportWatched(const std::string& destination, const zelvar::WriteCalls& calls,
+                            bool cancelWhileWriting, std::string& printed) {
+    ExportWatcher watcher;
+    watcher.cancelWhileWriting = cancelWhileWriting;
+    workerWriting.store(false);
+    writeLetGo.store(!cancelWhileWriting);
+    Fl::add_check(watchExport, &watcher);
+    testing::internal::CaptureStdout();
+    exportHeightsTo(destination, calls);
+    printed = testing::internal::GetCapturedStdout();
+    Fl::remove_check(watchExport, &watcher);
+    return watcher;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
+
+// While the worker writes, the progress window shows what it writes and the loop goes on (the
+// watcher runs in it); "Cancel" stops the export and leaves the file as it was, without a
+// message. A full disk and a link planted at the name are told, and the file stays too.
+TEST(HeightsExport, RunsOnAWorkerThatCancelStopsAndTellsWhatFails) {
+    const testsupport::TempFolder folder;
+    open(writeRamp(folder.file("ramp.res")));
+    const std::string destination = folder.file("h.csv").string();
+    std::ofstream(destination) << "old";
+    const std::string shown = zelvar::shownName(destination);
+
+    zelvar::WriteCalls waiting = zelvar::systemWriteCalls();
+    waiting.write = writeOnceLetGo;
+    std::string printed;
+    const ExportWatcher cancelled = exportWatched(destination, waiting, true, printed);
+    EXPECT_EQ(cancelled.progressText, "Writing " + shown);
+    EXPECT_TRUE(cancelled.messages.empty());
+    EXPECT_NE(printed.find("Heights export cancelled: " + destination + " as it was\n"),
+              std::string::npos)
+        << printed;
+
+    zelvar::WriteCalls full = zelvar::systemWriteCalls();
+    full.write = testsupport::writeUntilFull;
+    testsupport::writeRoom = 100;
+    const ExportWatcher failed = exportWatched(destination, full, false, printed);
+    EXPECT_TRUE(has(failed.messages,
+                    "The heights cannot be written to " + shown + ": No space left on device"));
+
+    const std::string link = folder.file("link.npy").string();
+    fs::create_symlink(destination, link);
+    const ExportWatcher refused = exportWatched(link, zelvar::systemWriteCalls(), false, printed);
+    EXPECT_TRUE(has(refused.messages, "The heights cannot be written to " +
+                                          zelvar::shownName(link) + ": Is a symbolic link"));
+
+    std::ifstream in(destination);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"h.csv", "link.npy", "ramp.res"}));
+}
+
+// With less memory left than the file takes, the export from the menu is written whole, and
+// the viewer goes on.
+TEST(HeightsExport, AFileLargerThanTheMemoryLeftIsWrittenWhole) {
+    const testsupport::TempFolder folder;
+    constexpr int32_t width = 500;
+    constexpr int32_t height = 500;
+    // Lines of up to 35 bytes: more than 8 MB in all, beyond the memory left.
+    auto content = testsupport::doubleGridFile(
+        width, height, std::vector<double>(std::size_t{width} * height, 1234.56789));
+    content.pixelSizeX = content.pixelSizeY = 12.345678;
+    open(testsupport::writeResFile(folder.file("large.res"), content));
+    const std::string destination = folder.file("large.csv").string();
+    std::string printed;
+    ExportWatcher watcher;
+    {
+        const testsupport::AddressSpaceLimit limit(int64_t{6} << 20);
+        watcher = exportWatched(destination, zelvar::systemWriteCalls(), false, printed);
+    }
+    EXPECT_EQ(watcher.messages, std::vector<std::string>{});
+    EXPECT_NE(printed.find("Heights exported: " + destination + "\n"), std::string::npos)
+        << printed;
+    std::ifstream in(destination, std::ios::binary);
+    const std::string csv{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_GT(csv.size(), std::size_t{8} << 20);
+    EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(csv, '\n')),
+              std::size_t{width} * height + 1);
+    EXPECT_TRUE(csv.ends_with("\n6160.493322,6160.493322,1234.56789\n"))
+        << csv.substr(csv.size() - 40);
 }
 
 } // namespace

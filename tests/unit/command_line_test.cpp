@@ -1,11 +1,15 @@
 #include "app/shell_rules/command_line.h"
+#include "app/shell_rules/command_output.h"
 #include "app/shell_rules/statistics_table.h"
 #include "tests/support/res_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,71 @@ TEST(StatisticsTable, PrintsALinePerReadableFileAndWhyTheOthersCannotBeRead) {
 
     std::ostringstream again;
     EXPECT_EQ(zelvar::printStatisticsTable(std::vector{good}, again, errors), 0);
+}
+
+// Standard output on a disk that fills after `room` bytes: the write that finds it full fails
+// with the error number of a full disk, and every write after it too.
+class FillingOutput : public std::streambuf {
+  public:
+    explicit FillingOutput(std::size_t room) : room(room) {}
+    std::string taken;
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const auto fits = std::min(static_cast<std::size_t>(count), room);
+        taken.append(text, fits);
+        room -= fits;
+        if (fits < static_cast<std::size_t>(count)) {
+            errno = ENOSPC;
+        }
+        return static_cast<std::streamsize>(fits);
+    }
+    int_type overflow(int_type c) override {
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+
+  private:
+    std::size_t room;
+};
+
+// A full disk halfway through the table ends it with status 1 and the reason, never a cut
+// table that looks complete; the same for --help and --version, which print through the same
+// check.
+TEST(StatisticsTable, AFullDiskEndsTheTableWithTheReasonAndStatus1) {
+    const testsupport::TempFolder folder;
+    const std::vector<double> heights = {1.0, 3.0, 1.0, 3.0};
+    const std::string good = testsupport::writeResFile(folder.file("good.res"),
+                                                       testsupport::doubleGridFile(2, 2, heights))
+                                 .string();
+    const std::string header = "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku\n";
+    const std::string line = good + ",2,2,4,2,1,1,1,1,2,0,1\n";
+    const std::vector<std::string> files(1000, good);
+    const std::string full = "zelvar-reader: standard output: No space left on device\n";
+    // Room for nothing, for half the header, and for the header, a line and half the next.
+    for (const std::size_t room :
+         {std::size_t{0}, header.size() / 2, header.size() + line.size() + line.size() / 2}) {
+        SCOPED_TRACE(room);
+        FillingOutput disk(room);
+        std::ostream table(&disk);
+        std::ostringstream errors;
+        EXPECT_EQ(zelvar::printStatisticsTable(files, table, errors), 1);
+        EXPECT_EQ(errors.str(), full);
+        EXPECT_EQ(disk.taken, (header + line + line).substr(0, room));
+    }
+
+    FillingOutput disk(10);
+    std::ostream out(&disk);
+    std::ostringstream errors;
+    EXPECT_FALSE(zelvar::printChecked(out, zelvar::usageText(), errors));
+    EXPECT_EQ(errors.str(), full);
+    // A stream that failed before the write says no reason of its own.
+    std::ostringstream closed;
+    closed.setstate(std::ios::failbit);
+    std::ostringstream noReason;
+    errno = 0;
+    EXPECT_FALSE(zelvar::printChecked(closed, "x", noReason));
+    EXPECT_EQ(noReason.str(), "zelvar-reader: standard output: cannot be written\n");
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(ReplaceFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
     }
 }
 
-TEST_F(ReplaceFile, RefusesAFifoADeviceOrAFolderWithoutOpeningIt) {
+TEST_F(ReplaceFile, RefusesAFifoADeviceAFolderOrARefusedLinkWithoutOpeningIt) {
     const fs::path fifo = folder.file("pipe.res");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const fs::path linkToFifo = folder.file("link.res");
@@ -141,8 +141,18 @@ TEST_F(ReplaceFile, RefusesAFifoADeviceOrAFolderWithoutOpeningIt) {
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(linkToFifo));
     EXPECT_EQ(zelvar::notARegularFile().message(), "Not a regular file");
-    EXPECT_EQ(folder.names(),
-              (std::vector<std::string>{"link.res", "old.res", "pipe.res", "sub.res"}));
+    // Where links are refused, a link is refused as such, whatever it points to.
+    const fs::path linkToFile = folder.file("file-link.res");
+    fs::create_symlink(old, linkToFile);
+    for (const fs::path& destination : {linkToFifo, linkToFile}) {
+        EXPECT_EQ(zelvar::checkReplaceable(destination.string(), zelvar::Links::refused),
+                  zelvar::symbolicLinkRefused());
+    }
+    EXPECT_EQ(zelvar::checkReplaceable(old.string(), zelvar::Links::refused), std::error_code{});
+    EXPECT_EQ(zelvar::symbolicLinkRefused().message(), "Is a symbolic link");
+    EXPECT_EQ(zelvar::ownedByAnotherUser().message(), "Owned by another user");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"file-link.res", "link.res", "old.res",
+                                                        "pipe.res", "sub.res"}));
 }
 
 TEST_F(ReplaceFile, BytesReplaceTheFileWhole) {
@@ -165,6 +175,52 @@ TEST_F(ReplaceFile, ACompleteCopyReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(bytesOf(old), bytesOf(source));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"link.res", "old.res"}));
+}
+
+// A replaced file keeps its owner, group and permissions, also one of another user, which only
+// root can give back: a file handed to root, or made readable to all, would no longer be the
+// user's own. The pieces' way also writes the file whole.
+TEST_F(ReplaceFile, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    constexpr uid_t nobody = 65534;
+    const std::vector<uint8_t> sourceBytes = bytesOf(source);
+    const std::string_view bytes(reinterpret_cast<const char*>(sourceBytes.data()),
+                                 sourceBytes.size());
+    using Writer = std::function<std::error_code()>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"copy", [&] { return zelvar::replaceWithCopy(source.string(), old.string()); }},
+        {"bytes", [&] { return zelvar::replaceWithBytes(bytes, old.string()); }},
+        {"pieces",
+         [&] {
+             return zelvar::replaceWithPieces(
+                 old.string(),
+                 [&](const zelvar::PieceWriter& write) {
+                     for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+                         if (const std::error_code error = write(bytes.substr(at, 4096))) {
+                             return error;
+                         }
+                     }
+                     return std::error_code{};
+                 },
+                 zelvar::Links::refused);
+         }},
+    };
+    for (const auto& [writer, write] : writers) {
+        SCOPED_TRACE(writer);
+        testsupport::writeBytes(old, oldBytes);
+        ASSERT_EQ(chown(old.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chmod(old.c_str(), 0604), 0);
+        ASSERT_FALSE(write());
+        struct stat status {};
+        ASSERT_EQ(stat(old.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, nobody);
+        EXPECT_EQ(status.st_gid, nobody);
+        EXPECT_EQ(status.st_mode & 07777, 0604u);
+        EXPECT_EQ(bytesOf(old), sourceBytes);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"old.res"});
+    }
 }
 
 } // namespace

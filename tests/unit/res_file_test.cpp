@@ -152,8 +152,11 @@ TEST_F(ResFileTest, GridAndSizeCheck) {
          ramp(6)},
         {"doubles, exact", doubles, true, true, hundred},
         {"doubles, trailing bytes", withLength(doubles, 256 + 800 + 3), true, true, hundred},
-        {"doubles ending where 16-bit samples would", withLength(doubles, 456), true, true,
+        // Shown, its grid would be three quarters zeros that the file does not hold.
+        {"doubles ending where 16-bit samples would", withLength(doubles, 456), false, true,
          firstQuarter},
+        {"doubles ending where 16-bit samples would, one byte more", withLength(doubles, 457),
+         false, true, firstQuarter},
         {"doubles ending inside a sample", withLength(doubles, 256 + 300), false, true,
          partialDouble},
         {"doubles ending inside the grid", withLength(doubles, 256 + 799), false, true,

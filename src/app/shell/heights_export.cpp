@@ -1,5 +1,6 @@
 #include "app/shell/heights_export.h"
 
+#include "app/shell/export_progress.h"
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
 #include "data/exports/height_export.h"
@@ -37,7 +38,7 @@ void exportHeights() {
     exportHeightsTo(destination);
 }
 
-void exportHeightsTo(const std::string& destination) {
+void exportHeightsTo(const std::string& destination, const zelvar::WriteCalls& calls) {
     if (!resultOpen()) {
         return;
     }
@@ -55,5 +56,21 @@ void exportHeightsTo(const std::string& destination) {
                                   view.res.pixelSizeX,
                                   view.res.pixelSizeY,
                                   std::filesystem::path(view.filePath).filename().string()};
-    writeExport("Heights", destination, [&] { return zelvar::exportHeights(grid, destination); });
+    // Refused before the question whether to replace a file.
+    if (const std::string reason = zelvar::unexportableReason(grid); !reason.empty()) {
+        tellExportFailure("Heights", destination, reason);
+        return;
+    }
+    if (!mayWriteExport("Heights", destination)) {
+        return;
+    }
+    const ExportProgress outcome =
+        writeWithProgress(destination, points, [&](const zelvar::ExportWatch& watch) {
+            return zelvar::exportHeights(grid, destination, watch, calls);
+        });
+    if (outcome.cancelled) {
+        logLine("Heights export cancelled: ", destination, " as it was");
+        return;
+    }
+    tellExportOutcome("Heights", destination, outcome.reason);
 }

@@ -4,6 +4,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/open_action.h"
 #include "app/shell_rules/command_line.h"
+#include "app/shell_rules/command_output.h"
 #include "app/shell_rules/export_command.h"
 #include "app/shell_rules/statistics_table.h"
 #include "app/shell_state/main_ui.h"
@@ -47,11 +48,9 @@ std::optional<int> runWithoutWindow(const zelvar::CommandLine& commandLine) {
     case zelvar::CommandAction::exportHeights:
         return exportFromCommandLine(commandLine);
     case zelvar::CommandAction::help:
-        std::cout << zelvar::usageText() << std::flush;
-        return 0;
+        return zelvar::printChecked(std::cout, zelvar::usageText(), std::cerr) ? 0 : 1;
     case zelvar::CommandAction::version:
-        std::cout << versionText() << std::flush;
-        return 0;
+        return zelvar::printChecked(std::cout, versionText(), std::cerr) ? 0 : 1;
     case zelvar::CommandAction::view:
         break;
     }

@@ -5,19 +5,21 @@
 #include "data/records/res_file.h"
 
 #include <filesystem>
+#include <new>
 #include <span>
+#include <system_error>
 
 namespace zelvar {
 
-int exportResultHeights(const std::string& output, const std::string& file, std::ostream& errors) {
-    if (!heightFormatOf(output)) {
-        errors << output << ": " << unknownHeightFormatText << '\n' << std::flush;
-        return 2;
-    }
+namespace {
+
+// Why the heights of `file` cannot be written to `output`, or "" once they are; the name the
+// reason is about goes into `about`.
+std::string exportReason(const std::string& output, const std::string& file, std::string& about) {
     resFile record;
     if (const auto reason = readForCommand(file, record)) {
-        errors << file << ": " << *reason << '\n' << std::flush;
-        return 1;
+        about = file;
+        return *reason;
     }
     const HeightGrid grid{std::span(record.heights.get(), static_cast<std::size_t>(record.count)),
                           record.width,
@@ -25,8 +27,26 @@ int exportResultHeights(const std::string& output, const std::string& file, std:
                           record.pixelSizeX,
                           record.pixelSizeY,
                           std::filesystem::path(file).filename().string()};
-    if (const std::string reason = exportHeights(grid, output); !reason.empty()) {
-        errors << output << ": " << reason << '\n' << std::flush;
+    about = output;
+    return exportHeights(grid, output);
+}
+
+} // namespace
+
+int exportResultHeights(const std::string& output, const std::string& file, std::ostream& errors) {
+    if (!heightFormatOf(output)) {
+        errors << output << ": " << unknownHeightFormatText << '\n' << std::flush;
+        return 2;
+    }
+    std::string about = output;
+    std::string reason;
+    try {
+        reason = exportReason(output, file, about);
+    } catch (const std::bad_alloc&) {
+        reason = std::make_error_code(std::errc::not_enough_memory).message();
+    }
+    if (!reason.empty()) {
+        errors << about << ": " << reason << '\n' << std::flush;
         return 1;
     }
     return 0;

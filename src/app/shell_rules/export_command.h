@@ -8,9 +8,10 @@
 namespace zelvar {
 
 // Writes the open surface of the result `file` to `output`, in the format of its extension
-// (data/exports). Returns the exit status: 0 when written; 2, before the result is read, when
-// the extension names no format; 1 when the result cannot be read or the file not written. Why
-// not goes to `errors` as a line "NAME: REASON".
+// (data/exports), a piece at a time. Returns the exit status: 0 when written; 2, before the
+// result is read, when the extension names no format; 1 when the result cannot be read or
+// exported, memory runs short, or the file is not written (what it held stays). Why not goes to
+// `errors` as a line "NAME: REASON".
 int exportResultHeights(const std::string& output, const std::string& file, std::ostream& errors);
 
 } // namespace zelvar

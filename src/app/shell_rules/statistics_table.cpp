@@ -1,5 +1,6 @@
 #include "app/shell_rules/statistics_table.h"
 
+#include "app/shell_rules/command_output.h"
 #include "app/shell_rules/command_result.h"
 #include "data/records/res_file.h"
 #include "data/statistics/areal_statistics.h"
@@ -9,7 +10,9 @@ namespace zelvar {
 
 int printStatisticsTable(std::span<const std::string> files, std::ostream& table,
                          std::ostream& errors) {
-    table << statisticsCsvHeader() << '\n' << std::flush;
+    if (!printChecked(table, statisticsCsvHeader() + '\n', errors)) {
+        return 1;
+    }
     int status = 0;
     for (const std::string& name : files) {
         resFile record;
@@ -19,9 +22,11 @@ int printStatisticsTable(std::span<const std::string> files, std::ostream& table
             continue;
         }
         const std::span heights(record.heights.get(), static_cast<std::size_t>(record.count));
-        table << statisticsCsvLine(name, record.width, record.height, arealStatistics(heights))
-              << '\n'
-              << std::flush;
+        const std::string line =
+            statisticsCsvLine(name, record.width, record.height, arealStatistics(heights)) + '\n';
+        if (!printChecked(table, line, errors)) {
+            return 1;
+        }
     }
     return status;
 }

@@ -35,19 +35,31 @@ std::string chosenExportName(const std::string& what, const char* filter, const 
                                 : zelvar::withExtension(chooser.filename(), extension);
 }
 
-void writeExport(const std::string& what, const std::string& destination,
-                 const std::function<std::string()>& write) {
-    if (const std::error_code refused = zelvar::checkReplaceable(destination)) {
+bool mayWriteExport(const std::string& what, const std::string& destination) {
+    if (const std::error_code refused =
+            zelvar::checkReplaceable(destination, zelvar::Links::refused)) {
         tellExportFailure(what, destination, refused.message());
-        return;
+        return false;
     }
     if (!mayReplace(destination)) {
         logLine(what, " not exported: ", destination, " kept");
-        return;
+        return false;
     }
-    if (const std::string reason = write(); !reason.empty()) {
+    return true;
+}
+
+void tellExportOutcome(const std::string& what, const std::string& destination,
+                       const std::string& reason) {
+    if (!reason.empty()) {
         tellExportFailure(what, destination, reason);
         return;
     }
     logLine(what, " exported: ", destination);
+}
+
+void writeExport(const std::string& what, const std::string& destination,
+                 const std::function<std::string()>& write) {
+    if (mayWriteExport(what, destination)) {
+        tellExportOutcome(what, destination, write());
+    }
 }

@@ -13,12 +13,21 @@ std::string chosenExportName(const std::string& what, const char* filter, const 
                              const char* extension = nullptr);
 
 // Writes an export to `destination` with `write`, which gives the reason it failed (empty when
-// written). A folder, FIFO or device is refused at once; an existing file is replaced only when
-// the user agrees. Logs "WHAT exported: PATH" when written, or "WHAT not exported: PATH kept";
-// a failure is logged and told in a message: "The WHAT cannot be written to NAME: REASON".
-// `what` starts with a capital ("Heights"); the message writes it in small letters.
+// written): mayWriteExport, then `write`, then tellExportOutcome. `what` starts with a capital
+// ("Heights"); the messages write it in small letters.
 void writeExport(const std::string& what, const std::string& destination,
                  const std::function<std::string()>& write);
+
+// Whether an export may go to `destination`. What cannot be replaced (checkReplaceable with
+// links refused: a symbolic link, a folder, FIFO or device, a file the user may not write) is
+// refused at once; an existing file only when the user agrees, else "WHAT not exported: PATH
+// kept" is logged.
+bool mayWriteExport(const std::string& what, const std::string& destination);
+
+// Logs "WHAT exported: PATH" when `reason` is empty; else logs the failure and tells it in a
+// message: "The WHAT cannot be written to NAME: REASON".
+void tellExportOutcome(const std::string& what, const std::string& destination,
+                       const std::string& reason);
 
 // Logs and tells in a message why the export cannot be written (as writeExport does).
 void tellExportFailure(const std::string& what, const std::string& destination,

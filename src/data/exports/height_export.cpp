@@ -24,18 +24,6 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
            });
 }
 
-std::string fileBytes(const HeightGrid& grid, HeightFormat format) {
-    switch (format) {
-    case HeightFormat::gsf:
-        return gsfBytes(grid);
-    case HeightFormat::csv:
-        return csvText(grid);
-    case HeightFormat::npy:
-        return npyBytes(grid);
-    }
-    return {};
-}
-
 } // namespace
 
 const char* const unknownHeightFormatText =
@@ -50,20 +38,31 @@ std::optional<HeightFormat> heightFormatOf(std::string_view fileName) {
     return std::nullopt;
 }
 
-std::string exportHeights(const HeightGrid& grid, const std::string& destination) {
+std::string exportHeights(const HeightGrid& grid, const std::string& destination,
+                          const ExportWatch& watch, const WriteCalls& calls) {
     const std::optional<HeightFormat> format = heightFormatOf(destination);
     if (!format) {
         return unknownHeightFormatText;
     }
-    const auto points = static_cast<std::size_t>(std::max(grid.width, 0)) *
-                        static_cast<std::size_t>(std::max(grid.height, 0));
-    if (points == 0 || grid.heights.size() < points) {
-        return "no heights to export";
+    if (std::string reason = unexportableReason(grid); !reason.empty()) {
+        return reason;
     }
-    if (const std::error_code error = replaceWithBytes(fileBytes(grid, *format), destination)) {
-        return error.message();
-    }
-    return {};
+    // A link planted where the export goes would have it replace a file the user never named.
+    const std::error_code error = replaceWithPieces(
+        destination,
+        [&](const PieceWriter& write) {
+            return writeHeights(
+                grid, *format, [&](std::string_view piece, std::size_t pointsWritten) {
+                    if (const std::error_code failed = write(piece)) {
+                        return failed;
+                    }
+                    return !watch || watch(pointsWritten)
+                               ? std::error_code{}
+                               : std::make_error_code(std::errc::operation_canceled);
+                });
+        },
+        Links::refused, calls);
+    return error ? error.message() : std::string();
 }
 
 } // namespace zelvar

@@ -204,6 +204,11 @@ bool resFile::sizeMatches() const {
         return false;
     }
     const int64_t samples = int64_t{width} * height;
+    // A 64-bit grid cut to 16 bits a sample holds only a quarter of its heights: the rest would
+    // be shown as zeros the file does not hold.
+    if (numType == resLayout::numTypeDouble) {
+        return headerSize + samples * 8 == fileSize;
+    }
     return headerSize + samples * 8 == fileSize || headerSize + samples * 2 == fileSize;
 }
 

@@ -80,8 +80,9 @@ class resFile {
     // incomplete, or whose grid size is negative or exceeds what the file holds, and a grid that
     // is too large to keep (`gridTooLarge`), leave the record without a grid (`loaded` false).
     void readResFile();
-    // Whether the file ended right after a grid of 64-bit or of 16-bit samples (trailing bytes
-    // allowed); always false when the last read did not accept the grid.
+    // Whether the file ended right after its grid (trailing bytes allowed): of 64-bit samples
+    // for number type -7, else of 64-bit or 16-bit samples; always false when the last read did
+    // not accept the grid.
     bool sizeMatches() const;
     void setZRange(float lowest, float highest);
 
