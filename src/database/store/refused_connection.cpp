@@ -16,6 +16,7 @@ class RefusedConnection final : public StoreConnection {
     bool open(std::optional<std::string_view>) override { return false; }
     bool close() override { return true; }
     bool execute(std::string_view, std::vector<SqlValue>) override { return false; }
+    TableMade createTable(std::string_view) override { return TableMade::failed; }
     std::optional<int64_t> insert(std::string_view, std::vector<SqlValue>,
                                   std::string_view) override {
         return std::nullopt;
