@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,6 +94,8 @@ void firstDraw(benchmark::State& state) {
     for (auto _ : state) {
         view = std::make_unique<GLWindow>(0, 0, 1130, 775, "first draw");
         view->detailedRendering = true;
+        // Each flush draws its frame in one call, the time these benchmarks take.
+        view->frameSliceMs = std::numeric_limits<double>::infinity();
         view->show();
         while (!view->shown()) {
             Fl::wait(0.01);

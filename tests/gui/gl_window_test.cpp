@@ -137,10 +137,61 @@ class GLWindowTest : public testing::Test {
         mouse(FL_RELEASE, to.x, to.y, FL_LEFT_MOUSE, 0);
     }
 
+    // What the screen shows of the view: its front buffer, which slices under way never touch.
+    Picture shownPicture() {
+        view->make_current();
+        glReadBuffer(GL_FRONT);
+        Picture picture = viewtest::readBack(view->pixel_w(), view->pixel_h());
+        glReadBuffer(GL_BACK);
+        return picture;
+    }
+    // Every full frame in slices of one cell row.
+    void sliceEveryRow() {
+        view->frameSliceMs = 0.0;
+        view->sliceTargetMs = 0.0;
+    }
+    // Asks for a frame and flushes it; returns what the view wrote.
+    std::string flushFrame() {
+        testing::internal::CaptureStdout();
+        view->redraw();
+        Fl::flush();
+        return testing::internal::GetCapturedStdout();
+    }
+    // Runs the event loop until the frame under way in slices is shown; returns what the view
+    // wrote meanwhile.
+    std::string finishSlices() {
+        const testsupport::HangGuard guard(60);
+        testing::internal::CaptureStdout();
+        // A turn of the loop that draws no slice would wait for an event.
+        while (view->slicesUnderWay()) {
+            Fl::check();
+        }
+        settle();
+        return testing::internal::GetCapturedStdout();
+    }
+    // The screen after a frame drawn in one call.
+    Picture oneCallPicture() {
+        const double slice = view->frameSliceMs;
+        view->frameSliceMs = std::numeric_limits<double>::infinity();
+        const std::string lines = flushFrame();
+        EXPECT_FALSE(view->slicesUnderWay());
+        EXPECT_EQ(lines.find("Frame drawn in"), std::string::npos) << lines;
+        view->frameSliceMs = slice;
+        return shownPicture();
+    }
+
     testsupport::TempFolder folder;
     std::unique_ptr<GLWindow> view;
     std::string printed; // standard output of the mouse events
 };
+
+size_t countOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // The default oblique orientation of a newly loaded surface.
 const glm::quat defaultOrientation{0.786569f, -0.497528f, 0.220694f, 0.291666f};
@@ -839,6 +890,119 @@ TEST_F(GLWindowTest, KeysAreReportedOnStandardOutput) {
         view->handle(FL_KEYDOWN);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), k.printed);
     }
+}
+
+// A full frame drawn in slices of cell rows, in every way the surface is drawn, shows the picture
+// of the same frame drawn in one call, pixel for pixel, and reports itself once.
+TEST_F(GLWindowTest, AFrameDrawnInSlicesIsTheOneCallPicturePixelForPixel) {
+    openSteps();
+    lookFrom(closeUp);
+    struct Mode {
+        const char* name;
+        std::function<void(GLWindow&)> set;
+    };
+    const Mode modes[] = {
+        {"filled", [](GLWindow&) {}},
+        {"points", [](GLWindow& v) { v.setFillMode(false); }},
+        {"detailed", [](GLWindow& v) { v.setDetailedRendering(true); }},
+    };
+    for (const Mode& mode : modes) {
+        mode.set(*view);
+        settle();
+        const Picture whole = oneCallPicture();
+        sliceEveryRow();
+        std::string printed = flushFrame();
+        ASSERT_TRUE(view->slicesUnderWay()) << mode.name;
+        printed += finishSlices();
+        EXPECT_EQ(countOf(printed, "Frame drawn in " + std::to_string(gridRows - 1) + " slices\n"),
+                  1U)
+            << mode.name << printed;
+        EXPECT_EQ(countOf(printed, "Drawing Time: "), 1U) << mode.name << printed;
+        EXPECT_EQ(countOf(printed, "Frame shown\n"), 1U) << mode.name << printed;
+        const Picture sliced = shownPicture();
+        EXPECT_GT(sliced.countUnlike(sky), 200) << mode.name;
+        EXPECT_TRUE(sliced.pixels == whole.pixels)
+            << mode.name << ": " << sliced.countDiffering(whole) << " pixels differ";
+        view->frameSliceMs = 100.0;
+    }
+}
+
+// Between two slices the event loop turns: what falls due meanwhile is handled before the frame
+// is finished.
+TEST_F(GLWindowTest, TheEventLoopTurnsBetweenSlices) {
+    openSteps();
+    sliceEveryRow();
+    flushFrame();
+    ASSERT_TRUE(view->slicesUnderWay());
+    struct Answer {
+        GLWindow* view;
+        bool handled = false;
+        bool duringSlices = false;
+    } answer{view.get()};
+    Fl::add_timeout(
+        0.0,
+        [](void* data) {
+            auto* a = static_cast<Answer*>(data);
+            a->handled = true;
+            a->duringSlices = a->view->slicesUnderWay();
+        },
+        &answer);
+    finishSlices();
+    EXPECT_TRUE(answer.handled);
+    EXPECT_TRUE(answer.duringSlices);
+}
+
+// A drag while a frame is drawn in slices abandons them; the frame of the new camera is whole, and
+// the abandoned one is never shown.
+TEST_F(GLWindowTest, ADragDuringTheSlicesAbandonsThem) {
+    openSteps();
+    lookFrom(closeUp);
+    sliceEveryRow();
+    std::string shown = flushFrame();
+    ASSERT_TRUE(view->slicesUnderWay());
+    Fl::check(); // a slice or two
+    ASSERT_TRUE(view->slicesUnderWay());
+    const glm::ivec2 centre{viewWidth / 2, viewHeight / 2};
+    mouse(FL_PUSH, centre.x, centre.y, FL_LEFT_MOUSE, FL_BUTTON1, 0, false);
+    mouse(FL_DRAG, centre.x + 30, centre.y + 10, FL_LEFT_MOUSE, FL_BUTTON1, 0, false);
+    // The loop's flush after the drag abandons the slices and starts the frame of the new camera.
+    testing::internal::CaptureStdout();
+    Fl::flush();
+    shown += testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(view->slicesUnderWay());
+    mouse(FL_RELEASE, centre.x + 30, centre.y + 10, FL_LEFT_MOUSE, 0, 0, false);
+    shown += finishSlices();
+    EXPECT_EQ(countOf(shown, "Frame drawn in " + std::to_string(gridRows - 1) + " slices\n"), 1U)
+        << shown;
+    EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
+    EXPECT_FALSE(sameOrientation(view->camera.orientation, defaultOrientation));
+    const Picture sliced = shownPicture();
+    EXPECT_TRUE(sliced.pixels == oneCallPicture().pixels);
+}
+
+// The first frame of a result drawn in slices shows its coarse mesh at once, the full mesh once the
+// slices are done; a small grid, fast to draw, is drawn in one call.
+TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOneCall) {
+    sliceEveryRow();
+    testing::internal::CaptureStdout();
+    view->loadResFile(writeGrid(folder.file("steps.res"), gridColumns, gridRows, steps).c_str());
+    view->modelBound = false;
+    std::string shown = testing::internal::GetCapturedStdout() + flushFrame();
+    ASSERT_TRUE(view->slicesUnderWay());
+    EXPECT_GE(view->drawnStep(), 2 * view->meshStep());
+    EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
+    EXPECT_GT(shownPicture().countUnlike(sky), 0);
+    shown = finishSlices();
+    EXPECT_EQ(view->drawnStep(), view->meshStep());
+    EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
+
+    view->frameSliceMs = 100.0;
+    view->sliceTargetMs = 60.0;
+    shown = flushFrame();
+    EXPECT_FALSE(view->slicesUnderWay());
+    EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;
+    EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
+    EXPECT_EQ(shown.find("Frame drawn in"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -36,8 +36,9 @@ void reportIdle(void*) {
         Fl::flush();
     }
     zelvar::syncWithDisplay();
-    // A view that moved draws its full frame once the motion has stopped: not idle before.
-    if (Fl::ready() || GLWindow::anyMoving()) {
+    // A view that moved draws its full frame once the motion has stopped, and a slow full frame
+    // is drawn in slices over several turns of the loop: not idle before.
+    if (Fl::ready() || GLWindow::anyMoving() || GLWindow::anySlicing()) {
         return; // the loop goes round again, and so does this check
     }
     handledSinceIdle = false;

@@ -11,6 +11,10 @@ class Stopwatch {
     long long milliseconds() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     }
+    // The same, with its fraction.
+    double fractionalMilliseconds() const {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
 
   private:
     using Clock = std::chrono::steady_clock;

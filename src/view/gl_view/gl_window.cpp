@@ -37,6 +37,10 @@ constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelva
 // A moving frame aims at about this time: smooth enough to follow the mouse.
 constexpr double movingFrameTargetMs = 40.0;
 
+// A full frame of fewer cells gives no rate for the next: its time is mostly the frame's own
+// work (clearing, the key, the wait for the renderer), not its cells'.
+constexpr int64_t rateFloorCells = 65536;
+
 // Attribute locations of the model program.
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
@@ -151,9 +155,11 @@ GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
       drawableCells(maxDrawableCells) {}
 
 int GLWindow::movingViews = 0;
+int GLWindow::slicingViews = 0;
 
 GLWindow::~GLWindow() {
     Fl::remove_timeout(endMotion, this);
+    abandonSlices();
     setMoving(false);
     if (!notice.empty()) {
         showNotice(""); // ends the notice's timer, which would call a view that is gone
@@ -165,6 +171,7 @@ GLWindow::~GLWindow() {
 }
 
 void GLWindow::hide() {
+    abandonSlices();
     releaseGlObjects();
     // A hidden view draws nothing that would take the block.
     meshMemory.finish();
@@ -209,6 +216,8 @@ void GLWindow::takeRecord(resFile record) {
     // The new result's first frame is a full one.
     Fl::remove_timeout(endMotion, this);
     setMoving(false);
+    abandonSlices();
+    coarseFirst = true;
     fileLoaded = true;
     keyDirty = true;
     filePath = record.fileName;
@@ -495,6 +504,19 @@ void GLWindow::draw() {
         return;
     }
     const zelvar::Stopwatch start;
+    prepareModel();
+    glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
+    frameClock = {};
+    drawModel();
+    if (showAxes) {
+        drawAxes();
+    }
+    logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+    drawOverlay();
+}
+
+void GLWindow::prepareModel() {
+    const zelvar::Stopwatch start;
     // The toolkit makes the context anew only after hide(), which released every object and set
     // buffersPending, so the objects below always belong to the current context.
     if (buffersPending) {
@@ -514,13 +536,9 @@ void GLWindow::draw() {
             modelRebuilt();
         }
     }
-    glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
-    frameClock = {};
-    drawModel();
-    if (showAxes) {
-        drawAxes();
-    }
-    logLine("Drawing Time: ", start.milliseconds(), " milliseconds");
+}
+
+void GLWindow::drawOverlay() {
     const zelvar::Stopwatch keyStart;
     if (keyBuffersPending) {
         generateKeyBuffers();
@@ -569,11 +587,121 @@ void GLWindow::drawProfilePins() {
 }
 
 void GLWindow::flush() {
+    // Whatever asked for this frame changed the picture the slices under way were drawing.
+    abandonSlices();
+    if (fileLoaded && !moving && shown()) {
+        make_current();
+        if (zelvar::glEntryPointsReady()) {
+            prepareModel();
+            if (startSlices()) {
+                return;
+            }
+            coarseFirst = false; // the result is drawn whole at once
+        }
+    }
+    drawWholeFrame();
+}
+
+void GLWindow::drawWholeFrame() {
     Fl_Gl_Window::flush();
     glFinish();
     if (fileLoaded && lastDrawnStep == meshGrid.step) {
         lastFullFrameMs = frameClock.milliseconds();
+        if (meshGrid.cells() >= rateFloorCells) {
+            drawRate = {};
+            drawRate.add(meshGrid.cells(), frameClock.fractionalMilliseconds());
+        }
     }
+    frameShown();
+}
+
+bool GLWindow::startSlices() {
+    const int64_t cellRows = meshGrid.rows - 1;
+    if (!zelvar::drawnInSlices(meshGrid.cells(), drawRate, frameSliceMs) || cellRows < 1) {
+        return false;
+    }
+    if (coarseFirst) {
+        coarseFrame = true;
+        drawWholeFrame();
+        coarseFrame = false;
+    }
+    coarseFirst = false;
+    surfaceDrawn = true;
+    // The camera of the frame is the one at its flush, as for a frame drawn at once: a turn
+    // follows the mouse only in the frames drawn while the button is down.
+    zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
+    slices.emplace(cellRows, meshGrid.columns - 1, drawRate, sliceTargetMs);
+    ++slicingViews;
+    slicedFrameClock = {};
+    // An idle callback runs once in each turn of the event loop, after the turn's timeouts and
+    // before its events: one slice a turn. (A timeout of no delay added by a timeout runs in the
+    // same turn, before any event.)
+    if (Fl::has_idle(drawNextSlice, this) == 0) {
+        Fl::add_idle(drawNextSlice, this);
+    }
+    return true;
+}
+
+void GLWindow::drawNextSlice(void* view) {
+    auto* window = static_cast<GLWindow*>(view);
+    if (!window->slices || !window->shown()) {
+        Fl::remove_idle(drawNextSlice, view);
+        return;
+    }
+    // A window waiting for its flush starts its frame again there.
+    if (window->damage() != 0) {
+        return;
+    }
+    window->make_current();
+    const zelvar::RowSpan rows = window->slices->next();
+    const zelvar::Stopwatch clock;
+    window->drawSlice(rows);
+    glFinish();
+    window->slices->drawn(rows, clock.fractionalMilliseconds());
+    if (!window->slices->underWay()) {
+        Fl::remove_idle(drawNextSlice, view);
+        window->finishSlices();
+    }
+}
+
+void GLWindow::drawSlice(zelvar::RowSpan rows) {
+    const bool first = rows.first == 0;
+    if (first) {
+        frameClock = {};
+        logLine("Drawing Triangles...");
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
+    const FrameCells cells = beginModelDraw(first);
+    drawCells(*cells.layout, zelvar::rowDraws(*cells.layout, meshGrid.columns - 1, rows));
+    endModelDraw(cells.frame);
+}
+
+void GLWindow::finishSlices() {
+    if (showAxes) {
+        drawAxes();
+    }
+    logLine("Drawing Time: ", slicedFrameClock.milliseconds(), " milliseconds");
+    logLine("Frame drawn in ", slices->slices(), " slices");
+    drawOverlay();
+    swap_buffers();
+    glFinish();
+    lastFullFrameMs = slicedFrameClock.milliseconds();
+    drawRate = slices->rate();
+    slices.reset();
+    --slicingViews;
+    frameShown();
+}
+
+void GLWindow::abandonSlices() {
+    if (slices) {
+        slices->abandon();
+        slices.reset();
+        --slicingViews;
+        Fl::remove_idle(drawNextSlice, this);
+    }
+}
+
+void GLWindow::frameShown() {
     // A turn, pan or zoom moved the surface under a pointer that stood still.
     if (pointerInView) {
         tellReadout();
@@ -838,24 +966,33 @@ void GLWindow::writeMovingIndices(int64_t step) {
 
 GLWindow::FrameCells GLWindow::frameCells() {
     lastDrawnStep = meshGrid.step;
-    if (!moving || meshGrid.cells() == 0) {
-        return {modelIndexVBO.id(), &meshIndices};
+    if (!(moving || coarseFrame) || meshGrid.cells() == 0) {
+        return {modelIndexVBO.id(), &meshIndices, {}};
     }
     // Fewer cells by the square of the step: aim the frame at the target time.
-    const double slower = static_cast<double>(lastFullFrameMs) / movingFrameTargetMs;
+    const double fullMs =
+        moving ? static_cast<double>(lastFullFrameMs) : drawRate.msFor(meshGrid.cells());
+    const double slower = fullMs / movingFrameTargetMs;
     const auto step = std::max<int64_t>(2, static_cast<int64_t>(std::ceil(std::sqrt(slower))));
     if (movingStep != step) {
         writeMovingIndices(step);
     }
     if (movingStep == 0) {
-        return {modelIndexVBO.id(), &meshIndices};
+        return {modelIndexVBO.id(), &meshIndices, {}};
     }
     lastDrawnStep = meshGrid.step * movingStep;
     logLine("Moving frame at 1:", lastDrawnStep);
-    return {movingIndexVBO.id(), &movingIndices};
+    return {movingIndexVBO.id(), &movingIndices, {}};
 }
 
 void GLWindow::drawModel() {
+    const FrameCells cells = beginModelDraw(true);
+    logLine("Drawing Triangles...");
+    drawCells(*cells.layout, cells.layout->blocks);
+    endModelDraw(cells.frame);
+}
+
+GLWindow::FrameCells GLWindow::beginModelDraw(bool clear) {
     glClearColor(0.65f, 0.86f, 1.0f, 0.0f); // light sky blue
     glPointSize(2.0f);
     glViewport(0, 0, pixel_w(), pixel_h());
@@ -863,7 +1000,9 @@ void GLWindow::drawModel() {
     glEnable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     const GLuint program = modelProgram.id();
     glUseProgram(program);
@@ -883,7 +1022,8 @@ void GLWindow::drawModel() {
     glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
 
     // Made before the array is bound: writing the coarse cells binds buffers of its own.
-    const FrameCells cells = frameCells();
+    FrameCells cells = frameCells();
+    cells.frame = frame;
     glBindVertexArray(modelVAO.id());
     pointAttribute(positionAttribute, modelVertexVBO.id());
     pointAttribute(colourAttribute, modelColourVBO.id());
@@ -896,20 +1036,27 @@ void GLWindow::drawModel() {
     }
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cells.buffer);
-    logLine("Drawing Triangles...");
-    const GLenum type = cells.layout->size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    if (cells.layout->blocks.empty()) {
+    return cells;
+}
+
+void GLWindow::drawCells(const zelvar::IndexLayout& layout,
+                         const std::vector<zelvar::IndexBlock>& draws) {
+    const GLenum type = layout.size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (draws.empty()) {
         // Still one draw, of nothing: without any draw in the first frame the software renderer
         // writes the clear colour without its sRGB encoding.
         glDrawElements(GL_TRIANGLES, 0, type, nullptr);
     }
-    for (const zelvar::IndexBlock& block : cells.layout->blocks) {
+    for (const zelvar::IndexBlock& block : draws) {
         // The offset of the block's first index in the bound buffer.
-        const auto* first = reinterpret_cast<const void*>(
-            static_cast<std::uintptr_t>(block.first * cells.layout->size));
+        const auto* first =
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(block.first * layout.size));
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(block.count), type, first,
                                  static_cast<GLint>(block.base));
     }
+}
+
+void GLWindow::endModelDraw(const zelvar::FrameTransforms& frame) {
     glBindVertexArray(0);
     // The pins and their picking bodies take the frame's camera and the grid's placement.
     profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,

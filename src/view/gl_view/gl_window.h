@@ -17,6 +17,7 @@
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
 #include "view/model/cell_indices.h"
+#include "view/model/frame_slices.h"
 #include "view/model/surface_model.h"
 #include "view/overlay/overlay_layout.h"
 
@@ -44,7 +45,8 @@ class GLWindow : public Fl_Gl_Window {
     // Releases the GL objects while the context that made them still exists.
     void hide() override;
     // Draws and swaps, then writes "Frame shown" once the X server shows a frame of the result
-    // (none while no result is open).
+    // (none while no result is open). A full frame slower than frameSliceMs is drawn in slices
+    // instead, the last of which swaps; a flush abandons any slices under way.
     void flush() override;
 
     // Reads the file into the view's record and takes it as loadRecord does.
@@ -191,6 +193,15 @@ class GLWindow : public Fl_Gl_Window {
     long long movingFrameThresholdMs = 100;
     // The motion has stopped when no turn, pan or zoom came for this long.
     double motionIdleSeconds = 0.15;
+    // A full frame expected to take longer than this is drawn into the back buffer in slices of
+    // whole cell rows, each aiming at sliceTargetMs of the renderer's work, with the event loop
+    // running between them; the buffers are swapped once the last slice is drawn. Meanwhile the
+    // screen keeps the last frame, or, for the first frame of a result, its coarse mesh.
+    double frameSliceMs = 100.0;
+    double sliceTargetMs = 60.0;
+    bool slicesUnderWay() const { return slices.has_value(); }
+    // Whether some view is drawing a full frame in slices: the program is not idle.
+    static bool anySlicing() { return slicingViews > 0; }
 
     // The step of the grid the buffers hold (1: every point), and of the cells the last frame
     // drew, a multiple of it while the surface moves.
@@ -209,6 +220,8 @@ class GLWindow : public Fl_Gl_Window {
 
     void generateBuffers();
     void bindModelData();
+    // Makes the GL objects and the mesh the next frame draws, where they are missing or stale.
+    void prepareModel();
     void drawModel();
     void updateAutoscaling();
 
@@ -305,8 +318,35 @@ class GLWindow : public Fl_Gl_Window {
     struct FrameCells {
         GLuint buffer = 0;
         const zelvar::IndexLayout* layout = nullptr;
+        zelvar::FrameTransforms frame; // the frame's placement of the grid
     };
     FrameCells frameCells();
+    // Sets up the model's program and arrays for this frame's cells, clearing the buffer first
+    // when asked.
+    FrameCells beginModelDraw(bool clear);
+    void drawCells(const zelvar::IndexLayout& layout, const std::vector<zelvar::IndexBlock>& draws);
+    void endModelDraw(const zelvar::FrameTransforms& frame);
+    // The key, the notes and the pins, drawn over the finished surface.
+    void drawOverlay();
+    // A frame in one call: the toolkit's flush (draw, swap), then what follows every frame.
+    void drawWholeFrame();
+    void frameShown();
+
+    // The full frame under way in slices, and when it started.
+    std::optional<zelvar::SlicePlan> slices;
+    static int slicingViews;
+    zelvar::Stopwatch slicedFrameClock;
+    // The renderer's rate in the last full frame, which sizes the next frame's first slice.
+    zelvar::DrawRate drawRate;
+    // Set by a load: a first frame drawn in slices shows the coarse mesh meanwhile.
+    bool coarseFirst = false;
+    bool coarseFrame = false; // this frame draws the coarse mesh
+    // Starts the slices of a full frame when it is expected to take longer than frameSliceMs.
+    bool startSlices();
+    static void drawNextSlice(void* view);
+    void drawSlice(zelvar::RowSpan rows);
+    void finishSlices();
+    void abandonSlices();
     void startMotion();
     static void endMotion(void* view);
     // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
