@@ -215,6 +215,39 @@ void rebuildFrame(benchmark::State& state) {
     state.counters["first_draw_peak_MB"] = firstDrawPeak;
 }
 
+// Seconds from the flush of a frame drawn in slices, as the viewer draws a slow full frame, until
+// its last slice is drawn and shown.
+double drawSlicedFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    view->frameSliceMs = 100.0;
+    view->redraw();
+    view->flush();
+    while (view->slicesUnderWay()) {
+        Fl::check();
+    }
+    view->frameSliceMs = std::numeric_limits<double>::infinity();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The full frame drawn in slices against the same frame drawn in one call: the two take turns,
+// for the reason meshLayouts gives, and the ratio is the median of the turns' ratios.
+void slicedFrame(benchmark::State& state) {
+    if (!view) {
+        state.SkipWithError("the first draw did not happen");
+        return;
+    }
+    const bench::QuietCout quiet;
+    drawSlicedFrame(); // the first measures the renderer's rate
+    std::vector<double> turnRatios;
+    for (auto _ : state) {
+        const double whole = drawFrame();
+        const double sliced = drawSlicedFrame();
+        turnRatios.push_back(sliced / whole);
+        state.SetIterationTime(sliced);
+    }
+    state.counters["sliced_vs_one_call"] = median(turnRatios);
+}
+
 // Frames while the left button drags the surface round, after slow full frames.
 void movingFrame(benchmark::State& state) {
     if (!view) {
@@ -245,11 +278,13 @@ BENCHMARK(warmFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilliseco
 // with the first draw's.
 BENCHMARK(rebuildFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(meshLayouts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(slicedFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(movingFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bench::CounterRatio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "rebuild_vs_warm"};
 const bench::CounterRatio indexedRatio{"warm_frame_indexed_vs_unindexed", "meshLayouts",
                                        "indexed_vs_six_vertex"};
+const bench::CounterRatio slicedRatio{"sliced_vs_one_call", "slicedFrame", "sliced_vs_one_call"};
 const bench::Ratio movingRatio{"moving_frame_vs_full", "movingFrame", "warmFrame"};
 
 } // namespace
