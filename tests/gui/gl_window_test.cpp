@@ -997,7 +997,7 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 
     view->frameSliceMs = 100.0;
-    view->sliceTargetMs = 60.0;
+    view->sliceTargetMs = 80.0;
     shown = flushFrame();
     EXPECT_FALSE(view->slicesUnderWay());
     EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;

@@ -37,6 +37,11 @@ constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelva
 // A moving frame aims at about this time: smooth enough to follow the mouse.
 constexpr double movingFrameTargetMs = 40.0;
 
+// The wait before each slice. A timeout of no delay added by a timeout runs in the same turn of
+// the event loop, before any event; one that is due later lets the loop handle the events that
+// came meanwhile first.
+constexpr double sliceGapSeconds = 0.001;
+
 // A full frame of fewer cells gives no rate for the next: its time is mostly the frame's own
 // work (clearing, the key, the wait for the renderer), not its cells'.
 constexpr int64_t rateFloorCells = 65536;
@@ -633,23 +638,14 @@ bool GLWindow::startSlices() {
     slices.emplace(cellRows, meshGrid.columns - 1, drawRate, sliceTargetMs);
     ++slicingViews;
     slicedFrameClock = {};
-    // An idle callback runs once in each turn of the event loop, after the turn's timeouts and
-    // before its events: one slice a turn. (A timeout of no delay added by a timeout runs in the
-    // same turn, before any event.)
-    if (Fl::has_idle(drawNextSlice, this) == 0) {
-        Fl::add_idle(drawNextSlice, this);
-    }
+    Fl::add_timeout(sliceGapSeconds, drawNextSlice, this);
     return true;
 }
 
 void GLWindow::drawNextSlice(void* view) {
     auto* window = static_cast<GLWindow*>(view);
-    if (!window->slices || !window->shown()) {
-        Fl::remove_idle(drawNextSlice, view);
-        return;
-    }
     // A window waiting for its flush starts its frame again there.
-    if (window->damage() != 0) {
+    if (!window->slices || !window->shown() || window->damage() != 0) {
         return;
     }
     window->make_current();
@@ -658,8 +654,9 @@ void GLWindow::drawNextSlice(void* view) {
     window->drawSlice(rows);
     glFinish();
     window->slices->drawn(rows, clock.fractionalMilliseconds());
-    if (!window->slices->underWay()) {
-        Fl::remove_idle(drawNextSlice, view);
+    if (window->slices->underWay()) {
+        Fl::add_timeout(sliceGapSeconds, drawNextSlice, view);
+    } else {
         window->finishSlices();
     }
 }
@@ -697,7 +694,7 @@ void GLWindow::abandonSlices() {
         slices->abandon();
         slices.reset();
         --slicingViews;
-        Fl::remove_idle(drawNextSlice, this);
+        Fl::remove_timeout(drawNextSlice, this);
     }
 }
 

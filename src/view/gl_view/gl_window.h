@@ -198,7 +198,7 @@ class GLWindow : public Fl_Gl_Window {
     // running between them; the buffers are swapped once the last slice is drawn. Meanwhile the
     // screen keeps the last frame, or, for the first frame of a result, its coarse mesh.
     double frameSliceMs = 100.0;
-    double sliceTargetMs = 60.0;
+    double sliceTargetMs = 80.0;
     bool slicesUnderWay() const { return slices.has_value(); }
     // Whether some view is drawing a full frame in slices: the program is not idle.
     static bool anySlicing() { return slicingViews > 0; }
