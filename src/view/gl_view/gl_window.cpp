@@ -644,8 +644,12 @@ bool GLWindow::startSlices() {
 
 void GLWindow::drawNextSlice(void* view) {
     auto* window = static_cast<GLWindow*>(view);
+    if (!window->shown()) {
+        window->abandonSlices();
+        return;
+    }
     // A window waiting for its flush starts its frame again there.
-    if (!window->slices || !window->shown() || window->damage() != 0) {
+    if (!window->slices || window->damage() != 0) {
         return;
     }
     window->make_current();
@@ -664,7 +668,6 @@ void GLWindow::drawNextSlice(void* view) {
 void GLWindow::drawSlice(zelvar::RowSpan rows) {
     const bool first = rows.first == 0;
     if (first) {
-        frameClock = {};
         logLine("Drawing Triangles...");
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
