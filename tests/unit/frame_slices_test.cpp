@@ -27,13 +27,12 @@ TEST(FrameSlices, RowsPerSliceComeFromTheMeasuredRate) {
         int64_t rows;
     };
     const Case cases[] = {
-        {0.001, 1000, 75.0, 75},  // 1 ms a row
-        {0.001, 1000, 74.9, 74},  // never over the target while a row fits
-        {0.01, 1000, 75.0, 7},    // 10 ms a row
-        {0.1, 1000, 75.0, 1},     // a row slower than the target is still drawn
-        {0.001, 1000, 0.0, 1},    // no target: one row at a time
-        {0.0, 1000, 0.0, 1},
-        {0.001, 0, 75.0, 75'000}, // a row of no cells counts as one
+        {0.001, 1000, 75.0, 75}, // 1 ms a row
+        {0.001, 1000, 74.9, 74}, // never over the target while a row fits
+        {0.01, 1000, 75.0, 7},   // 10 ms a row
+        {0.1, 1000, 75.0, 1},    // a row slower than the target is still drawn
+        {0.001, 1000, 0.0, 1},   // no target: one row at a time
+        {0.0, 1000, 0.0, 1},     {0.001, 0, 75.0, 75'000}, // a row of no cells counts as one
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zelvar::rowsForTime(c.msPerCell, c.cellsPerRow, c.targetMs), c.rows)
