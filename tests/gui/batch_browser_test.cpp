@@ -326,8 +326,15 @@ struct Surroundings {
     std::string cropMax;
     std::string cropMin;
     bool manualCrop;
-    bool operator==(const Surroundings&) const = default;
 };
+
+void expectSame(const Surroundings& shown, const Surroundings& expected) {
+    EXPECT_EQ(shown.details, expected.details);
+    EXPECT_EQ(shown.images, expected.images);
+    EXPECT_EQ(shown.cropMax, expected.cropMax);
+    EXPECT_EQ(shown.cropMin, expected.cropMin);
+    EXPECT_EQ(shown.manualCrop, expected.manualCrop);
+}
 
 Surroundings surroundings() {
     Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual};
@@ -405,7 +412,7 @@ TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefo
     EXPECT_TRUE(pressFile(1).empty());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(mainUi.glWindow->filePath, listed.string());
-    EXPECT_EQ(surroundings(), expected);
+    expectSame(surroundings(), expected);
 }
 
 TEST_F(BatchBrowser, ABatchTextLeadingOutOfTheMeasurementFolderOpensNothing) {
