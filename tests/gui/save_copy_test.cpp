@@ -13,7 +13,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Input.H>
-#include <FL/Fl_Group.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
@@ -28,25 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest::results;
+using shelltest::firstOfKind;
 
 // The name the save chooser offered, read by the timer that then confirms or cancels it.
 std::string offeredName;
 bool confirmOffer = false;
-
-template <typename Widget> Widget* firstOfKind(const Fl_Group& group) {
-    for (int i = 0; i < group.children(); ++i) {
-        Fl_Widget* child = group.child(i);
-        if (auto* found = dynamic_cast<Widget*>(child)) {
-            return found;
-        }
-        if (const Fl_Group* inner = child->as_group()) {
-            if (Widget* found = firstOfKind<Widget>(*inner)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 void answerChooser(void*) {
     Fl_Window* chooser = Fl::modal();
