@@ -35,18 +35,13 @@ struct ChooserAnswer {
 };
 ChooserAnswer answer;
 
-void answerChooser(void*) {
-    Fl_Window* chooser = Fl::modal();
-    if (chooser == nullptr) {
-        Fl::repeat_timeout(0.05, answerChooser);
-        return;
-    }
-    Fl_File_Input* name = firstOfKind<Fl_File_Input>(*chooser);
-    Fl_Choice* types = firstOfKind<Fl_Choice>(*chooser);
-    Fl_Return_Button* save = firstOfKind<Fl_Return_Button>(*chooser);
+void answerChooser(Fl_Window& chooser) {
+    Fl_File_Input* name = firstOfKind<Fl_File_Input>(chooser);
+    Fl_Choice* types = firstOfKind<Fl_Choice>(chooser);
+    Fl_Return_Button* save = firstOfKind<Fl_Return_Button>(chooser);
     if (name == nullptr || types == nullptr || save == nullptr) {
         answer.offered = "(not a save chooser)";
-        chooser->do_callback();
+        chooser.do_callback();
         return;
     }
     answer.offered = name->value();
@@ -63,12 +58,12 @@ void answerChooser(void*) {
 // Picks the File menu's item with the chooser answered; returns what it wrote to standard output.
 std::string exportAnswering(const char* item, ChooserAnswer given) {
     answer = std::move(given);
-    Fl::add_timeout(0.05, answerChooser);
+    shelltest::answerNextModal(answerChooser);
     testing::internal::CaptureStdout();
     menuBar->picked(menuBar->find_item(item));
     shelltest::settle();
     const std::string printed = testing::internal::GetCapturedStdout();
-    Fl::remove_timeout(answerChooser);
+    shelltest::stopAnswering();
     return printed;
 }
 

@@ -33,19 +33,14 @@ using shelltest::firstOfKind;
 std::string offeredName;
 bool confirmOffer = false;
 
-void answerChooser(void*) {
-    Fl_Window* chooser = Fl::modal();
-    if (chooser == nullptr) {
-        Fl::repeat_timeout(0.05, answerChooser);
-        return;
-    }
-    Fl_File_Input* name = firstOfKind<Fl_File_Input>(*chooser);
+void answerChooser(Fl_Window& chooser) {
+    Fl_File_Input* name = firstOfKind<Fl_File_Input>(chooser);
     offeredName = name != nullptr ? name->value() : "(no name field)";
-    Fl_Return_Button* ok = firstOfKind<Fl_Return_Button>(*chooser);
+    Fl_Return_Button* ok = firstOfKind<Fl_Return_Button>(chooser);
     if (confirmOffer && ok != nullptr) {
         ok->do_callback();
     } else {
-        chooser->do_callback();
+        chooser.do_callback();
     }
 }
 
@@ -53,14 +48,14 @@ void answerChooser(void*) {
 std::string saveCopyAnswering(bool confirm) {
     offeredName.clear();
     confirmOffer = confirm;
-    Fl::add_timeout(0.05, answerChooser);
+    shelltest::answerNextModal(answerChooser);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     menuBar->picked(menuBar->find_item("&File/&Save Copy as..."));
     shelltest::settle();
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    Fl::remove_timeout(answerChooser);
+    shelltest::stopAnswering();
     return printed;
 }
 

@@ -68,6 +68,11 @@ void press(Fl_Widget* widget);
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
 
+// From the call on, the first modal window shown is handed to `answer` from a timer of the event
+// loop, where the toolkit's own file chooser runs; stopAnswering ends the wait for one.
+void answerNextModal(void (*answer)(Fl_Window& window));
+void stopAnswering();
+
 // The first widget of that kind in the group or the groups inside it, or null.
 template <typename Widget> Widget* firstOfKind(const Fl_Group& group) {
     for (int i = 0; i < group.children(); ++i) {
