@@ -126,4 +126,28 @@ Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label) {
     return nullptr;
 }
 
+namespace {
+
+void (*modalAnswer)(Fl_Window&) = nullptr;
+
+void answerWhenModal(void*) {
+    Fl_Window* window = Fl::modal();
+    if (window == nullptr) {
+        Fl::repeat_timeout(0.05, answerWhenModal);
+        return;
+    }
+    modalAnswer(*window);
+}
+
+} // namespace
+
+void answerNextModal(void (*answer)(Fl_Window& window)) {
+    modalAnswer = answer;
+    Fl::add_timeout(0.05, answerWhenModal);
+}
+
+void stopAnswering() {
+    Fl::remove_timeout(answerWhenModal);
+}
+
 } // namespace shelltest

@@ -4,12 +4,12 @@
 
 #include "tests/gui/settle.h"
 
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
 #include <string>
 #include <vector>
 
-class Fl_Group;
 class Fl_Window;
 
 namespace shelltest {
@@ -67,5 +67,26 @@ void press(Fl_Widget* widget);
 
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
+
+// From the call on, the first modal window shown is handed to `answer` from a timer of the event
+// loop, where the toolkit's own file chooser runs; stopAnswering ends the wait for one.
+void answerNextModal(void (*answer)(Fl_Window& window));
+void stopAnswering();
+
+// The first widget of that kind in the group or the groups inside it, or null.
+template <typename Widget> Widget* firstOfKind(const Fl_Group& group) {
+    for (int i = 0; i < group.children(); ++i) {
+        Fl_Widget* child = group.child(i);
+        if (auto* found = dynamic_cast<Widget*>(child)) {
+            return found;
+        }
+        if (const Fl_Group* inner = child->as_group()) {
+            if (Widget* found = firstOfKind<Widget>(*inner)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace shelltest
