@@ -23,6 +23,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -400,6 +401,57 @@ TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
     EXPECT_EQ(view.zMin, bottom);
     EXPECT_EQ(fieldText(cropMaxInput), "1.200\xC2\xB5m");
     EXPECT_EQ(fieldText(cropMinInput), "-1.244\xC2\xB5m");
+}
+
+// A surface from -123.4567 to -123.4 µm wants five decimals, more than the narrow fields hold:
+// they show fewer, with the minus sign in sight, and their tooltips have every decimal; the
+// range that crops stays the exact one.
+TEST_F(ViewControls, CropFieldsShowTheirWholeValueAndCropByTheExactOne) {
+    openFile(testsupport::writeResFile(folder.file("deep.res"), [] {
+        std::vector<double> heights;
+        for (int row = 0; row < gridHeight; ++row) {
+            for (int column = 0; column < gridWidth; ++column) {
+                heights.push_back(-123.4567 + 0.0567 * column / (gridWidth - 1));
+            }
+        }
+        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
+    }()));
+    const float top = view.zMax;
+    const float bottom = view.zMin;
+    struct Shown {
+        Fl_Float_Input* field;
+        float value;
+        const char* tooltip;
+    };
+    const auto expectWhole = [](const Shown& shown) {
+        SCOPED_TRACE(fieldText(shown.field));
+        ASSERT_NE(shown.field->tooltip(), nullptr);
+        EXPECT_STREQ(shown.field->tooltip(), shown.tooltip);
+        const std::string text = fieldText(shown.field);
+        ASSERT_EQ(text.front(), '-');
+        EXPECT_TRUE(shelltest::showsWholeText(shown.field));
+        // Read back, the text is the value rounded to the decimals it has.
+        const std::string number = zelvar::withoutHeightUnit(text);
+        const std::size_t point = number.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+        EXPECT_LT(decimals, 5);
+        EXPECT_NEAR(zelvar::leadingNumber(number), shown.value, 0.51 * std::pow(10.0, -decimals));
+    };
+    settle();
+    expectWhole({cropMaxInput, top, "-123.40000\xC2\xB5m"});
+    expectWhole({cropMinInput, bottom, "-123.45670\xC2\xB5m"});
+
+    // Manual crop from the fields as they read: the surface keeps its exact range.
+    press(cropButton);
+    ASSERT_TRUE(cropManual);
+    cropMinInput->do_callback();
+    cropMaxInput->do_callback();
+    settle();
+    EXPECT_EQ(view.surfaceModel.cropMin, bottom);
+    EXPECT_EQ(view.surfaceModel.cropMax, top);
+    expectWhole({cropMaxInput, top, "-123.40000\xC2\xB5m"});
+    expectWhole({cropMinInput, bottom, "-123.45670\xC2\xB5m"});
 }
 
 TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
