@@ -43,6 +43,18 @@ std::string fieldText(const Fl_Float_Input* field) {
     return field->value();
 }
 
+// A result whose rows all rise evenly from `first` at the left by `rise` (µm) to the right.
+fs::path writeRowRamps(const fs::path& path, double first, double rise) {
+    std::vector<double> heights;
+    for (int row = 0; row < gridHeight; ++row) {
+        for (int column = 0; column < gridWidth; ++column) {
+            heights.push_back(first + rise * column / (gridWidth - 1));
+        }
+    }
+    return testsupport::writeResFile(path,
+                                     testsupport::doubleGridFile(gridWidth, gridHeight, heights));
+}
+
 class ViewControls : public testing::Test {
   protected:
     void SetUp() override {
@@ -361,15 +373,7 @@ void answerMessage(void*) {
 // Switching to manual crop used to read the fields' one-decimal texts back, trimming the key
 // from 1.53 to 1.50 and from -1.24 to -1.20; a top below the bottom clamped everything.
 TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
-    openFile(testsupport::writeResFile(folder.file("uneven.res"), [] {
-        std::vector<double> heights;
-        for (int row = 0; row < gridHeight; ++row) {
-            for (int column = 0; column < gridWidth; ++column) {
-                heights.push_back(-1.2437 + 2.7749 * column / (gridWidth - 1));
-            }
-        }
-        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    }()));
+    openFile(writeRowRamps(folder.file("uneven.res"), -1.2437, 2.7749));
     const float top = view.zMax;
     const float bottom = view.zMin;
     EXPECT_FLOAT_EQ(top, 1.5312f);
@@ -407,15 +411,7 @@ TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
 // they show fewer, with the minus sign in sight, and their tooltips have every decimal; the
 // range that crops stays the exact one.
 TEST_F(ViewControls, CropFieldsShowTheirWholeValueAndCropByTheExactOne) {
-    openFile(testsupport::writeResFile(folder.file("deep.res"), [] {
-        std::vector<double> heights;
-        for (int row = 0; row < gridHeight; ++row) {
-            for (int column = 0; column < gridWidth; ++column) {
-                heights.push_back(-123.4567 + 0.0567 * column / (gridWidth - 1));
-            }
-        }
-        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    }()));
+    openFile(writeRowRamps(folder.file("deep.res"), -123.4567, 0.0567));
     const float top = view.zMax;
     const float bottom = view.zMin;
     struct Shown {
@@ -464,15 +460,7 @@ TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
     // that first draw.
     mainUi.mainWindow->hide();
     settle();
-    openFile(testsupport::writeResFile(folder.file("steeper.res"), [] {
-        std::vector<double> heights;
-        for (int row = 0; row < gridHeight; ++row) {
-            for (int column = 0; column < gridWidth; ++column) {
-                heights.push_back(-10.0 + 0.5 * column);
-            }
-        }
-        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    }()));
+    openFile(writeRowRamps(folder.file("steeper.res"), -10.0, 0.5 * (gridWidth - 1)));
     EXPECT_FALSE(cropManual);
     EXPECT_FALSE(view.surfaceModel.crop);
     EXPECT_FALSE(cropMaxInput->active());
