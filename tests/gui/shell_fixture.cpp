@@ -9,6 +9,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Shared_Image.H>
@@ -73,6 +74,21 @@ std::vector<unsigned char> readPixels(Fl_Window* window, int x, int y, int w, in
 Size pngSize(const std::string& relative) {
     Fl_PNG_Image image(resourceFile(relative.c_str()).c_str());
     return {image.w(), image.h()};
+}
+
+namespace {
+
+// How far an input field has scrolled its text to the left, which the toolkit keeps to itself.
+struct ScrollPeek : Fl_Input_ {
+    static int of(const Fl_Input_& field) { return (field.*(&ScrollPeek::xscroll))(); }
+};
+
+} // namespace
+
+bool showsWholeText(const Fl_Input_* field) {
+    fl_font(field->textfont(), field->textsize());
+    return ScrollPeek::of(*field) == 0 &&
+           fl_width(field->value()) <= field->w() - Fl::box_dw(field->box());
 }
 
 Rect geometry(const Fl_Widget* widget) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Fl_Input_;
 class Fl_Window;
 
 namespace shelltest {
@@ -64,6 +65,10 @@ Fl_Widget* toolWidget(Fl_Callback* callback, long code);
 // Presses the widget as a click does, then lets the view draw what it changed; what the press
 // writes to standard output is dropped.
 void press(Fl_Widget* widget);
+
+// Whether a drawn input field shows its whole text: not scrolled, and the text no wider than the
+// field's inside.
+bool showsWholeText(const Fl_Input_* field);
 
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);

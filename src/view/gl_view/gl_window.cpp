@@ -404,11 +404,17 @@ std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
 }
 
 void GLWindow::tellReadout() {
-    if (readoutChanged != nullptr) {
-        readoutChanged(pointerInView
-                           ? zelvar::readoutText(readoutAt(pointerInView->x, pointerInView->y))
-                           : "");
+    if (readoutChanged == nullptr) {
+        return;
     }
+    if (!pointerInView) {
+        readoutChanged("");
+        return;
+    }
+    const zelvar::HeightRange key = zelvar::keyLabelRange(surfaceModel, zMin, zMax);
+    const zelvar::ReadoutDecimals decimals =
+        zelvar::readoutDecimals(res.pixelSizeX, res.pixelSizeY, key.min, key.max);
+    readoutChanged(zelvar::readoutText(readoutAt(pointerInView->x, pointerInView->y), decimals));
 }
 
 int GLWindow::handle(int event) {
