@@ -2,8 +2,9 @@
 # The first result shown needs room for the GL driver and the fonts beside its grid: under an
 # address-space limit that leaves room for the full-frame grid (2064 x 1544) but not for the view,
 # the open is refused with its numbers before the view is made, and the viewer goes on: once the
-# limit (the soft one) is lifted, the next open shows its result. The viewer runs with the sanitizers here, which
-# cannot start under `ulimit -v`: its address space is limited from here once it is up.
+# limit (the soft one) is lifted, the next open shows its result. The viewer runs with the
+# sanitizers here, which cannot start under `ulimit -v`: its address space is limited from here
+# once it is up.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh

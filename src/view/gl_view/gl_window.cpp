@@ -666,7 +666,7 @@ void GLWindow::bindModelData() {
 std::string drawFailureText(std::string_view fileName, DrawFailure why) {
     if (why == DrawFailure::noContext) {
         return "The surface of " + std::string(fileName) +
-               " cannot be drawn: no memory for the OpenGL view.";
+               " cannot be drawn: no OpenGL view could be made.";
     }
     return "The surface of " + std::string(fileName) + " is too large to draw.";
 }
