@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,27 +240,44 @@ std::size_t entriesOf(const char* folder) {
         told->link.open({"zelvar-hang.test", listener.port(), Transport::tcp});
         check(told->link.state() == LinkState::resolving, "not resolving");
     }
+    // Opening the FIFO for writing waits until the look-up of the hanging name reads it (a
+    // look-up every session has let go of before it started is never started); holding it open
+    // keeps that look-up waiting until the name service is mended below.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    check(writer >= 0, "the FIFO cannot be written");
     told = std::make_unique<ToldLink>();
     told->link.open({"zelvar-other.test", listener.port(), Transport::tcp});
-    const std::size_t threadsNow = entriesOf("/proc/self/task");
+    check(told->link.state() == LinkState::resolving, "the other name was not kept waiting");
+    // A worker that found no look-up left may still be ending when the next one starts: wait
+    // for the count to settle, which a pile of waiting workers never does.
+    std::size_t threadsNow = entriesOf("/proc/self/task");
+    for (int look = 0; look < 2000 && threadsNow > threads + 1; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        threadsNow = entriesOf("/proc/self/task");
+    }
     const std::size_t descriptorsNow = entriesOf("/proc/self/fd");
     check(threadsNow <= threads + 1, "threads: " + std::to_string(threads) + " before, " +
                                          std::to_string(threadsNow) + " after");
-    // The signal of the look-up under way and of the one waiting.
-    check(descriptorsNow <= descriptors + 4, "descriptors: " + std::to_string(descriptors) +
+    // The signal of the look-up under way and of the one waiting, and the FIFO's two ends.
+    check(descriptorsNow <= descriptors + 6, "descriptors: " + std::to_string(descriptors) +
                                                  " before, " + std::to_string(descriptorsNow) +
                                                  " after");
 
-    // The name service answers from now on: a hosts file takes the FIFO's place, and the
-    // look-up that waits on the FIFO is let go (it finds no hosts there).
+    // Closing the FIFO lets the look-up under way go (it finds no hosts there), and the other
+    // name then gets its answer, whatever the name service says of it. A hosts file takes the
+    // FIFO's place, and any later reader of the FIFO is let go at every turn, so that no
+    // look-up waits on it again.
     const std::filesystem::path hosts = fifo.parent_path() / "hosts.txt";
     std::ofstream(hosts) << "127.0.0.1 zelvar-hang.test zelvar-other.test\n";
     check(mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0, "no hosts file");
-    ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
-    runUntil(told->link, [&] { return told->link.state() != LinkState::resolving; });
-    check(told->lines.back() ==
-              "Connected to zelvar-other.test:" + std::to_string(listener.port()) + " over TCP.",
-          "the other name: " + told->lines.back());
+    ::close(writer);
+    runUntil(told->link, [&] {
+        ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        return told->link.state() != LinkState::resolving;
+    });
+    const std::string& answer = told->lines.back();
+    check(answer.find("zelvar-other.test:" + std::to_string(listener.port())) != std::string::npos,
+          "the other name: " + answer);
     std::fflush(stderr);
     _exit(failures == 0 && !::testing::Test::HasFailure() ? 0 : 1);
 }
@@ -274,6 +293,9 @@ TEST(HostLookups, OneRunsAtATimeHoweverOftenAHangingNameIsAskedFor) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A child the guard's end of this process leaves behind would hold the test's output
+        // open, and the run would wait for it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         lookUpWhileTheNameServiceHangs(folder.file("hosts"));
     }
     int status = 0;
