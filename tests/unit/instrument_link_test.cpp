@@ -211,6 +211,19 @@ std::size_t entriesOf(const char* folder) {
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
+// Whether a thread of this process waits in the open of a FIFO for a writer (the kernel's
+// wait_for_partner), having counted itself among the FIFO's readers.
+bool aThreadWaitsOnAFifo() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string waitsIn;
+        std::getline(std::ifstream(task.path() / "wchan"), waitsIn);
+        if (waitsIn == "wait_for_partner") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // In a process of its own whose /etc/hosts is a FIFO, so that every look-up by name hangs until
 // the FIFO is written: 200 opens of a name leave one worker and one signal behind, and a link to
 // another name gets its answer once the look-up under way ends. The exit status: 0 when all
@@ -233,18 +246,18 @@ std::size_t entriesOf(const char* folder) {
     LoopbackListener listener(Transport::tcp);
     const std::size_t threads = entriesOf("/proc/self/task");
     const std::size_t descriptors = entriesOf("/proc/self/fd");
-    // As the Configuration Manager does: each "Open Connection" replaces the session.
+    // As the Configuration Manager does: each "Open Connection" replaces the session. The first
+    // look-up is under way, waiting on the FIFO, before the others come (a look-up every session
+    // has let go of before it started is never started).
     auto told = std::make_unique<ToldLink>();
     for (int press = 0; press < 200; ++press) {
         told = std::make_unique<ToldLink>();
         told->link.open({"zelvar-hang.test", listener.port(), Transport::tcp});
         check(told->link.state() == LinkState::resolving, "not resolving");
+        while (press == 0 && !aThreadWaitsOnAFifo()) {
+            std::this_thread::yield();
+        }
     }
-    // Opening the FIFO for writing waits until the look-up of the hanging name reads it (a
-    // look-up every session has let go of before it started is never started); holding it open
-    // keeps that look-up waiting until the name service is mended below.
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    check(writer >= 0, "the FIFO cannot be written");
     told = std::make_unique<ToldLink>();
     told->link.open({"zelvar-other.test", listener.port(), Transport::tcp});
     check(told->link.state() == LinkState::resolving, "the other name was not kept waiting");
@@ -258,26 +271,21 @@ std::size_t entriesOf(const char* folder) {
     const std::size_t descriptorsNow = entriesOf("/proc/self/fd");
     check(threadsNow <= threads + 1, "threads: " + std::to_string(threads) + " before, " +
                                          std::to_string(threadsNow) + " after");
-    // The signal of the look-up under way and of the one waiting, and the FIFO's two ends.
-    check(descriptorsNow <= descriptors + 6, "descriptors: " + std::to_string(descriptors) +
+    // The signal of the look-up under way and of the one waiting.
+    check(descriptorsNow <= descriptors + 4, "descriptors: " + std::to_string(descriptors) +
                                                  " before, " + std::to_string(descriptorsNow) +
                                                  " after");
 
-    // Closing the FIFO lets the look-up under way go (it finds no hosts there), and the other
-    // name then gets its answer, whatever the name service says of it. A hosts file takes the
-    // FIFO's place, and any later reader of the FIFO is let go at every turn, so that no
-    // look-up waits on it again.
+    // The name service answers from now on: a hosts file takes the FIFO's place, and the
+    // look-up that waits in the FIFO's open is let go (it finds no hosts there).
     const std::filesystem::path hosts = fifo.parent_path() / "hosts.txt";
     std::ofstream(hosts) << "127.0.0.1 zelvar-hang.test zelvar-other.test\n";
     check(mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0, "no hosts file");
-    ::close(writer);
-    runUntil(told->link, [&] {
-        ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        return told->link.state() != LinkState::resolving;
-    });
-    const std::string& answer = told->lines.back();
-    check(answer.find("zelvar-other.test:" + std::to_string(listener.port())) != std::string::npos,
-          "the other name: " + answer);
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    runUntil(told->link, [&] { return told->link.state() != LinkState::resolving; });
+    check(told->lines.back() ==
+              "Connected to zelvar-other.test:" + std::to_string(listener.port()) + " over TCP.",
+          "the other name: " + told->lines.back());
     std::fflush(stderr);
     _exit(failures == 0 && !::testing::Test::HasFailure() ? 0 : 1);
 }
