@@ -3,6 +3,7 @@
 #include "platform/program_folder.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +61,13 @@ void tuneAllocations(char** argv) {
     // memory resident for them (heap_prefault.h).
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, keptHeapTop);
+    // Each thread's arena reserves 64 MB of address space, which the GL driver's raster threads
+    // and the mesh workers would take from an address-space limit before the driver's libraries
+    // and shaders: under such a limit every thread shares the main heap.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        mallopt(M_ARENA_MAX, 1);
+    }
 
     if (argv == nullptr || argv[0] == nullptr) {
         return;

@@ -22,7 +22,8 @@ const char* hugePageMode();
 std::optional<std::string> tunablesToRestartWith(const char* tunables, std::string_view mode);
 
 // Call first in main, before anything is written or allocated in bulk. Serves the main thread's
-// blocks of every size from the heap and keeps its top, up to 1 GiB, for reuse. Where huge pages
+// blocks of every size from the heap and keeps its top, up to 1 GiB, for reuse; under an
+// address-space limit every thread allocates from that heap. Where huge pages
 // come on request, the C library must be told so in its environment when the process starts: the
 // program then starts itself again, once, with that setting (and `argv` unchanged); nothing else
 // changes.

@@ -135,15 +135,17 @@ std::optional<NewFile> createNewFile(const std::string& folder,
     return std::nullopt;
 }
 
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() &&
+           std::ranges::equal(text.substr(text.size() - end.size()), end, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 std::string withExtension(std::string_view name, std::string_view extension) {
     std::string named(name);
-    const bool ends = name.size() >= extension.size() &&
-                      std::ranges::equal(name.substr(name.size() - extension.size()), extension,
-                                         [](char a, char b) {
-                                             return std::tolower(static_cast<unsigned char>(a)) ==
-                                                    std::tolower(static_cast<unsigned char>(b));
-                                         });
-    if (!ends) {
+    if (!endsWithIgnoringCase(name, extension)) {
         named += extension;
     }
     return named;

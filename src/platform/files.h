@@ -51,6 +51,9 @@ std::vector<FolderEntry> listFolder(const std::string& folder);
 // character of a Linux file name.
 std::string folderOf(std::string_view path);
 
+// Whether `text` ends in `end` in any letter case.
+bool endsWithIgnoringCase(std::string_view text, std::string_view end);
+
 // The name with `extension` (".pdf") appended, unless it already ends in it in any letter case.
 std::string withExtension(std::string_view name, std::string_view extension);
 

@@ -50,7 +50,7 @@ run 0 --export slope16.npy slope16.res
 
 # What cannot be done leaves no file, and a file that was there as it was.
 run 1 --export bad.npy truncated.res
-said "truncated.res: Invalid file"
+said "truncated.res: Invalid file: Its grid of 384 x 288 64-bit samples needs 884736 bytes after the header; the file has 442368."
 run 1 --export bad.npy missing.res
 said "missing.res: cannot be opened"
 [ ! -e bad.npy ] || fail "a file was written for a result that cannot be read"

@@ -5,8 +5,9 @@
 # a message and writes nothing, and so is a symbolic link at the chosen name. "Export
 # Picture..." writes what the screen shows of the view (and of the profile below it while that
 # is open) as a PNG of the screen's pixels, ".png" appended, and writes no report and no
-# screenshot. The report's capture is on the clipboard as
-# image/png as well as image/bmp, the same picture in both.
+# screenshot. Each export is confirmed on the view ("Heights saved: NAME"), which the next picture
+# leaves out. The report's capture is on the clipboard as image/png as well as image/bmp, the same
+# picture in both.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -17,15 +18,22 @@ READER=$5
 
 # The File menu opens with a click on its title: alt+f is the full-screen shortcut.
 file_menu() { pick_menu "$1" click "$main" 20 12; }
+# without_notes PNG OUT: the capture area without the view's notes in its upper left corner,
+# where the screen confirms the export that the picture, taken before, does not show.
+without_notes() { "$convert" "$1" -fill black -draw "rectangle 0,0 700,90" "$2"; }
 # picture_shows_screen PNG: the exported picture is a PNG of the capture area's size (the view
 # without its five leftmost columns, and the profile below it) whose pixels are those the screen
-# shows there.
+# shows there, and the screen confirms it.
 picture_shows_screen() {
     [ "$(identify -format "%m %w %h" "$1")" = "PNG 1125 775" ] ||
         fail "unexpected picture: $(identify "$1")"
     settle
+    logged "Notice: Picture saved: $1" || fail "the view does not confirm $1"
     screen_area "$WORK/screen.png" 155 25 1125 775
-    same_picture "$1" "$WORK/screen.png" || fail "$1 is not what the screen shows"
+    without_notes "$1" "$WORK/picture-part.png"
+    without_notes "$WORK/screen.png" "$WORK/screen-part.png"
+    same_picture "$WORK/picture-part.png" "$WORK/screen-part.png" ||
+        fail "$1 is not what the screen shows"
 }
 offers() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q -x "$1"; }
 
@@ -38,6 +46,7 @@ for name in heights.gsf heights.csv heights.npy; do
     file_menu h
     choose "$WORK/$name"
     wait_for "$PATIENCE" logged "Heights exported: $WORK/$name" || fail "$name not exported"
+    logged "Notice: Heights saved: $name" || fail "the view does not confirm $name"
 done
 "$PYTHON" "$READER" "$RESULTS/holes.res" heights.gsf heights.csv heights.npy ||
     fail "the exports do not hold the open surface"

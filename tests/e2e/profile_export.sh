@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # "EXPORT PROFILE" on the real viewer: with the profile open, the samples the curve draws are
-# written as CSV under the chosen name with ".csv" appended: a header, then the distance from the
-# red pin in millimetres and the height in micrometres of each sample. On the ramp, which rises
-# 0.1 µm a row, the start profile runs down the first column: sample i lies i x 0.01 mm from the
-# red pin at height 0.1 i.
+# written as CSV under the chosen name with ".csv" appended, confirmed on the view: a header, then
+# the distance from the red pin in millimetres and the height in micrometres of each sample. On
+# the ramp, which rises 0.1 µm a row, the start profile runs down the first column: sample i lies
+# i x 0.01 mm from the red pin at height 0.1 i.
 # shellcheck source=tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=tests/e2e/result_lib.sh
@@ -21,6 +21,7 @@ settle
 click "$MAIN" "${export_button[@]}"
 choose "$WORK/line"
 wait_for "$PATIENCE" logged "Profile exported: $WORK/line.csv" || fail "no profile exported"
+logged "Notice: Profile saved: line.csv" || fail "the view does not confirm the profile"
 
 [ "$(head -n 1 "$WORK/line.csv")" = "distance (mm),height (µm)" ] || fail "no header: $(head -n 2 "$WORK/line.csv")"
 awk -F, 'NR > 1 {

@@ -55,13 +55,12 @@ for line in "Zelvar Reader Report:" "slope.res" "Scaling: 2.5x" "Crop Min: 0.00"
 done
 grep -q -x -E "Date: ($day_before|$day_after) Time: [0-9]{1,2}:[0-9]{2}:[0-9]{1,2}" <<<"$text" ||
     fail "no date and time line: $text"
-# The part and the statistics beside the picture, to six digits, as the table of --stats has them.
-# slope.res: 110592 heights of 0.1 µm steps over 384 columns.
-for line in "Part: door panel 7" "Points: 110592" "Mean: 19.15 µm" "Sa: 9.6 µm" "Sq: 11.0851 µm" \
-    "Sp: 19.15 µm" "Sv: 19.15 µm" "Sz: 38.3 µm" "Sku: 1.79998"; do
+# The part and the statistics beside the picture, with the colour key's two decimals, the skewness
+# of about 0 as 0. slope.res: 110592 heights of 0.1 µm steps over 384 columns.
+for line in "Part: door panel 7" "Points: 110592" "Mean: 19.15 µm" "Sa: 9.60 µm" "Sq: 11.09 µm" \
+    "Sp: 19.15 µm" "Sv: 19.15 µm" "Sz: 38.30 µm" "Ssk: 0" "Sku: 1.80"; do
     grep -q -x -F "$line" <<<"$text" || fail "no line \"$line\" in the report: $text"
 done
-grep -q -x -E "Ssk: -?[0-9.]+e-[0-9]+" <<<"$text" || fail "no skewness of about 0: $text"
 
 # One JPEG picture of the capture: the view without its five leftmost columns, drawn 640 x 400.
 images=$(pdfimages -list "$OUT/first.pdf" | tail -n +3)

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # zelvar-reader --stats FILE... without a display: a CSV header and one line per readable result
-# on standard output, with nothing else; why a file cannot be read on standard error; every
-# other file still listed; exit status 1 when a file could not be read, 0 when all could, 2 for
-# a command line it cannot use. Output that cannot be written (a full disk) is status 1 and its
-# reason, for --help and --version too.
+# on standard output, with nothing else; why a file cannot be read on standard error (an invalid
+# file's fault in the words of the viewer's message); every other file still listed; exit status
+# 1 when a file could not be read, 0 when all could, 2 for a command line it cannot use. Output
+# that cannot be written (a full disk) is status 1 and its reason, for --help and --version too.
 # shellcheck source=tests/e2e/command_lib.sh
 source "$(dirname "$0")/command_lib.sh"
 
 status=0
 "$APP" --stats slope.res truncated.res slope16.res >"$WORK/out" 2>"$WORK/err" || status=$?
 [ "$status" -eq 1 ] || fail "exit status $status with a truncated file"
-[ "$(cat "$WORK/err")" = "truncated.res: Invalid file" ] || fail "unexpected standard error"
+[ "$(cat "$WORK/err")" = "truncated.res: Invalid file: Its grid of 384 x 288 64-bit samples needs 884736 bytes after the header; the file has 442368." ] ||
+    fail "unexpected standard error: $(cat "$WORK/err")"
 [ "$(wc -l <"$WORK/out")" -eq 3 ] || fail "not a header and two lines"
 [ "$(head -n 1 "$WORK/out")" = "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku" ] ||
     fail "unexpected header"
@@ -39,7 +40,8 @@ awk -F, -v CONVFMT=%.17g '{
 status=0
 "$APP" --stats cut64.res >"$WORK/out" 2>"$WORK/err" || status=$?
 [ "$status" -eq 1 ] || fail "exit status $status for a 64-bit grid cut to 16 bits a sample"
-[ "$(cat "$WORK/err")" = "cut64.res: Invalid file" ] || fail "no reason for cut64.res"
+[ "$(cat "$WORK/err")" = "cut64.res: Invalid file: Its grid of 4 x 3 64-bit samples needs 96 bytes after the header; the file has 24." ] ||
+    fail "no reason for cut64.res: $(cat "$WORK/err")"
 
 # Output that cannot be written is a failure with its reason, for the table, the usage and the
 # versions alike.

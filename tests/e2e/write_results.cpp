@@ -8,7 +8,8 @@
 // disk. holes.res is a small grid of non-square pixels whose heights rise along both axes at
 // different rates and which has holes: heights that are not a number, infinite, or beyond the
 // float range. pixel-nan.res, pixel-zero.res and pixel-negative.res are holes.res with a pixel
-// size that is not a number, zero and negative, whose heights cannot be exported.
+// size that is not a number, zero and negative, whose heights cannot be exported. full.res is a
+// level grid of the camera's full 2064 x 1544 frame, held as a hole in the file like huge.res.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -116,6 +117,13 @@ int main(int argc, char** argv) {
         testsupport::writeResFile(dir / "huge.res", huge);
         std::filesystem::resize_file(dir / "huge.res",
                                      testsupport::resHeaderSize + 2 * uint64_t{46340} * 46340);
+        testsupport::ResFileContent full;
+        full.numType = testsupport::numTypeInt16;
+        full.width = 2064;
+        full.height = 1544;
+        testsupport::writeResFile(dir / "full.res", full);
+        std::filesystem::resize_file(dir / "full.res",
+                                     testsupport::resHeaderSize + 2 * uint64_t{2064} * 1544);
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;

@@ -4,6 +4,7 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
 #include "database/pages/database_panel.h"
 #include "database/store/measurement_database.h"
@@ -16,6 +17,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
@@ -314,6 +316,103 @@ TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChanges
         EXPECT_EQ(shownResult(), shown);
         EXPECT_EQ(viewtest::drawAndRead(view).countDiffering(fromCommandLine), 0);
     }
+}
+
+// What the main window shows of the open result beside its surface: the details panel's texts,
+// the image menu's items (marked ones with a leading "*"), the crop fields and their mode.
+struct Surroundings {
+    Texts details;
+    Texts images;
+    std::string cropMax;
+    std::string cropMin;
+    bool manualCrop;
+};
+
+void expectSame(const Surroundings& shown, const Surroundings& expected) {
+    EXPECT_EQ(shown.details, expected.details);
+    EXPECT_EQ(shown.images, expected.images);
+    EXPECT_EQ(shown.cropMax, expected.cropMax);
+    EXPECT_EQ(shown.cropMin, expected.cropMin);
+    EXPECT_EQ(shown.manualCrop, expected.manualCrop);
+}
+
+Surroundings surroundings() {
+    Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual};
+    const DetailsPanel& details = mainUi.detailsPanel;
+    shown.details.push_back(textOf(details.titleDisplay));
+    for (const auto* cells : {&details.commonLabels, &details.commonValues}) {
+        for (const Fl_Text_Display* display : *cells) {
+            shown.details.push_back(textOf(display));
+        }
+    }
+    for (const auto* cells : {&details.rowLabels, &details.rowValues}) {
+        for (const Fl_Text_Display* display : *cells) {
+            shown.details.push_back(display->visible() != 0 ? textOf(display) : "(hidden)");
+        }
+    }
+    for (int i = 0; i < menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = menuBar->menu()[i];
+        if (item.callback() == bmpMenu_cb) {
+            shown.images.push_back((item.value() != 0 ? "*" : "") + std::string(item.label()));
+        }
+    }
+    return shown;
+}
+
+// A result of its own: its part name, heights from 0 to `top` µm and the images beside it.
+fs::path writeResult(const fs::path& path, const std::string& part, double top,
+                     const Texts& images) {
+    std::vector<double> heights;
+    for (int row = 0; row < 48; ++row) {
+        for (int column = 0; column < 64; ++column) {
+            heights.push_back(top * column / 63.0);
+        }
+    }
+    auto content = testsupport::doubleGridFile(64, 48, heights);
+    content.partName = testsupport::TextField::of(part);
+    content.timestamp =
+        testsupport::TextField::of(part == "door" ? "20240309091000" : "20250102030405");
+    for (const std::string& image : images) {
+        shelltest::results::writeImage(path.parent_path() / image, 10, 20, 30);
+    }
+    return testsupport::writeResFile(path, content);
+}
+
+TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefore) {
+    using shelltest::results::openFile;
+    const fs::path listed =
+        writeResult(countFolder("B'1", 1) / "hood.res", "hood", 30.0, {"hood.bmp"});
+    testsupport::TempFolder elsewhere;
+    const fs::path before =
+        writeResult(elsewhere.file("door.res"), "door", 90.0, {"door 1.bmp", "door 2.bmp"});
+
+    // What the open action shows of the listed result.
+    ASSERT_TRUE(openFile(listed).messageLabels.empty());
+    const Surroundings expected = surroundings();
+    ASSERT_EQ(expected.images, Texts{"hood.bmp"});
+
+    // Another result, with an image picked and its crop set by hand.
+    ASSERT_TRUE(openFile(before).messageLabels.empty());
+    testing::internal::CaptureStdout();
+    menuBar->picked(menuBar->find_item("&BMPs/door 2.bmp"));
+    press(cropButton);
+    cropMaxInput->value("50");
+    cropMaxInput->do_callback();
+    testing::internal::GetCapturedStdout();
+    const Surroundings other = surroundings();
+    ASSERT_EQ(other.images, (Texts{"door 1.bmp", "*door 2.bmp"}));
+    ASSERT_TRUE(other.manualCrop);
+    ASSERT_NE(other.details, expected.details);
+    ASSERT_NE(other.cropMin + other.cropMax, expected.cropMin + expected.cropMax);
+
+    viewBatches();
+    openMeasurement(1, 2);
+    ASSERT_EQ(shownNames(), Texts{"hood.res"});
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(pressFile(1).empty());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mainUi.glWindow->filePath, listed.string());
+    expectSame(surroundings(), expected);
 }
 
 TEST_F(BatchBrowser, ABatchTextLeadingOutOfTheMeasurementFolderOpensNothing) {

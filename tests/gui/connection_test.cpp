@@ -137,7 +137,7 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsIte
     };
     const std::vector<Expected> widgets{
         {"Hostname:", {100, 25, 160, 25}, true},
-        {"Port:", {100, 55, 50, 25}, true},
+        {"Port:", {100, 55, 70, 25}, true},
         {"Connection:", {100, 85, 100, 25}, true},
         {"Key Path:", {100, 115, 200, 25}, false},
         {"Choose", {320, 115, 80, 25}, false},
@@ -146,6 +146,7 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsIte
         {"Save", {370, 175, 75, 25}, true},
         {"Load", {370, 205, 75, 25}, true},
         {"Delete", {370, 235, 75, 25}, true},
+        {"Close Connection", {370, 340, 170, 25}, false},
         {"Request Measurement", {370, 370, 170, 25}, true},
         {"Open Connection", {370, 400, 170, 25}, true},
         {"Cancel", {370, 430, 170, 25}, false},
@@ -174,8 +175,83 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsIte
     testing::internal::GetCapturedStderr();
     settle();
     EXPECT_TRUE(window->visible());
+    // Inside the main window, clear of its menu bar.
+    const Fl_Window& main = *mainUi.mainWindow;
+    EXPECT_GE(window->x(), main.x());
+    EXPECT_LE(window->x() + window->w(), main.x() + main.w());
+    EXPECT_GE(window->y(), main.y() + bar->y() + bar->h());
+    EXPECT_LE(window->y() + window->h(), main.y() + main.h());
     window->hide();
     settle();
+}
+
+// The size of the status box's text as the box lays it out: wrapped, when it wraps, to its
+// width less the 3 pixels the toolkit keeps clear on each side of a left-aligned label.
+struct Laid {
+    int w = 0;
+    int h = 0;
+};
+Laid laidOut(const Fl_Box* box) {
+    Laid laid;
+    laid.w = (box->align() & FL_ALIGN_WRAP) != 0 ? box->w() - 6 : 0;
+    box->measure_label(laid.w, laid.h);
+    return laid;
+}
+
+// The port field holds five digits; each status line is shown whole, wrapped within the window,
+// and whole in the tooltip too (a host name may make it longer than the window holds).
+TEST(ConfigurationManagerWindow, ShowsAFiveDigitPortAndWholeStatusLines) {
+    manager.portInput->value("65535");
+    manager.show();
+    settle();
+    EXPECT_TRUE(shelltest::showsWholeText(manager.portInput));
+    manager.portInput->value("");
+    const std::string peer = "255.255.255.255:65535 over TCP";
+    const std::vector<std::string> lines{
+        "Lost the connection to " + peer + " (the peer closed the connection).",
+        "Could not connect to " + peer + " (connect: Network is unreachable).",
+        "Could not connect to instrument-7.lab.example.com:65535 over UDP (host look-up: Name "
+        "or service not known).",
+        "Hostname must be an IPv4 address such as 127.0.0.1 or a host name such as localhost.",
+        "Cannot read connections.txt: it is not a regular file.",
+    };
+    for (const std::string& line : lines) {
+        showConnectionStatus(line);
+        const Fl_Box* box = manager.statusBox;
+        ASSERT_NE(box->tooltip(), nullptr);
+        EXPECT_EQ(box->tooltip(), line);
+        EXPECT_EQ(statusText(), line);
+        const Laid laid = laidOut(box);
+        EXPECT_LE(laid.w, box->w() - 6) << line;
+        EXPECT_LE(laid.h, box->h()) << line;
+        EXPECT_LE(box->x() + box->w(), manager.window->w());
+        EXPECT_LE(box->y() + box->h(), manager.window->h());
+    }
+    showConnectionStatus("");
+    manager.window->hide();
+    settle();
+}
+
+// "Close Connection" is there while a connection is open; it ends it and says so.
+TEST(ConfigurationManagerWindow, CloseConnectionEndsTheOpenConnectionAndSaysSo) {
+    LoopbackListener listener(Transport::tcp);
+    const std::string peer = "127.0.0.1:" + std::to_string(listener.port()) + " over TCP";
+    EXPECT_FALSE(manager.closeButton->active());
+    connectTo("127.0.0.1", listener.port(), 0, "Connected to " + peer + ".");
+    listener.accept();
+    EXPECT_TRUE(manager.closeButton->active());
+    EXPECT_FALSE(manager.cancelButton->active());
+
+    testing::internal::CaptureStdout();
+    press("Close Connection");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Closed the connection to " + peer + ".\n");
+    EXPECT_EQ(statusText(), "Closed the connection to " + peer + ".");
+    ASSERT_NE(networkSession, nullptr);
+    EXPECT_EQ(networkSession->link().state(), zelvar::LinkState::closed);
+    EXPECT_FALSE(manager.closeButton->active());
+    // The peer sees the connection end.
+    EXPECT_TRUE(listener.receiveSome().empty());
+    replaceNetworkSession(nullptr);
 }
 
 TEST(ConfigurationManagerWindow, RefusesABadPortOrHostAndKeepsTheSession) {

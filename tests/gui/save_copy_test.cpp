@@ -13,7 +13,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Input.H>
-#include <FL/Fl_Group.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
@@ -28,39 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest::results;
+using shelltest::firstOfKind;
 
 // The name the save chooser offered, read by the timer that then confirms or cancels it.
 std::string offeredName;
 bool confirmOffer = false;
 
-template <typename Widget> Widget* firstOfKind(const Fl_Group& group) {
-    for (int i = 0; i < group.children(); ++i) {
-        Fl_Widget* child = group.child(i);
-        if (auto* found = dynamic_cast<Widget*>(child)) {
-            return found;
-        }
-        if (const Fl_Group* inner = child->as_group()) {
-            if (Widget* found = firstOfKind<Widget>(*inner)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void answerChooser(void*) {
-    Fl_Window* chooser = Fl::modal();
-    if (chooser == nullptr) {
-        Fl::repeat_timeout(0.05, answerChooser);
-        return;
-    }
-    Fl_File_Input* name = firstOfKind<Fl_File_Input>(*chooser);
+void answerChooser(Fl_Window& chooser) {
+    Fl_File_Input* name = firstOfKind<Fl_File_Input>(chooser);
     offeredName = name != nullptr ? name->value() : "(no name field)";
-    Fl_Return_Button* ok = firstOfKind<Fl_Return_Button>(*chooser);
+    Fl_Return_Button* ok = firstOfKind<Fl_Return_Button>(chooser);
     if (confirmOffer && ok != nullptr) {
         ok->do_callback();
     } else {
-        chooser->do_callback();
+        chooser.do_callback();
     }
 }
 
@@ -68,14 +48,14 @@ void answerChooser(void*) {
 std::string saveCopyAnswering(bool confirm) {
     offeredName.clear();
     confirmOffer = confirm;
-    Fl::add_timeout(0.05, answerChooser);
+    shelltest::answerNextModal(answerChooser);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     menuBar->picked(menuBar->find_item("&File/&Save Copy as..."));
     shelltest::settle();
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    Fl::remove_timeout(answerChooser);
+    shelltest::stopAnswering();
     return printed;
 }
 

@@ -8,6 +8,7 @@
 #include "app/settings/layout_toggles.h"
 #include "app/settings/light_settings.h"
 #include "app/settings/settings_window.h"
+#include "app/settings/store_setting_field.h"
 #include "app/settings/view_toggles.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
@@ -22,12 +23,14 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Hor_Slider.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -196,6 +199,50 @@ TEST(SettingsWindow, OpensWithItsPagesAndThePageButtonsSwitchThem) {
 
     settingsWindow->hide();
     settle();
+}
+
+// A label as the toolkit draws it: "@@" is an "@"; a lone "@" starts a symbol, and the text
+// ends there.
+std::string drawnLabel(const std::string& label) {
+    std::string drawn;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '@') {
+            if (i + 1 == label.size() || label[i + 1] != '@') {
+                break;
+            }
+            ++i;
+        }
+        drawn += label[i];
+    }
+    return drawn;
+}
+
+SavedStoreSetting noSavedStore() {
+    return {};
+}
+
+StoreSettingOutcome nothingApplied(const std::string&) {
+    return {};
+}
+
+// The Network page's field names the two kinds of store in a label read whole within the page.
+TEST(NetworkPage, TheStoreFieldsLabelShowsWhole) {
+    savedStoreText = noSavedStore;
+    applyStoreSetting = nothingApplied;
+    Fl_Window page(0, 0, 850, 580);
+    buildStoreSettingField();
+    page.end();
+    ASSERT_NE(storeSettingInput, nullptr);
+    const std::string drawn = drawnLabel(storeSettingInput->label());
+    EXPECT_EQ(drawn, "Measurement store (empty: the files on this station; "
+                     "postgresql://user@host/db: a server, its password in ~/.pgpass)");
+    fl_font(storeSettingInput->labelfont(), storeSettingInput->labelsize());
+    EXPECT_LE(storeSettingInput->x() + fl_width(drawn.c_str()), page.w());
+    savedStoreText = nullptr;
+    applyStoreSetting = nullptr;
+    storeSettingInput = nullptr;
+    storeSettingButton = nullptr;
+    storeSettingLine = nullptr;
 }
 
 TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenResult) {

@@ -9,6 +9,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Shared_Image.H>
@@ -75,6 +76,21 @@ Size pngSize(const std::string& relative) {
     return {image.w(), image.h()};
 }
 
+namespace {
+
+// How far an input field has scrolled its text to the left, which the toolkit keeps to itself.
+struct ScrollPeek : Fl_Input_ {
+    static int of(const Fl_Input_& field) { return (field.*(&ScrollPeek::xscroll))(); }
+};
+
+} // namespace
+
+bool showsWholeText(const Fl_Input_* field) {
+    fl_font(field->textfont(), field->textsize());
+    return ScrollPeek::of(*field) == 0 &&
+           fl_width(field->value()) <= field->w() - Fl::box_dw(field->box());
+}
+
 Rect geometry(const Fl_Widget* widget) {
     return {widget->x(), widget->y(), widget->w(), widget->h()};
 }
@@ -124,6 +140,30 @@ Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label) {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+void (*modalAnswer)(Fl_Window&) = nullptr;
+
+void answerWhenModal(void*) {
+    Fl_Window* window = Fl::modal();
+    if (window == nullptr) {
+        Fl::repeat_timeout(0.05, answerWhenModal);
+        return;
+    }
+    modalAnswer(*window);
+}
+
+} // namespace
+
+void answerNextModal(void (*answer)(Fl_Window& window)) {
+    modalAnswer = answer;
+    Fl::add_timeout(0.05, answerWhenModal);
+}
+
+void stopAnswering() {
+    Fl::remove_timeout(answerWhenModal);
 }
 
 } // namespace shelltest

@@ -4,12 +4,13 @@
 
 #include "tests/gui/settle.h"
 
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
 #include <string>
 #include <vector>
 
-class Fl_Group;
+class Fl_Input_;
 class Fl_Window;
 
 namespace shelltest {
@@ -65,7 +66,32 @@ Fl_Widget* toolWidget(Fl_Callback* callback, long code);
 // writes to standard output is dropped.
 void press(Fl_Widget* widget);
 
+// Whether a drawn input field shows its whole text: not scrolled, and the text no wider than the
+// field's inside.
+bool showsWholeText(const Fl_Input_* field);
+
 // The group's first direct child with that label, or null.
 Fl_Widget* childLabelled(const Fl_Group* group, const std::string& label);
+
+// From the call on, the first modal window shown is handed to `answer` from a timer of the event
+// loop, where the toolkit's own file chooser runs; stopAnswering ends the wait for one.
+void answerNextModal(void (*answer)(Fl_Window& window));
+void stopAnswering();
+
+// The first widget of that kind in the group or the groups inside it, or null.
+template <typename Widget> Widget* firstOfKind(const Fl_Group& group) {
+    for (int i = 0; i < group.children(); ++i) {
+        Fl_Widget* child = group.child(i);
+        if (auto* found = dynamic_cast<Widget*>(child)) {
+            return found;
+        }
+        if (const Fl_Group* inner = child->as_group()) {
+            if (Widget* found = firstOfKind<Widget>(*inner)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace shelltest

@@ -151,6 +151,23 @@ std::optional<Readout> parsed(const std::string& text) {
     return value;
 }
 
+// The digits after the point on each line of the readout.
+std::vector<int> decimalsPerLine(const std::string& text) {
+    std::vector<int> decimals;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        const std::size_t point = line.find('.');
+        const std::size_t digitsEnd = line.find(' ', point == std::string::npos ? 0 : point);
+        decimals.push_back(point == std::string::npos || point > line.find(' ', 3)
+                               ? 0
+                               : static_cast<int>(digitsEnd - point - 1));
+        start = end + 1;
+    }
+    return decimals;
+}
+
 TEST(CursorReadout, ShowsTheRampPointUnderThePointerAfterTheReset) {
     const testsupport::TempFolder folder;
     open(writeRamp(folder.file("ramp.res")));
@@ -165,6 +182,9 @@ TEST(CursorReadout, ShowsTheRampPointUnderThePointerAfterTheReset) {
         pointerAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
         const std::optional<Readout> shown = parsed(readout());
         ASSERT_TRUE(shown) << "\"" << readout() << "\" for " << target.c << ", " << target.r;
+        // Steps of 0.01 and 0.02 mm and a key over some 60 µm: two decimals on every line,
+        // wherever the pointer is.
+        EXPECT_EQ(decimalsPerLine(readout()), (std::vector<int>{2, 2, 2})) << readout();
         // At zoom 1 a grid step is about a pixel wide: the point is the target or a neighbour,
         // and the height is that point's own.
         const double column = shown->x / pixelX;
@@ -216,10 +236,12 @@ TEST(CursorReadout, ShowsTheRampPointUnderThePointerAfterTheReset) {
     EXPECT_EQ(readout(), "");
 }
 
-// The values the window shows, row by row.
+// The values the window shows, row by row: after the line that names the grid, a label and a
+// value a row.
 std::vector<std::string> shownValues() {
+    const auto rows = static_cast<int>(zelvar::statisticRows({}).size());
     std::vector<std::string> values;
-    for (int i = 2; i < statisticsWindow->children(); i += 2) {
+    for (int i = 2; i <= rows * 2; i += 2) {
         values.emplace_back(statisticsWindow->child(i)->label());
     }
     return values;
@@ -229,7 +251,7 @@ std::vector<std::string> expectedValues(const double* heights, std::size_t count
     std::vector<std::string> values;
     for (const zelvar::StatisticRow& row :
          zelvar::statisticRows(zelvar::arealStatistics(std::span(heights, count)))) {
-        values.push_back(row.value);
+        values.push_back(zelvar::valueWithUnit(row));
     }
     return values;
 }
@@ -276,6 +298,60 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
     EXPECT_EQ(shownValues(), expectedValues(heights.data(), heights.size()));
     statisticsWindow->hide();
     settle();
+}
+
+// Takes what a paste of the clipboard delivers.
+class PasteCatcher : public Fl_Widget {
+  public:
+    PasteCatcher() : Fl_Widget(0, 0, 1, 1) {}
+    std::string pasted;
+    void draw() override {}
+    int handle(int event) override {
+        if (event != FL_PASTE) {
+            return 0;
+        }
+        pasted.assign(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()));
+        return 1;
+    }
+};
+
+// A surface of 1 and 3 µm: every value in fixed notation with the key's two decimals, the
+// skewness of about 1e-17 as 0, the same in the window, on the clipboard and in the report's
+// lines; "Close" hides the window.
+TEST(StatisticsWindow, ShowsFixedValuesCopiesThemAsCsvAndCloses) {
+    const testsupport::TempFolder folder;
+    const std::vector<double> heights = {1.0, 3.0, 1.0, 3.0, 1.0, 3.0};
+    open(testsupport::writeResFile(folder.file("steps.res"),
+                                   testsupport::doubleGridFile(3, 2, heights)));
+    pick("&Options/&Statistics");
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), statisticsWindow);
+    const std::string um = " \xC2\xB5m";
+    const std::vector<std::string> expected = {"6",         "2.00" + um, "1.00" + um,
+                                               "1.00" + um, "1.00" + um, "1.00" + um,
+                                               "2.00" + um, "0",         "1.00"};
+    EXPECT_EQ(shownValues(), expected);
+
+    Fl_Widget* copy = shelltest::childLabelled(statisticsWindow, "Copy");
+    ASSERT_NE(copy, nullptr);
+    copy->do_callback();
+    PasteCatcher catcher;
+    Fl::paste(catcher, 1);
+    EXPECT_EQ(catcher.pasted, "statistic,value,unit\nPoints,6,\nMean,2.00,\xC2\xB5m\n"
+                              "Sa,1.00,\xC2\xB5m\nSq,1.00,\xC2\xB5m\nSp,1.00,\xC2\xB5m\n"
+                              "Sv,1.00,\xC2\xB5m\nSz,2.00,\xC2\xB5m\nSsk,0,\nSku,1.00,\n");
+
+    // Each button within the window, below the last row.
+    for (const char* label : {"Copy", "Close"}) {
+        const Fl_Widget* button = shelltest::childLabelled(statisticsWindow, label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_GE(button->x(), 0) << label;
+        EXPECT_LE(button->x() + button->w(), statisticsWindow->w()) << label;
+        EXPECT_GT(button->y(), statisticsWindow->child(18)->y()) << label;
+        EXPECT_LE(button->y() + button->h(), statisticsWindow->h()) << label;
+    }
+    shelltest::childLabelled(statisticsWindow, "Close")->do_callback();
+    settle();
+    EXPECT_FALSE(statisticsWindow->shown());
 }
 
 // The heights of a NumPy file the export wrote: the float64 values after its header.

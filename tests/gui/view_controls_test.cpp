@@ -23,6 +23,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,18 @@ using shelltest::userCode;
 
 std::string fieldText(const Fl_Float_Input* field) {
     return field->value();
+}
+
+// A result whose rows all rise evenly from `first` at the left by `rise` (µm) to the right.
+fs::path writeRowRamps(const fs::path& path, double first, double rise) {
+    std::vector<double> heights;
+    for (int row = 0; row < gridHeight; ++row) {
+        for (int column = 0; column < gridWidth; ++column) {
+            heights.push_back(first + rise * column / (gridWidth - 1));
+        }
+    }
+    return testsupport::writeResFile(path,
+                                     testsupport::doubleGridFile(gridWidth, gridHeight, heights));
 }
 
 class ViewControls : public testing::Test {
@@ -360,15 +373,7 @@ void answerMessage(void*) {
 // Switching to manual crop used to read the fields' one-decimal texts back, trimming the key
 // from 1.53 to 1.50 and from -1.24 to -1.20; a top below the bottom clamped everything.
 TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
-    openFile(testsupport::writeResFile(folder.file("uneven.res"), [] {
-        std::vector<double> heights;
-        for (int row = 0; row < gridHeight; ++row) {
-            for (int column = 0; column < gridWidth; ++column) {
-                heights.push_back(-1.2437 + 2.7749 * column / (gridWidth - 1));
-            }
-        }
-        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    }()));
+    openFile(writeRowRamps(folder.file("uneven.res"), -1.2437, 2.7749));
     const float top = view.zMax;
     const float bottom = view.zMin;
     EXPECT_FLOAT_EQ(top, 1.5312f);
@@ -402,6 +407,49 @@ TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
     EXPECT_EQ(fieldText(cropMinInput), "-1.244\xC2\xB5m");
 }
 
+// A surface from -123.4567 to -123.4 µm wants five decimals, more than the narrow fields hold:
+// they show fewer, with the minus sign in sight, and their tooltips have every decimal; the
+// range that crops stays the exact one.
+TEST_F(ViewControls, CropFieldsShowTheirWholeValueAndCropByTheExactOne) {
+    openFile(writeRowRamps(folder.file("deep.res"), -123.4567, 0.0567));
+    const float top = view.zMax;
+    const float bottom = view.zMin;
+    struct Shown {
+        Fl_Float_Input* field;
+        float value;
+        const char* tooltip;
+    };
+    const auto expectWhole = [](const Shown& shown) {
+        SCOPED_TRACE(fieldText(shown.field));
+        ASSERT_NE(shown.field->tooltip(), nullptr);
+        EXPECT_STREQ(shown.field->tooltip(), shown.tooltip);
+        const std::string text = fieldText(shown.field);
+        ASSERT_EQ(text.front(), '-');
+        EXPECT_TRUE(shelltest::showsWholeText(shown.field));
+        // Read back, the text is the value rounded to the decimals it has.
+        const std::string number = zelvar::withoutHeightUnit(text);
+        const std::size_t point = number.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+        EXPECT_LT(decimals, 5);
+        EXPECT_NEAR(zelvar::leadingNumber(number), shown.value, 0.51 * std::pow(10.0, -decimals));
+    };
+    settle();
+    expectWhole({cropMaxInput, top, "-123.40000\xC2\xB5m"});
+    expectWhole({cropMinInput, bottom, "-123.45670\xC2\xB5m"});
+
+    // Manual crop from the fields as they read: the surface keeps its exact range.
+    press(cropButton);
+    ASSERT_TRUE(cropManual);
+    cropMinInput->do_callback();
+    cropMaxInput->do_callback();
+    settle();
+    EXPECT_EQ(view.surfaceModel.cropMin, bottom);
+    EXPECT_EQ(view.surfaceModel.cropMax, top);
+    expectWhole({cropMaxInput, top, "-123.40000\xC2\xB5m"});
+    expectWhole({cropMinInput, bottom, "-123.45670\xC2\xB5m"});
+}
+
 TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
     press(cropButton);
     ASSERT_TRUE(cropManual);
@@ -412,15 +460,7 @@ TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
     // that first draw.
     mainUi.mainWindow->hide();
     settle();
-    openFile(testsupport::writeResFile(folder.file("steeper.res"), [] {
-        std::vector<double> heights;
-        for (int row = 0; row < gridHeight; ++row) {
-            for (int column = 0; column < gridWidth; ++column) {
-                heights.push_back(-10.0 + 0.5 * column);
-            }
-        }
-        return testsupport::doubleGridFile(gridWidth, gridHeight, heights);
-    }()));
+    openFile(writeRowRamps(folder.file("steeper.res"), -10.0, 0.5 * (gridWidth - 1)));
     EXPECT_FALSE(cropManual);
     EXPECT_FALSE(view.surfaceModel.crop);
     EXPECT_FALSE(cropMaxInput->active());

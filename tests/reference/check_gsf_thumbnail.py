@@ -3,11 +3,12 @@
 
 Usage: check_gsf_thumbnail.py RESULT THUMBNAIL.png
 
-The viewer's thumbnailer draws the field it has read one pixel per point, row 0 at the top, the
-heights in grey from black (lowest) to white (highest), the points without a height in its mask
-colour, and notes the field's size in pixels and in micrometres in the PNG's text chunks. So it
-must show the result's grid, extent and holes, and greys in the order and proportion of the
-heights. The PNG is read here with zlib and numpy alone. Prints what differs and exits 1, else 0.
+The viewer's thumbnailer draws the field it has read one pixel per point, the field's first row
+at the top, the heights in grey from black (lowest) to white (highest), the points without a
+height in its mask colour, and notes the field's size in pixels and in micrometres in the PNG's
+text chunks. So it must show the result's grid as the top view shows it (the result's last row
+at the top), its extent and holes, and greys in the order and proportion of the heights; on a
+grid that is not symmetric, a picture upside down differs. The PNG is read here with zlib and numpy alone. Prints what differs and exits 1, else 0.
 """
 import re
 import struct
@@ -72,6 +73,8 @@ def read_png(path):
 
 def main():
     grid = Grid(sys.argv[1])
+    # As the top view shows it: the last row at the top.
+    grid.heights, grid.missing = grid.heights[::-1], grid.missing[::-1]
     pixels, texts = read_png(sys.argv[2])
     faults = []
     if pixels.shape[:2] != (grid.height, grid.width):

@@ -7,7 +7,8 @@ RESULT is the .res file exported (its grid read here from the header and the sam
 EXPORT is a .gsf, .csv or .npy file the viewer wrote from it, read as another tool would: the
 Gwyddion Simple Field header and its NUL padding, the CSV's header and one line per point, the
 NumPy array. Every export must hold the grid's size, extent and heights, with the heights the
-viewer cannot draw (not finite as float32) missing. Prints what differs and exits 1, else 0.
+viewer cannot draw (not finite as float32) missing; the .gsf from the result's last row to row 0,
+the .csv and the .npy from row 0. Prints what differs and exits 1, else 0.
 """
 import math
 import struct
@@ -80,7 +81,8 @@ def check_gsf(path, grid):
     body = data[start:]
     if len(body) != grid.width * grid.height * 4:
         return faults + [f"{path}: {len(body)} bytes of heights"]
-    heights = np.frombuffer(body, dtype="<f4").reshape(grid.height, grid.width)
+    # The first row of the field is the top of the viewer's top view: the result's last row.
+    heights = np.frombuffer(body, dtype="<f4").reshape(grid.height, grid.width)[::-1]
     return faults + same_heights(path, heights.astype(np.float64) * 1e6, grid.heights, 1e-6)
 
 

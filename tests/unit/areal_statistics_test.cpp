@@ -140,21 +140,42 @@ TEST(ArealStatistics, ALargeOffsetCostsNoPrecision) {
     EXPECT_NEAR(raised.sku, bare.sku, 1e-4);
 }
 
-TEST(StatisticsText, RowsAndTableLines) {
+TEST(StatisticsText, ValuesReadInFixedNotationWithTheKeysDecimals) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5.28901e-20, "0"},     {1.02634e-16, "0"},    {-0.004, "0"},      {0.0, "0"},
+        {1.0, "1.00"},          {0.338284, "0.34"},    {-0.5587, "-0.56"}, {0.006, "0.01"},
+        {1234.5678, "1234.57"}, {-2e6, "-2000000.00"}, {1e-300, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::statisticText(c.value), c.text) << c.value;
+    }
+}
+
+TEST(StatisticsText, RowsCsvAndTableLines) {
     const zelvar::ArealStatistics s = zelvar::arealStatistics(std::vector<double>{1.0, 3.0, nan});
     const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows(s);
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].label, "Points");
-    EXPECT_EQ(rows[0].value, "2");
-    EXPECT_EQ(rows[1].value, "2 \xC2\xB5m");
-    EXPECT_EQ(rows[7].value, "0");
+    EXPECT_EQ(zelvar::valueWithUnit(rows[0]), "2");
+    EXPECT_EQ(zelvar::valueWithUnit(rows[1]), "2.00 \xC2\xB5m");
+    EXPECT_EQ(zelvar::valueWithUnit(rows[7]), "0");
     EXPECT_EQ(rows[8].label, "Sku");
-    EXPECT_EQ(rows[8].value, "1");
-    // Without points nothing but their number is defined.
+    EXPECT_EQ(zelvar::valueWithUnit(rows[8]), "1.00");
+    EXPECT_EQ(zelvar::statisticRowsCsv(rows),
+              "statistic,value,unit\nPoints,2,\nMean,2.00,\xC2\xB5m\nSa,1.00,\xC2\xB5m\n"
+              "Sq,1.00,\xC2\xB5m\nSp,1.00,\xC2\xB5m\nSv,1.00,\xC2\xB5m\nSz,2.00,\xC2\xB5m\n"
+              "Ssk,0,\nSku,1.00,\n");
+    // Without points nothing but their number is defined, and nothing has a unit.
     const std::vector<zelvar::StatisticRow> empty = zelvar::statisticRows({});
-    EXPECT_EQ(empty[0].value, "0");
-    EXPECT_EQ(empty[1].value, "-");
-    EXPECT_EQ(empty[8].value, "-");
+    EXPECT_EQ(zelvar::valueWithUnit(empty[0]), "0");
+    EXPECT_EQ(zelvar::valueWithUnit(empty[1]), "-");
+    EXPECT_EQ(zelvar::valueWithUnit(empty[8]), "-");
+    EXPECT_EQ(zelvar::statisticRowsCsv({{"Sa", "-", ""}, {"a,\"b\"", "1", ""}}),
+              "statistic,value,unit\nSa,-,\n\"a,\"\"b\"\"\",1,\n");
 
     EXPECT_EQ(zelvar::statisticsCsvHeader(),
               "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku");

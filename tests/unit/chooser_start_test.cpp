@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,6 +43,41 @@ TEST(ChooserStart, OffersTheResultsNameWithTheNewEnding) {
     EXPECT_EQ(zelvar::suggestedName("/data.res/door", ".pdf"), "door.pdf");
     EXPECT_EQ(zelvar::suggestedName("/data/.res", ".pdf"), ".res.pdf");
     EXPECT_EQ(zelvar::suggestedName("", ".pdf"), "Untitled.pdf");
+}
+
+TEST(ChooserStart, AnExportsNameTakesThePickedTypesExtension) {
+    const std::string_view heights[] = {".gsf", ".csv", ".npy"};
+    const std::string_view picture[] = {".png"};
+    struct Case {
+        std::span<const std::string_view> types;
+        const char* chosen;
+        std::size_t picked;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The type the chooser started with: a name without an extension takes it; any other
+        // name stays, an unknown extension too.
+        {heights, "/d/door.gsf", 0, "/d/door.gsf"},
+        {heights, "/d/door", 0, "/d/door.gsf"},
+        {heights, "/d/door.CSV", 0, "/d/door.CSV"},
+        {heights, "/d/door.txt", 0, "/d/door.txt"},
+        // Another type picked: an offered type's extension becomes the picked one's.
+        {heights, "/d/door.gsf", 2, "/d/door.npy"},
+        {heights, "/d/door.GSF", 1, "/d/door.csv"},
+        {heights, "/d/door", 1, "/d/door.csv"},
+        {heights, "/d/door.txt", 1, "/d/door.txt"},
+        // Dots that begin no extension: in a folder's name, or at the start of the name.
+        {heights, "/d.gsf/door", 2, "/d.gsf/door.npy"},
+        {heights, "/d/.hidden", 1, "/d/.hidden.csv"},
+        // One type: appended unless the name ends in it.
+        {picture, "/d/view", 0, "/d/view.png"},
+        {picture, "/d/view.PNG", 0, "/d/view.PNG"},
+        {picture, "/d/view.jpg", 0, "/d/view.jpg.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " | " + std::to_string(c.picked));
+        EXPECT_EQ(zelvar::exportFileName(c.chosen, c.types, c.picked), c.expected);
+    }
 }
 
 TEST(SavedNotice, NamesTheFileWithoutItsFolder) {

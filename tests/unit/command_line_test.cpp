@@ -96,15 +96,25 @@ TEST(StatisticsTable, PrintsALinePerReadableFileAndWhyTheOthersCannotBeRead) {
     auto cut = testsupport::doubleGridFile(2, 2, heights);
     cut.fileLength = testsupport::resHeaderSize + 20;
     const std::string truncated = testsupport::writeResFile(folder.file("cut.res"), cut).string();
+    auto stub = testsupport::doubleGridFile(2, 2, heights);
+    stub.fileLength = 100;
+    const std::string headless = testsupport::writeResFile(folder.file("stub.res"), stub).string();
     const std::string missing = folder.file("missing.res").string();
 
     std::ostringstream table;
     std::ostringstream errors;
-    const std::vector<std::string> files = {truncated, good, missing};
+    const std::vector<std::string> files = {truncated, good, headless, missing};
     EXPECT_EQ(zelvar::printStatisticsTable(files, table, errors), 1);
     EXPECT_EQ(table.str(), "file,width,height,points,mean,Sa,Sq,Sp,Sv,Sz,Ssk,Sku\n" + good +
                                ",2,2,4,2,1,1,1,1,2,0,1\n");
-    EXPECT_EQ(errors.str(), truncated + ": Invalid file\n" + missing + ": cannot be opened\n");
+    // An invalid file's fault in the words of the viewer's message.
+    EXPECT_EQ(errors.str(), truncated +
+                                ": Invalid file: Its grid of 2 x 2 64-bit samples needs 32 bytes "
+                                "after the header; the file has 20.\n" +
+                                headless +
+                                ": Invalid file: It is shorter than its header (100 of 256 "
+                                "bytes).\n" +
+                                missing + ": cannot be opened\n");
 
     std::ostringstream again;
     EXPECT_EQ(zelvar::printStatisticsTable(std::vector{good}, again, errors), 0);

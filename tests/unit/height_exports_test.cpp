@@ -89,13 +89,15 @@ TEST(HeightExports, GsfHeaderIsPaddedWithOneToFourNulsBeforeMetresAsFloats) {
         EXPECT_EQ(data % 4, 0u);
         ASSERT_GE(data, header.size() + 1);
         EXPECT_LE(data, header.size() + 4);
-        EXPECT_EQ(bytes.find_first_not_of('\0', header.size()), data);
+        EXPECT_EQ(bytes.substr(header.size(), data - header.size()),
+                  std::string(data - header.size(), '\0'));
+        // The second row, the top of the top view, comes first: all of it missing.
         for (std::size_t i = 0; i < heights.size(); ++i) {
             const auto metres = littleEndianAt<float>(bytes, data + i * sizeof(float));
             if (i < 3) {
-                EXPECT_EQ(metres, static_cast<float>(heights[i] * 1e-6)) << i;
-            } else {
                 EXPECT_TRUE(std::isnan(metres)) << i;
+            } else {
+                EXPECT_EQ(metres, static_cast<float>(heights[i - 3] * 1e-6)) << i;
             }
         }
     }
@@ -281,8 +283,10 @@ TEST(HeightExports, AnyGridIsWrittenInTheMemoryOfAFewPieces) {
     }
     EXPECT_EQ(reasons, std::vector<std::string>(names.size(), ""));
     const double last = large.heights.back();
+    // The .gsf ends with row 0.
     const std::string gsf = fileTail(folder.file("big.gsf"), sizeof(float));
-    EXPECT_EQ(littleEndianAt<float>(gsf, 0), static_cast<float>(last * 1e-6));
+    EXPECT_EQ(littleEndianAt<float>(gsf, 0),
+              static_cast<float>(large.heights[large.grid.width - 1] * 1e-6));
     EXPECT_EQ(std::filesystem::file_size(folder.file("big.npy")), 128 + points * sizeof(double));
     EXPECT_EQ(littleEndianAt<double>(fileTail(folder.file("big.npy"), sizeof(double)), 0), last);
     EXPECT_EQ(lineBreaks(folder.file("big.csv")), points + 1);

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +211,19 @@ std::size_t entriesOf(const char* folder) {
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
+// Whether a thread of this process waits in the open of a FIFO for a writer (the kernel's
+// wait_for_partner), having counted itself among the FIFO's readers.
+bool aThreadWaitsOnAFifo() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string waitsIn;
+        std::getline(std::ifstream(task.path() / "wchan"), waitsIn);
+        if (waitsIn == "wait_for_partner") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // In a process of its own whose /etc/hosts is a FIFO, so that every look-up by name hangs until
 // the FIFO is written: 200 opens of a name leave one worker and one signal behind, and a link to
 // another name gets its answer once the look-up under way ends. The exit status: 0 when all
@@ -231,16 +246,28 @@ std::size_t entriesOf(const char* folder) {
     LoopbackListener listener(Transport::tcp);
     const std::size_t threads = entriesOf("/proc/self/task");
     const std::size_t descriptors = entriesOf("/proc/self/fd");
-    // As the Configuration Manager does: each "Open Connection" replaces the session.
+    // As the Configuration Manager does: each "Open Connection" replaces the session. The first
+    // look-up is under way, waiting on the FIFO, before the others come (a look-up every session
+    // has let go of before it started is never started).
     auto told = std::make_unique<ToldLink>();
     for (int press = 0; press < 200; ++press) {
         told = std::make_unique<ToldLink>();
         told->link.open({"zelvar-hang.test", listener.port(), Transport::tcp});
         check(told->link.state() == LinkState::resolving, "not resolving");
+        while (press == 0 && !aThreadWaitsOnAFifo()) {
+            std::this_thread::yield();
+        }
     }
     told = std::make_unique<ToldLink>();
     told->link.open({"zelvar-other.test", listener.port(), Transport::tcp});
-    const std::size_t threadsNow = entriesOf("/proc/self/task");
+    check(told->link.state() == LinkState::resolving, "the other name was not kept waiting");
+    // A worker that found no look-up left may still be ending when the next one starts: wait
+    // for the count to settle, which a pile of waiting workers never does.
+    std::size_t threadsNow = entriesOf("/proc/self/task");
+    for (int look = 0; look < 2000 && threadsNow > threads + 1; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        threadsNow = entriesOf("/proc/self/task");
+    }
     const std::size_t descriptorsNow = entriesOf("/proc/self/fd");
     check(threadsNow <= threads + 1, "threads: " + std::to_string(threads) + " before, " +
                                          std::to_string(threadsNow) + " after");
@@ -250,11 +277,11 @@ std::size_t entriesOf(const char* folder) {
                                                  " after");
 
     // The name service answers from now on: a hosts file takes the FIFO's place, and the
-    // look-up that waits on the FIFO is let go (it finds no hosts there).
+    // look-up that waits in the FIFO's open is let go (it finds no hosts there).
     const std::filesystem::path hosts = fifo.parent_path() / "hosts.txt";
     std::ofstream(hosts) << "127.0.0.1 zelvar-hang.test zelvar-other.test\n";
     check(mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0, "no hosts file");
-    ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     runUntil(told->link, [&] { return told->link.state() != LinkState::resolving; });
     check(told->lines.back() ==
               "Connected to zelvar-other.test:" + std::to_string(listener.port()) + " over TCP.",
@@ -274,6 +301,9 @@ TEST(HostLookups, OneRunsAtATimeHoweverOftenAHangingNameIsAskedFor) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A child the guard's end of this process leaves behind would hold the test's output
+        // open, and the run would wait for it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         lookUpWhileTheNameServiceHangs(folder.file("hosts"));
     }
     int status = 0;

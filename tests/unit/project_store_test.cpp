@@ -24,6 +24,7 @@ using storetest::FileStoreTest;
 using storetest::HeldLock;
 using storetest::readRows;
 using storetest::Rows;
+using storetest::runBound;
 using storetest::runSql;
 using storetest::StoreTest;
 using storetest::tableNames;
@@ -46,6 +47,18 @@ void refuseBoom(const std::string& place, const std::string& table, const std::s
                       " = 'boom' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
                       "CREATE TRIGGER refuse BEFORE INSERT ON " +
                       table + " FOR EACH ROW EXECUTE FUNCTION refuse();");
+}
+
+// A trigger that refuses, with "refused", the deletion of any row of the table.
+void refuseDeletes(const std::string& place, const std::string& table) {
+    if (place.find('\t') == std::string::npos) {
+        runSql(place, "CREATE TRIGGER keep BEFORE DELETE ON " + table +
+                          " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        return;
+    }
+    runSql(place, "CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                  "EXCEPTION 'refused'; END $$; CREATE TRIGGER keep BEFORE DELETE ON " +
+                      table + " FOR EACH ROW EXECUTE FUNCTION keep();");
 }
 
 TEST_P(StoreTest, RefusedProjectNamesTouchNoFile) {
@@ -382,18 +395,47 @@ TEST_F(FileStoreTest, AReadOnlyProjectsFolderIsReportedAndNothingIsLost) {
     EXPECT_EQ(everyPath(), pathsBefore);
 }
 
-TEST_P(StoreTest, DeletingAProjectRemovesItsFileOnly) {
-    store.createProject("Door");
-    store.createProject("Hood");
+TEST_P(StoreTest, DeletingAProjectRemovesItsFileAndItsRowsOnly) {
+    store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"});
+    store.createProjectWithMetadata("Hood", "S", {"Part"}, {"B"});
+    store.createProject("Bare");
     testing::internal::CaptureStdout();
     EXPECT_EQ(store.deleteProject("Door"), std::nullopt);
+    EXPECT_EQ(store.deleteProject("Bare"), std::nullopt);
     EXPECT_NE(store.deleteProject("Door"), std::nullopt);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(store.listProjects().names, Texts{"Hood"});
     EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
+    EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"),
+              (Rows{{"Hood", "S"}}));
     if (!onServer()) {
-        EXPECT_EQ(output, "Deleted DB\nError deleting file: " + projectPath("Door") + "\n");
+        const std::string deleted = "Database opened successfully\nSQL ERROR: table PROJECTS "
+                                    "already exists\nExecuted statement\nDatabase connection "
+                                    "closed\nDeleted DB\n";
+        EXPECT_EQ(output, deleted + deleted + "Error deleting file: " + projectPath("Door") + "\n");
+        // Nothing is left under a hidden name.
+        EXPECT_EQ(everyPath(), (Texts{projects().string(), projectPath("Hood"), masterPath()}));
     }
+
+    // Made again, the project is listed with its own schema only.
+    ASSERT_EQ(store.createProjectWithMetadata("Door", "T", {"Part"}, {"C"}), std::nullopt);
+    EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS ORDER BY NAME;"),
+              (Rows{{"Door", "T"}, {"Hood", "S"}}));
+}
+
+TEST_P(StoreTest, ADeletionWhoseRowCannotBeRemovedKeepsTheProject) {
+    ASSERT_EQ(store.createProjectWithMetadata("Door", "S", {"Part"}, {"A"}), std::nullopt);
+    ASSERT_EQ(store.createProjectWithMetadata("Hood", "S", {"Part"}, {"B"}), std::nullopt);
+    refuseDeletes(masterPath(), "PROJECTS");
+    const auto pathsBefore = everyPath();
+    const Rows rowsBefore = readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;");
+    testing::internal::CaptureStdout();
+    EXPECT_NE(store.deleteProject("Door"), std::nullopt);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(store.listProjects().names, (Texts{"Door", "Hood"}));
+    EXPECT_EQ(readRows(masterPath(), "SELECT NAME, SCHEMA_NAME FROM PROJECTS;"), rowsBefore);
+    EXPECT_EQ(readRows(projectPath("Door"), "SELECT * FROM METADATA;"), (Rows{{"1", "S", "A"}}));
+    EXPECT_EQ(everyPath(), pathsBefore);
 }
 
 TEST_P(StoreTest, SchemasAreSavedListedReplacedAndDeletedByName) {
@@ -574,6 +616,27 @@ TEST_F(FileStoreTest, AProjectInPlaceWithoutItsRowGetsItAtTheNextStart) {
     EXPECT_NE(output.find("Finished the project Hood: its row was missing\n"), std::string::npos)
         << output;
     expectWholeProjects(projects().string() + "/", {"Door", "Hood"});
+}
+
+TEST_F(FileStoreTest, ARowWhoseProjectIsGoneIsRemovedAtTheNextStart) {
+    ASSERT_EQ(store.createProjectWithMetadata("Door", "S", {"Part"}, {"Door"}), std::nullopt);
+    ASSERT_EQ(store.createProjectWithMetadata("Hood", "S", {"Part"}, {"Hood"}), std::nullopt);
+    // As a deletion leaves it that dies between taking the project away and removing its row,
+    // and as deletions of earlier versions left their rows.
+    std::filesystem::rename(projectPath("Hood"), projects() / ".zelvar-new-7");
+    runBound(masterPath(), "INSERT INTO PROJECTS(NAME, SCHEMA_NAME) VALUES (?, ?);",
+             {"Gone", "Old"});
+    MeasurementDatabase next;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(next.listProjects().names, Texts{"Door"});
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (const char* gone : {"Gone", "Hood"}) {
+        EXPECT_NE(
+            output.find("Removed the row of project " + std::string(gone) + ": its file is gone\n"),
+            std::string::npos)
+            << output;
+    }
+    expectWholeProjects(projects().string() + "/", {"Door"});
 }
 
 ZELVAR_ON_BOTH_STORES(StoreTest);

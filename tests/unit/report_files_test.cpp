@@ -75,12 +75,18 @@ TEST(ReportTexts, PageLinesFromTheViewAndTheCropFields) {
     EXPECT_EQ(texts.cropMin, "Crop Min: -1.5");
     EXPECT_EQ(texts.cropMax, "Crop Max: 12.3");
     EXPECT_EQ(texts.partName, "Part: door panel");
-    // Mean 3: deviations -2, -1, 0, 3.
+    // Mean 3: deviations -2, -1, 0, 3; written as the Statistics window writes them.
     const std::vector<std::string> statistics = {
-        "Points: 4",       "Mean: 3 \xC2\xB5m", "Sa: 1.5 \xC2\xB5m", "Sq: 1.87083 \xC2\xB5m",
-        "Sp: 3 \xC2\xB5m", "Sv: 2 \xC2\xB5m",   "Sz: 5 \xC2\xB5m",   "Ssk: 0.687243",
-        "Sku: 2"};
+        "Points: 4",          "Mean: 3.00 \xC2\xB5m", "Sa: 1.50 \xC2\xB5m", "Sq: 1.87 \xC2\xB5m",
+        "Sp: 3.00 \xC2\xB5m", "Sv: 2.00 \xC2\xB5m",   "Sz: 5.00 \xC2\xB5m", "Ssk: 0.69",
+        "Sku: 2.00"};
     EXPECT_EQ(texts.statistics, statistics);
+    // A value that rounds to zero reads 0 there too.
+    const zelvar::ReportTexts flat = zelvar::reportTexts(
+        at(2021, 3, 5, 14, 7, 9), "a.res", 1.0f, "", "",
+        zelvar::ReportResult{"p", zelvar::arealStatistics(std::array{1e-9, 3e-9})});
+    EXPECT_EQ(flat.statistics[1], "Mean: 0 \xC2\xB5m");
+    EXPECT_EQ(flat.statistics[7], "Ssk: 0");
 
     struct Case {
         const char* path;

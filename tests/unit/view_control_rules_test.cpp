@@ -120,4 +120,55 @@ TEST(CropFields, TakeTheUnitOffAndPutItOnAgain) {
     EXPECT_EQ(zelvar::withHeightUnit("12"), "12\xC2\xB5m");
 }
 
+TEST(CropFields, ShowTheWholeValueWithFewerDecimalsWhenNarrow) {
+    const std::string um = "\xC2\xB5m";
+    struct Case {
+        float value, trueMin, trueMax;
+        std::size_t room; // the most bytes the field shows whole
+        std::string text;
+    };
+    const Case cases[] = {
+        {-0.5587f, -0.5587f, 0.1234f, 20, "-0.5587" + um},
+        {-0.5587f, -0.5587f, 0.1234f, 9, "-0.559" + um},
+        {-0.5587f, -0.5587f, 0.1234f, 7, "-0.6" + um},
+        {-0.5587f, -0.5587f, 0.1234f, 5, "-1" + um},
+        {-123.4567f, -123.4567f, -123.4f, 9, "-123.5" + um},
+        // Without a decimal left the text stays whole digits, even too wide.
+        {-123456.0f, -123456.0f, 0.0f, 3, "-123456" + um},
+        {12.5f, 0.0f, 63.8f, 20, "12.50" + um},
+    };
+    for (const Case& c : cases) {
+        const std::string text = zelvar::fittedHeightFieldText(
+            c.value, c.trueMin, c.trueMax, [&](std::string_view t) { return t.size() <= c.room; });
+        EXPECT_EQ(text, c.text) << c.value << " in " << c.room;
+    }
+    EXPECT_EQ(zelvar::heightFieldText(-0.5587f, -0.5587f, 0.1234f), "-0.5587" + um);
+}
+
+TEST(CropFields, AFieldStillShowingItsValueKeepsItExactly) {
+    struct Case {
+        zelvar::CropField max, min;
+        std::optional<zelvar::CropRange> range;
+    };
+    const Case cases[] = {
+        // Both as shown (with fewer decimals than the value has): the exact values.
+        {{"1.53", 1.5312f, "1.53"},
+         {"-0.6", -0.5587f, "-0.6"},
+         zelvar::CropRange{-0.5587f, 1.5312f}},
+        // One typed anew: that one read, the other exact.
+        {{"1.2", 1.5312f, "1.53"}, {"-0.6", -0.5587f, "-0.6"}, zelvar::CropRange{-0.5587f, 1.2f}},
+        {{"1.53", 1.5312f, "1.53"}, {"-0.60", -0.5587f, "-0.6"}, zelvar::CropRange{-0.6f, 1.5312f}},
+        // A top below the bottom is refused.
+        {{"-2", 1.5312f, "1.53"}, {"-0.6", -0.5587f, "-0.6"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto range = zelvar::typedCropRange(c.max, c.min);
+        ASSERT_EQ(range.has_value(), c.range.has_value()) << c.max.typed << " " << c.min.typed;
+        if (range) {
+            EXPECT_EQ(range->min, c.range->min) << c.max.typed << " " << c.min.typed;
+            EXPECT_EQ(range->max, c.range->max) << c.max.typed << " " << c.min.typed;
+        }
+    }
+}
+
 } // namespace

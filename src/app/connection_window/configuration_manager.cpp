@@ -2,6 +2,7 @@
 
 #include "app/connection_window/measurement_request.h"
 #include "app/connection_window/network_session.h"
+#include "app/shell_state/main_ui.h"
 #include "app/shell_state/outside_any_group.h"
 #include "data/records/log_line.h"
 #include "link/framing/link_address.h"
@@ -14,6 +15,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +23,9 @@
 ConfigurationManager configurationManager;
 
 namespace {
+
+// Room left above the window for the main window's menu bar.
+constexpr int menuClearance = 30;
 
 // The saved connections' names, one a row.
 class SavedConfigsTable : public Fl_Table_Row {
@@ -107,9 +112,29 @@ void delete_cb(Fl_Widget*, void* data) {
     sayConnectionStatus(failure.empty() ? "Deleted the connection " + name + "." : failure);
 }
 
-void cancel_cb(Fl_Widget*, void*) {
+// "Cancel" gives up connecting, "Close Connection" closes the open connection; the link says
+// which it did.
+void endSession_cb(Fl_Widget*, void*) {
     if (networkSession != nullptr) {
         networkSession->cancel();
+    }
+}
+
+// Inside the main window, below its menu bar, across its middle.
+void placeInMainWindow(Fl_Window& window) {
+    const Fl_Window& main = *mainUi.mainWindow;
+    window.position(main.x() + std::max((main.w() - window.w()) / 2, 0), main.y() + menuClearance);
+}
+
+bool linkIn(zelvar::LinkState state) {
+    return networkSession != nullptr && networkSession->link().state() == state;
+}
+
+void activeWhen(Fl_Widget* widget, bool active) {
+    if (active) {
+        widget->activate();
+    } else {
+        widget->deactivate();
     }
 }
 
@@ -120,7 +145,8 @@ ConfigurationManager::ConfigurationManager() {
     const OutsideAnyGroup topLevel;
     window = new Fl_Window(550, 500, "Configuration Manager");
     hostnameInput = new Fl_Input(100, 25, 160, 25, "Hostname:");
-    portInput = new Fl_Input(100, 55, 50, 25, "Port:");
+    // Wide enough for a five-digit port.
+    portInput = new Fl_Input(100, 55, 70, 25, "Port:");
     connectionChoice = new Fl_Choice(100, 85, 100, 25, "Connection:");
     connectionChoice->add("TCP");
     connectionChoice->add("UDP");
@@ -134,11 +160,13 @@ ConfigurationManager::ConfigurationManager() {
     auto* saveButton = new Fl_Button(370, 175, 75, 25, "Save");
     auto* loadButton = new Fl_Button(370, 205, 75, 25, "Load");
     auto* deleteButton = new Fl_Button(370, 235, 75, 25, "Delete");
+    closeButton = new Fl_Button(370, 340, 170, 25, "Close Connection");
     auto* requestButton = new Fl_Button(370, 370, 170, 25, "Request Measurement");
     auto* connectButton = new Fl_Button(370, 400, 170, 25, "Open Connection");
     cancelButton = new Fl_Button(370, 430, 170, 25, "Cancel");
-    statusBox = new Fl_Box(50, 460, 470, 25);
-    statusBox->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    statusBox = new Fl_Box(50, 457, 490, 42);
+    statusBox->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    statusBox->labelsize(12);
     window->end();
     keyPath->deactivate();
     chooseButton->deactivate();
@@ -151,13 +179,16 @@ ConfigurationManager::ConfigurationManager() {
     deleteButton->callback(delete_cb, this);
     requestButton->callback(takeMeasurement_cb);
     connectButton->callback(openConnection_cb, this);
-    cancelButton->callback(cancel_cb);
+    cancelButton->callback(endSession_cb);
+    closeButton->callback(endSession_cb);
     cancelButton->deactivate();
+    closeButton->deactivate();
     window->hide();
 }
 
 void ConfigurationManager::show() {
     reloadSaved();
+    placeInMainWindow(*window);
     window->show();
 }
 
@@ -173,18 +204,17 @@ void ConfigurationManager::reloadSaved() {
 }
 
 void ConfigurationManager::followLinkState() {
-    const bool attempting = networkSession != nullptr &&
-                            (networkSession->link().state() == zelvar::LinkState::resolving ||
-                             networkSession->link().state() == zelvar::LinkState::connecting);
-    if (attempting) {
-        cancelButton->activate();
-    } else {
-        cancelButton->deactivate();
-    }
+    activeWhen(cancelButton,
+               linkIn(zelvar::LinkState::resolving) || linkIn(zelvar::LinkState::connecting));
+    activeWhen(closeButton, linkIn(zelvar::LinkState::connected));
 }
 
 void showConnectionStatus(const std::string& line) {
-    configurationManager.statusBox->copy_label(line.c_str());
+    Fl_Box& status = *configurationManager.statusBox;
+    // A line too long for the window, such as one with a long host name, is whole here.
+    status.copy_tooltip(line.c_str());
+    status.copy_label(line.c_str());
+    status.redraw();
     configurationManager.followLinkState();
 }
 

@@ -37,10 +37,14 @@ class ConfigurationManager {
     std::vector<zelvar::SavedConnection> saved;
     // Active only while a connection attempt runs.
     Fl_Button* cancelButton = nullptr;
-    // The status line: what the link and the last action did, and why not.
+    // Active only while a connection is open.
+    Fl_Button* closeButton = nullptr;
+    // The status line: what the link and the last action did, and why not; wrapped within the
+    // window, whole in its tooltip.
     Fl_Box* statusBox = nullptr;
 
-    // Shows the window with the saved connections as their file holds them now.
+    // Shows the window inside the main window, below its menu bar, with the saved connections
+    // as their file holds them now.
     void show();
     // Reads the saved connections from their file into the table; says why when it cannot.
     void reloadSaved();

@@ -38,6 +38,8 @@ void exportPicture() {
         tellNoPicture("open a result first");
         return;
     }
+    // A notice of the last export is no part of the picture.
+    mainUi.glWindow->showNotice("");
     // Taken before the chooser opens, so it shows the view as the user sees it.
     redrawWhatTheMenuCovered();
     const std::optional<zelvar::RgbImage> picture = captureScreen(viewCaptureArea());
@@ -47,7 +49,8 @@ void exportPicture() {
         tellNoPicture("the view is not on the screen");
         return;
     }
-    const std::string destination = chosenExportName("Picture", "*.png", "view.png", ".png");
+    static constexpr ExportType types[] = {{"PNG picture", ".png"}};
+    const std::string destination = chosenExportName("Picture", types);
     if (destination.empty()) {
         return;
     }

@@ -86,7 +86,7 @@ std::string reportPartText(std::string_view partName) {
 std::vector<std::string> reportStatisticsTexts(const ArealStatistics& statistics) {
     std::vector<std::string> lines;
     for (const StatisticRow& row : statisticRows(statistics)) {
-        lines.push_back(row.label + ": " + row.value);
+        lines.push_back(row.label + ": " + valueWithUnit(row));
     }
     return lines;
 }

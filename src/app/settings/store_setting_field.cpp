@@ -25,9 +25,10 @@ void buildStoreSettingField() {
     if (savedStoreText == nullptr || applyStoreSetting == nullptr) {
         return;
     }
+    // "@@" draws an "@": a lone one would start a symbol and end the label's text there.
     storeSettingInput = new Fl_Input(20, 50, 640, 34,
                                      "Measurement store (empty: the files on this "
-                                     "station; postgresql://user@host/db: a "
+                                     "station; postgresql://user@@host/db: a "
                                      "server, its password in ~/.pgpass)");
     storeSettingInput->align(FL_ALIGN_TOP_LEFT);
     storeSettingInput->labelcolor(FL_BLACK);

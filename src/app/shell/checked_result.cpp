@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <thread>
 #include <utility>
 
 namespace zelvar {
@@ -31,6 +33,17 @@ std::string gigabytes(int64_t bytes) {
     return text;
 }
 
+// Bytes the grid needs, with what the view takes when it is shown for the first time: until it
+// has its GL context, the driver has not taken any of its own memory.
+int64_t bytesWithView(const GridSize& grid) {
+    const int64_t needed = bytesToShow(grid.width, grid.height);
+    if (mainUi.glWindow == nullptr || mainUi.glWindow->context() != nullptr) {
+        return needed;
+    }
+    const int64_t start = viewStartBytes(std::thread::hardware_concurrency());
+    return needed > std::numeric_limits<int64_t>::max() - start ? needed : needed + start;
+}
+
 // Whether the grid the file states can be shown in the memory left, asked before anything of it
 // is read: reading a grid that cannot be shown would only make memory run out later. Empty when
 // it can, else what it needs and what is free.
@@ -39,7 +52,7 @@ std::string tooLargeToShow(const std::string& name) {
     if (!grid) {
         return {}; // refused as invalid by the read
     }
-    const int64_t needed = bytesToShow(grid->width, grid->height);
+    const int64_t needed = bytesWithView(*grid);
     const int64_t available = availableMemoryBytes();
     if (needed <= available) {
         return {};

@@ -29,9 +29,9 @@ void exportHeights() {
     if (!resultOpen()) {
         return;
     }
-    const std::string destination = chosenExportName(
-        "Heights", "Gwyddion Simple Field\t*.gsf\nCSV points\t*.csv\nNumPy array\t*.npy",
-        "heights.gsf");
+    static constexpr ExportType types[] = {
+        {"Gwyddion Simple Field", ".gsf"}, {"CSV points", ".csv"}, {"NumPy array", ".npy"}};
+    const std::string destination = chosenExportName("Heights", types);
     if (destination.empty()) {
         return;
     }

@@ -221,8 +221,8 @@ void buildMainWindow() {
         showDrawnScale();
         updateStatisticsWindow();
     };
-    view->reportDrawFailure = [](const std::string& filePath) {
-        fl_alert("%s", drawFailureText(zelvar::shownName(filePath)).c_str());
+    view->reportDrawFailure = [](const std::string& filePath, DrawFailure why) {
+        fl_alert("%s", drawFailureText(zelvar::shownName(filePath), why).c_str());
     };
 
     // Until a result is open the logo covers the view area.

@@ -101,7 +101,9 @@ void updateResultValues(GLWindow& view) {
     fitShellToWindow();
 }
 
-void showResult(resFile record) {
+} // namespace
+
+void showOpenedResult(resFile record) {
     GLWindow& view = *mainUi.glWindow;
     view.loadRecord(std::move(record));
     mainUi.logoBox->hide();
@@ -134,8 +136,6 @@ void showResult(resFile record) {
     updateResultValues(view);
 }
 
-} // namespace
-
 void ChooseFile(Fl_Widget*, void* mode) {
     logLine("Open Button Clicked");
     std::string name;
@@ -162,7 +162,7 @@ void ChooseFile(Fl_Widget*, void* mode) {
         zelvar::tellRefusal(checked);
         return;
     }
-    showResult(std::move(*checked.record));
+    showOpenedResult(std::move(*checked.record));
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {

@@ -20,7 +20,8 @@ void exportProfile_cb(Fl_Widget*, void*) {
     }
     // Taken before the chooser opens, so it holds the curve the user sees.
     const std::string csv = view.profiler->profileCsv();
-    const std::string destination = chosenExportName("Profile", "*.csv", "profile.csv", ".csv");
+    static constexpr ExportType types[] = {{"CSV table", ".csv"}};
+    const std::string destination = chosenExportName("Profile", types, "-profile");
     if (destination.empty()) {
         return;
     }

@@ -4,7 +4,9 @@
 #include "data/statistics/statistics_text.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
 #include <memory>
@@ -18,12 +20,16 @@ constexpr int rowHeight = 24;
 constexpr int labelWidth = 70;
 constexpr int valueWidth = 170;
 constexpr int margin = 10;
+constexpr int buttonWidth = 80;
+constexpr int buttonHeight = 25;
 
 Fl_Box* sourceBox = nullptr;
 std::vector<Fl_Box*> valueBoxes;
 // The grid whose statistics are shown; a rebuild of the same grid does not take them again.
 std::weak_ptr<double[]> shownGrid;
 const double* shownHeights = nullptr;
+// The rows on show, which "Copy" puts on the clipboard.
+std::vector<zelvar::StatisticRow> shownRows = zelvar::statisticRows({});
 
 Fl_Box* textBox(int x, int y, int w, const char* text) {
     auto* box = new Fl_Box(x, y, w, rowHeight, text);
@@ -44,29 +50,42 @@ void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
     sourceBox->copy_label(!grid.heights ? "No result open"
                           : filtered    ? "Filtered surface"
                                         : "Open surface");
-    const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows(statistics);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        valueBoxes[i]->copy_label(rows[i].value.c_str());
+    shownRows = zelvar::statisticRows(statistics);
+    for (std::size_t i = 0; i < shownRows.size(); ++i) {
+        valueBoxes[i]->copy_label(zelvar::valueWithUnit(shownRows[i]).c_str());
     }
     shownGrid = grid.heights;
     shownHeights = grid.heights.get();
     statisticsWindow->redraw();
 }
 
+// Puts the table on the clipboard as CSV text, for pasting into a spreadsheet.
+void copyStatistics_cb(Fl_Widget*, void*) {
+    const std::string csv = zelvar::statisticRowsCsv(shownRows);
+    Fl::copy(csv.c_str(), static_cast<int>(csv.size()), 1);
+}
+
 } // namespace
 
 void buildStatisticsWindow() {
-    // A row per statistic below the line that names the grid.
-    const std::vector<zelvar::StatisticRow> rows = zelvar::statisticRows({});
+    // A row per statistic below the line that names the grid, the buttons below them.
     const int width = margin * 2 + labelWidth + valueWidth;
-    const int height = margin * 2 + rowHeight * static_cast<int>(rows.size() + 1);
+    const int rowsEnd = margin + rowHeight * static_cast<int>(shownRows.size() + 1);
+    const int height = rowsEnd + margin * 2 + buttonHeight;
     statisticsWindow = new Fl_Window(width, height, "Statistics");
     sourceBox = textBox(margin, margin, labelWidth + valueWidth, "No result open");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < shownRows.size(); ++i) {
         const int y = margin + rowHeight * static_cast<int>(i + 1);
-        textBox(margin, y, labelWidth, nullptr)->copy_label(rows[i].label.c_str());
+        textBox(margin, y, labelWidth, nullptr)->copy_label(shownRows[i].label.c_str());
         valueBoxes.push_back(textBox(margin + labelWidth, y, valueWidth, "-"));
     }
+    const int buttonY = rowsEnd + margin;
+    auto* copyButton = new Fl_Button(width - margin * 2 - buttonWidth * 2, buttonY, buttonWidth,
+                                     buttonHeight, "Copy");
+    copyButton->callback(copyStatistics_cb);
+    auto* closeButton =
+        new Fl_Button(width - margin - buttonWidth, buttonY, buttonWidth, buttonHeight, "Close");
+    closeButton->callback(hide_cb, statisticsWindow);
     statisticsWindow->end();
     statisticsWindow->hide();
 }

@@ -4,18 +4,20 @@
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
-#include "data/ticks/ticks.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr long sliderCode = 0;
 constexpr long fieldChangeCode = 1;
 constexpr int toggledIconWidth = 40;
 constexpr int toggledIconHeight = 36;
+// What an input field keeps clear beside its text within its box, so that it need not scroll.
+constexpr int fieldTextPadding = 6;
 
 long codeOf(void* userData) {
     return reinterpret_cast<long>(userData);
@@ -56,19 +60,42 @@ void putUnitBack(Fl_Float_Input* field, const std::string& number) {
     field->position(cursor);
 }
 
-// The fields' texts of a crop range, with as many decimals as the surface's range needs.
+// Whether the text fits within the field, so that the field shows it whole, unscrolled.
+bool fitsField(const Fl_Input& field, std::string_view text) {
+    fl_font(field.textfont(), field.textsize());
+    const double room = field.w() - Fl::box_dw(field.box()) - fieldTextPadding;
+    return fl_width(text.data(), static_cast<int>(text.size())) <= room;
+}
+
+// The text a field shows for a height: as many decimals as the surface's range needs, fewer
+// when the field is too narrow for them.
+std::string shownHeight(const Fl_Input& field, const SurfaceModel& model, float value) {
+    return zelvar::fittedHeightFieldText(
+        value, model.trueMin, model.trueMax,
+        [&](std::string_view text) { return fitsField(field, text); });
+}
+
+// Shows the height whole in the field, all its decimals in the tooltip.
+void showHeight(Fl_Input* field, const SurfaceModel& model, float value) {
+    field->value(shownHeight(*field, model, value).c_str());
+    field->copy_tooltip(zelvar::heightFieldText(value, model.trueMin, model.trueMax).c_str());
+}
+
 void showCropRange(const SurfaceModel& model, float min, float max) {
-    cropMaxInput->value(zelvar::heightFieldText(max, model.trueMin, model.trueMax).c_str());
-    cropMinInput->value(zelvar::heightFieldText(min, model.trueMin, model.trueMax).c_str());
+    showHeight(cropMaxInput, model, max);
+    showHeight(cropMinInput, model, min);
 }
 
 // A change typed into a field: the range from both fields, or, with the top below the bottom, a
 // message and the range and fields as they were.
 void applyTypedCrop(GLWindow& view, const CropTexts& typed) {
     const SurfaceModel& model = view.surfaceModel;
-    const std::optional<zelvar::CropRange> range =
-        zelvar::typedCropRange(typed.max, typed.min, {model.cropMin, model.cropMax},
-                               zelvar::fittedDecimals(model.trueMin, model.trueMax));
+    const std::string shownMax =
+        zelvar::withoutHeightUnit(shownHeight(*cropMaxInput, model, model.cropMax));
+    const std::string shownMin =
+        zelvar::withoutHeightUnit(shownHeight(*cropMinInput, model, model.cropMin));
+    const std::optional<zelvar::CropRange> range = zelvar::typedCropRange(
+        {typed.max, model.cropMax, shownMax}, {typed.min, model.cropMin, shownMin});
     if (!range) {
         logLine("Crop refused: Maximum ", typed.max, " below Minimum ", typed.min);
         showCropRange(model, model.cropMin, model.cropMax);

@@ -9,7 +9,8 @@
 namespace zelvar {
 
 // Reads the result `name` into `record`; nothing when it holds the file's grid, else why not:
-// "cannot be opened", "File too large to read" or "Invalid file".
-std::optional<const char*> readForCommand(const std::string& name, resFile& record);
+// "cannot be opened", "File too large to read" or "Invalid file: " and the fault in plain words
+// ("It is shorter than its header (100 of 256 bytes).").
+std::optional<std::string> readForCommand(const std::string& name, resFile& record);
 
 } // namespace zelvar

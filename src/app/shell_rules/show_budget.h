@@ -16,4 +16,8 @@ int64_t bytesToShow(int64_t width, int64_t height);
 
 bool fitsToShow(int64_t width, int64_t height, int64_t availableBytes);
 
+// Bytes the view takes beyond the mesh the first time it is shown, on a machine of `cores`
+// cores: the GL driver's libraries, threads and draw work, and the text renderers' glyphs.
+int64_t viewStartBytes(int64_t cores);
+
 } // namespace zelvar

@@ -19,8 +19,8 @@ constexpr float buttonStepShare = 0.05f;
 constexpr char latin1MicroSign = '\xB5';
 
 // The value a field stands for: the current one while its text is the one shown for it.
-float fieldValue(std::string_view text, float current, int decimals) {
-    return text == fixedText(current, decimals) ? current : leadingNumber(text);
+float fieldValue(const CropField& field) {
+    return field.typed == field.shownForCurrent ? field.current : leadingNumber(field.typed);
 }
 
 bool isBlank(char c) {
@@ -109,10 +109,19 @@ std::string heightFieldText(float value, float trueMin, float trueMax) {
     return withHeightUnit(fixedText(value, fittedDecimals(trueMin, trueMax)));
 }
 
-std::optional<CropRange> typedCropRange(std::string_view maxText, std::string_view minText,
-                                        CropRange current, int decimals) {
-    const CropRange typed{fieldValue(minText, current.min, decimals),
-                          fieldValue(maxText, current.max, decimals)};
+std::string fittedHeightFieldText(float value, float trueMin, float trueMax,
+                                  const std::function<bool(std::string_view)>& fits) {
+    int decimals = fittedDecimals(trueMin, trueMax);
+    std::string text = withHeightUnit(fixedText(value, decimals));
+    while (decimals > 0 && !fits(text)) {
+        --decimals;
+        text = withHeightUnit(fixedText(value, decimals));
+    }
+    return text;
+}
+
+std::optional<CropRange> typedCropRange(const CropField& max, const CropField& min) {
+    const CropRange typed{fieldValue(min), fieldValue(max)};
     if (typed.max < typed.min) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 // locale a file chooser has switched to.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,15 +55,27 @@ std::string withHeightUnit(std::string_view number);
 // the value with the decimals that range needs (about four significant digits) and the unit.
 std::string heightFieldText(float value, float trueMin, float trueMax);
 
-// The manual crop range as the fields give it, from their texts without unit. A field whose
-// text still reads as the current value's text (shown with `decimals`) keeps that value
-// exactly, so a field left alone does not move the surface by the rounding of its text.
-// Nothing when the top is below the bottom: the range is refused.
+// The same text shown whole in a narrow field: with fewer decimals as long as `fits` says the
+// text is too wide, down to none.
+std::string fittedHeightFieldText(float value, float trueMin, float trueMax,
+                                  const std::function<bool(std::string_view)>& fits);
+
+// A crop field: the text typed into it without unit, the value it stands for and that value's
+// text as the field shows it, without unit.
+struct CropField {
+    std::string_view typed;
+    float current = 0.0f;
+    std::string_view shownForCurrent;
+};
+
+// The manual crop range as the fields give it. A field whose text still reads as the text shown
+// for its current value keeps that value exactly, so a field left alone does not move the
+// surface by the rounding of its text. Nothing when the top is below the bottom: the range is
+// refused.
 struct CropRange {
     float min = 0.0f;
     float max = 0.0f;
 };
-std::optional<CropRange> typedCropRange(std::string_view maxText, std::string_view minText,
-                                        CropRange current, int decimals);
+std::optional<CropRange> typedCropRange(const CropField& max, const CropField& min);
 
 } // namespace zelvar

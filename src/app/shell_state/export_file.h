@@ -1,16 +1,25 @@
-// What the exports of the File menu share: the save chooser, the checks before a file is
-// replaced, and telling what became of the export.
+// What the exports share: the save chooser, the checks before a file is replaced, and telling
+// what became of the export.
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-// The name chosen in a save chooser that shows the files `filter` matches and starts with
-// `preset`, with `extension` appended unless the name ends in it (nothing appended without one);
-// empty, logged as "WHAT export cancelled", when the chooser is cancelled.
-std::string chosenExportName(const std::string& what, const char* filter, const char* preset,
-                             const char* extension = nullptr);
+// A file type an export's save chooser offers: its name in the chooser and its extension.
+struct ExportType {
+    const char* label;          // "NumPy array"
+    std::string_view extension; // ".npy"
+};
+
+// The name chosen in a save chooser of the `types`, named as exportFileName names it; empty,
+// logged as "WHAT export cancelled", when the chooser is cancelled. The chooser starts where
+// startChooser starts it, offering the open result's name with `nameSuffix` ("-profile") and the
+// first type's extension; picking a type gives the offered name that type's extension.
+std::string chosenExportName(const std::string& what, std::span<const ExportType> types,
+                             std::string_view nameSuffix = {});
 
 // Writes an export to `destination` with `write`, which gives the reason it failed (empty when
 // written): mayWriteExport, then `write`, then tellExportOutcome. `what` starts with a capital
@@ -24,8 +33,9 @@ void writeExport(const std::string& what, const std::string& destination,
 // kept" is logged.
 bool mayWriteExport(const std::string& what, const std::string& destination);
 
-// Logs "WHAT exported: PATH" when `reason` is empty; else logs the failure and tells it in a
-// message: "The WHAT cannot be written to NAME: REASON".
+// Logs "WHAT exported: PATH" and confirms it on the view ("WHAT saved: NAME") when `reason` is
+// empty; else logs the failure and tells it in a message: "The WHAT cannot be written to NAME:
+// REASON".
 void tellExportOutcome(const std::string& what, const std::string& destination,
                        const std::string& reason);
 

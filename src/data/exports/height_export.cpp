@@ -1,10 +1,9 @@
 #include "data/exports/height_export.h"
 
+#include "platform/files.h"
 #include "platform/replace_file.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace zelvar {
@@ -16,13 +15,6 @@ constexpr std::array<std::pair<std::string_view, HeightFormat>, 3> extensions = 
     {".csv", HeightFormat::csv},
     {".npy", HeightFormat::npy},
 }};
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() &&
-           std::ranges::equal(text.substr(text.size() - end.size()), end, [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
 
 } // namespace
 

@@ -128,12 +128,16 @@ std::error_code writeGsf(const HeightGrid& grid, Pieces& out) {
         text += "Title = " + title + '\n';
     }
     text.append(4 - text.size() % 4, '\0');
-    const std::size_t points = pointCount(grid);
-    for (std::size_t i = 0; i < points; ++i) {
-        const auto metres = static_cast<float>(shownHeight(grid.heights[i]) * metresPerMicrometre);
-        appendLittleEndian(text, std::bit_cast<uint32_t>(metres));
-        if (const std::error_code error = out.pointWritten()) {
-            return error;
+    // The format's first row is the top of the picture, where the top view shows the last row.
+    for (int32_t row = grid.height - 1; row >= 0; --row) {
+        const auto first = static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width);
+        for (std::size_t i = first; i < first + static_cast<std::size_t>(grid.width); ++i) {
+            const auto metres =
+                static_cast<float>(shownHeight(grid.heights[i]) * metresPerMicrometre);
+            appendLittleEndian(text, std::bit_cast<uint32_t>(metres));
+            if (const std::error_code error = out.pointWritten()) {
+                return error;
+            }
         }
     }
     return out.handOn();

@@ -27,15 +27,16 @@ struct HeightGrid {
 enum class HeightFormat {
     // "Gwyddion Simple Field 1.0": a text header (sizes, extent in metres, units, the title
     // without control characters), NUL bytes up to a multiple of 4 (at least one), then the
-    // heights in metres as little-endian 32-bit floats, row by row; NaN where a height is
-    // missing.
+    // heights in metres as little-endian 32-bit floats, row by row from the grid's last row (the
+    // top of the top view, which the format takes as the top of its picture) to row 0; NaN where
+    // a height is missing.
     gsf,
-    // A header line, then "x,y,height" for every point in row-major order: x and y in
+    // A header line, then "x,y,height" for every point in row-major order from row 0: x and y in
     // millimetres from the first column and row, the height in micrometres, an empty field where
     // it is missing.
     csv,
     // A NumPy array file (format 1.0) of little-endian float64 heights in micrometres, shape
-    // (height, width); NaN where a height is missing.
+    // (height, width), row 0 first; NaN where a height is missing.
     npy,
 };
 

@@ -1,5 +1,7 @@
 #include "data/statistics/statistics_text.h"
 
+#include "data/ticks/ticks.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -49,24 +51,35 @@ std::string csvField(std::string_view text) {
 
 } // namespace
 
-std::string numberText(double value) {
-    std::array<char, 32> text{};
-    const auto end =
-        std::to_chars(text.begin(), text.end(), value, std::chars_format::general, 6).ptr;
-    return {text.begin(), end};
+std::string statisticText(double value) {
+    const std::string text = fixedText(value, keyDecimals);
+    return text.find_first_not_of("0.") == std::string::npos ? "0" : text;
 }
 
 std::vector<StatisticRow> statisticRows(const ArealStatistics& statistics) {
-    std::vector<StatisticRow> rows{{"Points", std::to_string(statistics.points)}};
+    std::vector<StatisticRow> rows{{"Points", std::to_string(statistics.points), ""}};
     for (const Parameter& parameter : parameters) {
         const double value = statistics.*parameter.value;
-        std::string text = "-";
-        if (!std::isnan(value)) {
-            text = numberText(value) + (parameter.height ? " \xC2\xB5m" : "");
+        if (std::isnan(value)) {
+            rows.push_back({parameter.label, "-", ""});
+        } else {
+            rows.push_back(
+                {parameter.label, statisticText(value), parameter.height ? "\xC2\xB5m" : ""});
         }
-        rows.push_back({parameter.label, std::move(text)});
     }
     return rows;
+}
+
+std::string valueWithUnit(const StatisticRow& row) {
+    return row.unit.empty() ? row.value : row.value + ' ' + row.unit;
+}
+
+std::string statisticRowsCsv(const std::vector<StatisticRow>& rows) {
+    std::string csv = "statistic,value,unit\n";
+    for (const StatisticRow& row : rows) {
+        csv += csvField(row.label) + ',' + csvField(row.value) + ',' + csvField(row.unit) + '\n';
+    }
+    return csv;
 }
 
 std::string statisticsCsvHeader() {

@@ -5,6 +5,7 @@
 #include "database/pages/database_panel.h"
 
 #include "app/shell/checked_result.h"
+#include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/log_line.h"
 #include "database/pages/page_widgets.h"
@@ -12,7 +13,6 @@
 #include "database/store/batch_statements.h"
 #include "database/store/measurement_database.h"
 #include "database/store/store_folders.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -185,8 +185,7 @@ void DatabasePanel::loadResFiles() {
 void DatabasePanel::openListedFile() {
     const zelvar::BrowserPath file = zelvar::resultFilePath(
         measurementDb, browserPosition(), resFileNames, zelvar::measurementFolder());
-    GLWindow* view = mainUi.glWindow;
-    if (!file.fault.empty() || view == nullptr) {
+    if (!file.fault.empty() || mainUi.glWindow == nullptr) {
         logLine("No result file opened: ", file.fault);
         return;
     }
@@ -197,15 +196,11 @@ void DatabasePanel::openListedFile() {
         zelvar::tellRefusal(checked);
         return;
     }
-    // The load marks the colour key for rebuilding; the model is bound again at the next draw.
-    view->loadRecord(std::move(*checked.record));
-    view->rebuildModel();
+    // Shown as the open action shows a result, so that nothing of the result open before stays
+    // beside it; the browser's own lines follow the steps they name.
+    showOpenedResult(std::move(*checked.record));
     logLine("Updating Slider...");
-    zelvar::showScaleOf(*view);
     logLine("Redrawing OPGLWindow... ");
-    mainUi.logoBox->hide();
-    view->show();
-    view->redraw();
     logLine("FILEPATH: ", file.path);
 }
 

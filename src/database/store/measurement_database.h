@@ -85,7 +85,8 @@ class MeasurementDatabase {
     StoreFault createProjectWithMetadata(std::string_view name, std::string_view schemaName,
                                          const std::vector<std::string>& fields,
                                          const std::vector<std::string>& values);
-    // Removes the project's file; the master database can never be named.
+    // Removes the project's file and its PROJECTS rows, both or neither; the master database can
+    // never be named.
     StoreFault deleteProject(std::string_view name);
     // The projects there are, in natural order.
     StoredNames listProjects();

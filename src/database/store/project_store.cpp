@@ -47,6 +47,9 @@ bool sameColumnName(std::string_view a, std::string_view b) {
     });
 }
 
+constexpr const char* projectsTable =
+    "CREATE TABLE PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, SCHEMA_NAME TEXT);";
+
 } // namespace
 
 StoreFault zelvar::metadataFieldsFault(const std::vector<std::string>& fields) {
@@ -92,8 +95,7 @@ StoreFault MeasurementDatabase::makeProject(std::string_view name,
             openMaster();
             // The project appears with its row, in one transaction: a crash leaves both or, at
             // most, a whole project without its row (which the files' start-up check adds).
-            if (createTable("CREATE TABLE PROJECTS(ID INTEGER PRIMARY KEY, NAME TEXT, SCHEMA_NAME "
-                            "TEXT);")) {
+            if (createTable(projectsTable)) {
                 inTransaction(
                     [&] { return placeProject(name) && (!writeMaster || writeMaster()); });
             }
@@ -166,7 +168,15 @@ StoreFault MeasurementDatabase::deleteProject(std::string_view name) {
     auto failure = operation([&] {
         if (auto refusal = link().deleteProject(name)) {
             fault = fault.value_or(*refusal);
+            return;
         }
+        // Its row goes in the same operation: a project made again under the name must not be
+        // listed with the schema of the one deleted.
+        openMaster();
+        if (createTable(projectsTable)) {
+            execute("DELETE FROM PROJECTS WHERE NAME = ?;", {std::string(name)});
+        }
+        close();
     });
     if (!failure) {
         logLine("Deleted DB");

@@ -59,17 +59,34 @@ std::string creationFault(int error) {
 }
 
 // A new, empty file in the projects folder under a name no project can have (projects end in
-// ".db"), where a project is written before it is put in place.
-std::optional<std::string> createHiddenFile(std::string& path) {
+// ".db"): where a project is written before it is put in place, and where a deleted one waits
+// until its row is gone. 0, or the errno of the failure.
+int createHiddenFile(std::string& path) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     const std::optional<NewFile> made = createNewFile(
         projectsFolder(), [&](int) { return ".zelvar-new-" + std::to_string(random()); }, 100);
     if (!made) {
-        return creationFault(errno);
+        return errno;
     }
     path = made->path;
-    return std::nullopt;
+    return 0;
+}
+
+// Why a project's file cannot be taken away, after the call that failed.
+std::string deletionFault(int error) {
+    if (error == EROFS || error == EACCES || error == EPERM) {
+        return "Error, the projects folder is read-only: nothing was deleted.";
+    }
+    return "Error, the project's file cannot be deleted: " + std::string(std::strerror(error)) +
+           ".";
+}
+
+// Removes a database file and the journal beside it, which would otherwise be played into the
+// next file of that name.
+void removeDatabaseFile(const std::string& path) {
+    std::remove(path.c_str());
+    std::remove((path + "-journal").c_str());
 }
 
 // Moves `from` to `to` unless something is at `to` already: then EEXIST. A file system that
@@ -99,12 +116,15 @@ class SqliteConnection final : public StoreConnection {
     bool beginOperation() override {
         // What a process that died left: checked once, before this connection's first action.
         if (!checked) {
-            checked = finishInterruptedProjects(projectNames().names);
+            checked = mendProjectRows(projectNames());
         }
         return true;
     }
-    bool endOperation(bool) override {
+    bool endOperation(bool keep) override {
         claimed.reset();
+        if (withdrawn) {
+            settleDeletion(keep);
+        }
         return true;
     }
 
@@ -206,8 +226,8 @@ class SqliteConnection final : public StoreConnection {
         }
         // Written under a hidden name, the project is seen only once it is whole.
         Claim claim{std::string(name), "", false};
-        if (auto fault = createHiddenFile(claim.path)) {
-            return fault;
+        if (const int error = createHiddenFile(claim.path)) {
+            return creationFault(error);
         }
         claimed = std::move(claim);
         return std::nullopt;
@@ -232,24 +252,26 @@ class SqliteConnection final : public StoreConnection {
         if (!claimed || claimed->name != name) {
             return;
         }
-        const std::string path = claimed->placed ? projectFilePath(name) : claimed->path;
-        std::remove(path.c_str());
-        std::remove((path + "-journal").c_str());
+        removeDatabaseFile(claimed->placed ? projectFilePath(name) : claimed->path);
         claimed.reset();
     }
 
     StoreFault deleteProject(std::string_view name) override {
+        // Moved under a hidden name, the project is no longer listed but can still come back
+        // when its row cannot be removed; it goes for good only with the row.
         const std::string path = projectFilePath(name);
-        if (std::remove(path.c_str()) == 0) {
-            return std::nullopt;
+        Withdrawal withdrawal{path, ""};
+        int error = createHiddenFile(withdrawal.hiddenPath);
+        if (error == 0 && ::rename(path.c_str(), withdrawal.hiddenPath.c_str()) != 0) {
+            error = errno;
+            std::remove(withdrawal.hiddenPath.c_str());
         }
-        const int error = errno;
-        logLine("Error deleting file: ", path);
-        if (error == EROFS || error == EACCES || error == EPERM) {
-            return "Error, the projects folder is read-only: nothing was deleted.";
+        if (error != 0) {
+            logLine("Error deleting file: ", path);
+            return deletionFault(error);
         }
-        return "Error, the project's file cannot be deleted: " + std::string(std::strerror(error)) +
-               ".";
+        withdrawn = std::move(withdrawal);
+        return std::nullopt;
     }
 
     StoredNames projectNames() override {
@@ -277,6 +299,23 @@ class SqliteConnection final : public StoreConnection {
     StoreFault fault() const override { return lastFault; }
 
   private:
+    // A project being deleted: where it was listed, and where it waits for the operation's end.
+    struct Withdrawal {
+        std::string path;
+        std::string hiddenPath;
+    };
+
+    // Removes the withdrawn project when the operation removed its row, else puts it back.
+    void settleDeletion(bool deleted) {
+        if (deleted) {
+            removeDatabaseFile(withdrawn->hiddenPath);
+            std::remove((withdrawn->path + "-journal").c_str());
+        } else if (moveWithoutReplacing(withdrawn->hiddenPath, withdrawn->path) != 0) {
+            logLine("Project not put back: ", withdrawn->path, " is at ", withdrawn->hiddenPath);
+        }
+        withdrawn.reset();
+    }
+
     // A project being made: its name, and the file it is written in until it is placed.
     struct Claim {
         std::string name;
@@ -299,7 +338,9 @@ class SqliteConnection final : public StoreConnection {
 
     sqlite3* db = nullptr;
     std::optional<Claim> claimed;
-    // Whether what a crash left has been looked at; not while the master database was busy.
+    std::optional<Withdrawal> withdrawn;
+    // Whether what a crash left has been looked at; not while the master database was busy or the
+    // projects could not be listed.
     bool checked = false;
     // Which file the open connection is, for the fault's message.
     const char* openedFile = "the master database";

@@ -4,9 +4,12 @@
 #include "database/store/sql_statement.h"
 #include "database/store/store_folders.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace zelvar {
@@ -64,9 +67,17 @@ Rows projectRows(sqlite3* db, std::set<std::string>& names) {
                                                           : Rows::failed;
 }
 
-// Writes the missing rows in one transaction, looking again under the write lock: a process
-// making a project holds it from putting the project in place to committing its row.
-void addRows(const std::vector<std::pair<std::string, std::string>>& missing) {
+// Whether the project's file is surely not there; a folder that cannot be searched says nothing.
+bool fileIsGone(const std::string& project) {
+    struct stat status {};
+    return ::lstat(projectFilePath(project).c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Writes the missing rows and removes the stale ones in one transaction, looking again under the
+// write lock: a process making a project holds it from putting the project in place to
+// committing its row.
+void mendRows(const std::vector<std::pair<std::string, std::string>>& missing,
+              const std::vector<std::string>& stale) {
     const OpenFile master(projectsFolder() + "master.db",
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // As long as any action of the store waits for a lock.
@@ -86,6 +97,12 @@ void addRows(const std::vector<std::pair<std::string, std::string>>& missing) {
             logLine("Finished the project ", project, ": its row was missing");
         }
     }
+    for (const std::string& project : stale) {
+        if (written && fileIsGone(project)) {
+            written = master.run("DELETE FROM PROJECTS WHERE NAME = ?;", {project});
+            logLine("Removed the row of project ", project, ": its file is gone");
+        }
+    }
     if (!written || !master.run("COMMIT;")) {
         logLine("Projects not checked: ", sqlite3_errmsg(master.db));
         master.run("ROLLBACK;");
@@ -94,7 +111,10 @@ void addRows(const std::vector<std::pair<std::string, std::string>>& missing) {
 
 } // namespace
 
-bool finishInterruptedProjects(const std::vector<std::string>& projects) {
+bool mendProjectRows(const StoredNames& projects) {
+    if (projects.fault) {
+        return false;
+    }
     std::set<std::string> names;
     {
         // Able to write, only so that a transaction a crash left half-written (a hot journal) is
@@ -110,7 +130,7 @@ bool finishInterruptedProjects(const std::vector<std::string>& projects) {
         }
     }
     std::vector<std::pair<std::string, std::string>> missing;
-    for (const std::string& project : projects) {
+    for (const std::string& project : projects.names) {
         if (names.contains(project)) {
             continue;
         }
@@ -118,8 +138,14 @@ bool finishInterruptedProjects(const std::vector<std::string>& projects) {
             missing.emplace_back(project, std::move(*schema));
         }
     }
-    if (!missing.empty()) {
-        addRows(missing);
+    std::vector<std::string> stale;
+    for (const std::string& name : names) {
+        if (std::ranges::find(projects.names, name) == projects.names.end()) {
+            stale.push_back(name);
+        }
+    }
+    if (!missing.empty() || !stale.empty()) {
+        mendRows(missing, stale);
     }
     return true;
 }

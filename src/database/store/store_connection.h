@@ -71,6 +71,9 @@ class StoreConnection {
     virtual StoreFault claimProject(std::string_view name) = 0;
     virtual StoreFault placeProject(std::string_view name) = 0;
     virtual void releaseProject(std::string_view name) = 0;
+    // Takes the project away, refused with the reason when it cannot be: for good when the
+    // operation ends kept, back in place when it does not, so that the project goes only
+    // together with its PROJECTS row.
     virtual StoreFault deleteProject(std::string_view name) = 0;
     virtual StoredNames projectNames() = 0;
 

@@ -1,6 +1,6 @@
 #include "view/camera/surface_readout.h"
 
-#include "data/statistics/statistics_text.h"
+#include "data/ticks/ticks.h"
 #include "view/model/mesh_layout.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -28,13 +28,19 @@ std::optional<SurfaceReadout> readoutAt(const CameraState& camera, glm::vec2 pos
                           toMillimetres(static_cast<double>(hit->row), pixelSizeY), hit->height};
 }
 
-std::string readoutText(const std::optional<SurfaceReadout>& readout) {
+ReadoutDecimals readoutDecimals(double pixelSizeX, double pixelSizeY, double keyMin,
+                                double keyMax) {
+    return {stepDecimals(pixelSizeX), stepDecimals(pixelSizeY), fittedDecimals(keyMin, keyMax)};
+}
+
+std::string readoutText(const std::optional<SurfaceReadout>& readout,
+                        const ReadoutDecimals& decimals) {
     if (!readout) {
         return "";
     }
-    return "X: " + numberText(readout->xMillimetres) +
-           " mm\nY: " + numberText(readout->yMillimetres) +
-           " mm\nZ: " + numberText(readout->heightMicrometres) + " \xC2\xB5m";
+    return "X: " + fixedText(readout->xMillimetres, decimals.x) +
+           " mm\nY: " + fixedText(readout->yMillimetres, decimals.y) +
+           " mm\nZ: " + fixedText(readout->heightMicrometres, decimals.z) + " \xC2\xB5m";
 }
 
 } // namespace zelvar

@@ -23,7 +23,19 @@ std::optional<SurfaceReadout> readoutAt(const CameraState& camera, glm::vec2 pos
                                         Viewport viewport, const HeightField& field,
                                         double pixelSizeX, double pixelSizeY);
 
-// "X: 1.25 mm", "Y: 0.5 mm" and "Z: 3.2 µm" on three lines; "" without a point.
-std::string readoutText(const std::optional<SurfaceReadout>& readout);
+// The decimals of each line of the readout, kept while the pointer moves: X and Y tell
+// neighbouring grid points apart, Z shows the colour key's range with about four significant
+// digits.
+struct ReadoutDecimals {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+};
+ReadoutDecimals readoutDecimals(double pixelSizeX, double pixelSizeY, double keyMin, double keyMax);
+
+// "X: 1.25 mm", "Y: 0.50 mm" and "Z: 3.200 µm" on three lines, in fixed notation with the
+// decimals; "" without a point.
+std::string readoutText(const std::optional<SurfaceReadout>& readout,
+                        const ReadoutDecimals& decimals);
 
 } // namespace zelvar

@@ -7,6 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <iostream>
+#include <new>
+
 namespace {
 
 constexpr GLuint vertexAttribute = 0;
@@ -37,8 +40,15 @@ void TextRenderer::loadGlyphs(const std::string& baseDir) {
     if (glyphs.size() == static_cast<size_t>(zelvar::glyphCodeCount)) {
         return; // every code is held
     }
-    std::vector<zelvar::GlyphBitmap> bitmaps =
-        zelvar::rasteriseGlyphs(zelvar::fontPathIn(baseDir), glyphs);
+    // Out of memory the texts go without the glyphs that did not load; the next init tries again.
+    try {
+        uploadGlyphs(zelvar::rasteriseGlyphs(zelvar::fontPathIn(baseDir), glyphs));
+    } catch (const std::bad_alloc&) {
+        std::cerr << glyphFailureText << std::endl;
+    }
+}
+
+void TextRenderer::uploadGlyphs(std::vector<zelvar::GlyphBitmap> bitmaps) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (zelvar::GlyphBitmap& bitmap : bitmaps) {
         zelvar::GlTexture texture = zelvar::GlTexture::create();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "view/gl/gl_objects.h"
+#include "view/text/glyph_raster.h"
 #include "view/text/text_layout.h"
 
 #include <glm/mat4x4.hpp>
@@ -39,8 +40,13 @@ class TextRenderer {
     glm::mat4 worldMVP{1.0f}; // written by the owner before it draws texts in the scene
     glm::mat4 orthoProjection{1.0f};
 
+    // Written to standard error when the glyphs cannot be loaded for want of memory.
+    static constexpr const char* glyphFailureText =
+        "The font's glyphs cannot be loaded: out of memory.";
+
   private:
     void loadGlyphs(const std::string& baseDir);
+    void uploadGlyphs(std::vector<zelvar::GlyphBitmap> bitmaps);
 
     std::vector<zelvar::GlTexture> glyphTextures; // owners of the glyphs' textures
 };

@@ -21,8 +21,12 @@ void loadGlEntryPoints(Fl_Gl_Window& window) {
     if (!pending) {
         return;
     }
-    pending = false;
     window.make_current();
+    // Without memory for it the driver makes no context; a later show tries again.
+    if (window.context() == nullptr) {
+        return;
+    }
+    pending = false;
     logLine("Initializing GLEW");
     const GLenum result = glewInit();
     if (result != GLEW_OK) {

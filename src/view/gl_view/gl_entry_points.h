@@ -6,8 +6,8 @@ class Fl_Gl_Window;
 
 namespace zelvar {
 
-// Loads the entry points with the window's context current, the first time it is called; later
-// calls do nothing. A failure goes to the toolkit's warning channel.
+// Loads the entry points with the window's context current, the first time it is called with a
+// context made; later calls do nothing. A failure goes to the toolkit's warning channel.
 void loadGlEntryPoints(Fl_Gl_Window& window);
 bool glEntryPointsReady();
 

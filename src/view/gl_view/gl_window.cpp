@@ -53,8 +53,9 @@ constexpr GLuint normalAttribute = 2;
 
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
-    void (*report)(const std::string&) = nullptr;
+    void (*report)(const std::string&, DrawFailure) = nullptr;
     std::string filePath;
+    DrawFailure why = DrawFailure::tooLarge;
 };
 PendingFailure pendingFailure;
 
@@ -418,11 +419,17 @@ std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
 }
 
 void GLWindow::tellReadout() {
-    if (readoutChanged != nullptr) {
-        readoutChanged(pointerInView
-                           ? zelvar::readoutText(readoutAt(pointerInView->x, pointerInView->y))
-                           : "");
+    if (readoutChanged == nullptr) {
+        return;
     }
+    if (!pointerInView) {
+        readoutChanged("");
+        return;
+    }
+    const zelvar::HeightRange key = zelvar::keyLabelRange(surfaceModel, zMin, zMax);
+    const zelvar::ReadoutDecimals decimals =
+        zelvar::readoutDecimals(res.pixelSizeX, res.pixelSizeY, key.min, key.max);
+    readoutChanged(zelvar::readoutText(readoutAt(pointerInView->x, pointerInView->y), decimals));
 }
 
 int GLWindow::handle(int event) {
@@ -502,9 +509,19 @@ void GLWindow::endMotion(void* view) {
 }
 
 void GLWindow::draw() {
+    // A view whose first show got no context loads them once a later draw has one.
+    zelvar::loadGlEntryPoints(*this);
     // Without the GL entry points only the core calls of the library itself are safe.
     surfaceDrawn = fileLoaded && zelvar::glEntryPointsReady();
     if (!surfaceDrawn) {
+        if (context() == nullptr) {
+            // No context: the view draws nothing, and a result it cannot show is told once.
+            if (fileLoaded && noContextTold != filePath) {
+                noContextTold = filePath;
+                failToDraw(DrawFailure::noContext);
+            }
+            return;
+        }
         clearToBlack();
         return;
     }
@@ -780,19 +797,24 @@ void GLWindow::bindModelData() {
     modelBound = true;
 }
 
-std::string drawFailureText(std::string_view fileName) {
+std::string drawFailureText(std::string_view fileName, DrawFailure why) {
+    if (why == DrawFailure::noContext) {
+        return "The surface of " + std::string(fileName) +
+               " cannot be drawn: no OpenGL view could be made.";
+    }
     return "The surface of " + std::string(fileName) + " is too large to draw.";
 }
 
-void GLWindow::failToDraw() {
+void GLWindow::failToDraw(DrawFailure why) {
     // The view stays usable: it shows no mesh rather than fail on every redraw.
-    std::cerr << drawFailureText(filePath) << std::endl;
+    std::cerr << drawFailureText(filePath, why) << std::endl;
     if (reportDrawFailure == nullptr) {
         return;
     }
     // Told once the draw is over: a message box inside a draw would run the event loop there.
-    pendingFailure = {reportDrawFailure, filePath};
-    Fl::add_timeout(0.0, [](void*) { pendingFailure.report(pendingFailure.filePath); });
+    pendingFailure = {reportDrawFailure, filePath, why};
+    Fl::add_timeout(
+        0.0, [](void*) { pendingFailure.report(pendingFailure.filePath, pendingFailure.why); });
 }
 
 int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) const {
@@ -801,11 +823,8 @@ int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) con
     }
     // Room for what the driver adds to each store it allocates.
     constexpr int64_t storeOverhead = 64 * 1024;
-    // The driver's work memory for drawing a large mesh: the software renderer bins its triangles
-    // into several scenes of about 36 MB at once (the peak grows in such steps), plus vertex
-    // batches. Fresh, the first draw would fault it in on one thread; the heap keeps it after
-    // that draw, and a small mesh needs no more than its stores.
-    constexpr int64_t drawWorkBytes = 112 * 1024 * 1024;
+    // The driver's work memory (drawWorkBytes): fresh, the first draw would fault it in on one
+    // thread; the heap keeps it after that draw, and a small mesh needs no more than its stores.
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
     const std::pair<const MeshStore*, int64_t> stores[] = {
         {&vertexStore, bytes},
@@ -822,7 +841,7 @@ int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) con
     }
     const bool firstMesh = vertexStore.bytes <= 0;
     if (firstMesh) {
-        wanted += std::min(drawWorkBytes, wanted);
+        wanted += std::min(zelvar::drawWorkBytes, wanted);
     }
     return std::max<int64_t>(wanted - given, 0);
 }

@@ -30,8 +30,11 @@
 
 class Profiler;
 
-// What the user is told of a result whose mesh cannot be drawn, naming its file as `fileName`.
-std::string drawFailureText(std::string_view fileName);
+// Why a result is not drawn: its mesh is too large, or the view has no GL context to draw in.
+enum class DrawFailure { tooLarge, noContext };
+
+// What the user is told of a result that cannot be drawn, naming its file as `fileName`.
+std::string drawFailureText(std::string_view fileName, DrawFailure why = DrawFailure::tooLarge);
 
 class GLWindow : public Fl_Gl_Window {
   public:
@@ -177,10 +180,10 @@ class GLWindow : public Fl_Gl_Window {
     std::string notice;
 
     // Called (from the event loop, after the draw that found it) with the open result's path
-    // when its mesh cannot be drawn: more cells than a draw call takes at every step, or no
-    // memory for its buffers. The shell tells the user (drawFailureText); unset, only standard
-    // error hears of it.
-    void (*reportDrawFailure)(const std::string& filePath) = nullptr;
+    // when it cannot be drawn: more cells than a draw call takes at every step, or no memory for
+    // its buffers, or none for the GL context. The shell tells the user (drawFailureText); unset,
+    // only standard error hears of it.
+    void (*reportDrawFailure)(const std::string& filePath, DrawFailure why) = nullptr;
     // The most cells a mesh may have: a draw call takes a 32-bit index count.
     int64_t drawableCells;
     // A grid whose full mesh does not fit in the memory left (or has more cells than
@@ -357,5 +360,7 @@ class GLWindow : public Fl_Gl_Window {
     // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
     // takes them from the heap.
     void prepareStoreMemory(int64_t missing);
-    void failToDraw();
+    void failToDraw(DrawFailure why = DrawFailure::tooLarge);
+    // The result whose failure to get a context was told last: told once, not at every redraw.
+    std::string noContextTold;
 };

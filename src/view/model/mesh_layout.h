@@ -67,6 +67,10 @@ inline constexpr PointSpan blockOf(int64_t i, int64_t n, int64_t step) {
 // about half a second on the software renderer, and its buffers a few hundred megabytes.
 inline constexpr int64_t drawnPointBudget = 4'000'000;
 
+// The GL driver's work memory for drawing a large mesh: the software renderer bins its triangles
+// into several scenes of about 36 MB at once (the peak grows in such steps), plus vertex batches.
+inline constexpr int64_t drawWorkBytes = 112 * 1024 * 1024;
+
 // The smallest step at which a width x height grid's drawn points stay within `budget`; a grid
 // no step brings under it (a budget below four points) gets the step that draws its corners.
 inline constexpr int64_t sampleStep(int64_t width, int64_t height,
