@@ -11,6 +11,11 @@ source "$(dirname "$0")/result_lib.sh"
 
 status_kib() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$APP_PID/status"; }
 
+# The sanitizer holds freed memory back (its quarantine, 256 MB) to catch late uses of it, and the
+# GL driver frees and takes memory for every frame, the more so for a frame drawn in slices: the
+# redraws around the refusal would fill the quarantine and raise the resident size by its bytes,
+# not the program's. A small quarantine leaves the program's own memory to be measured.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
 start_app "$RESULTS/slope.res"
 main=$(await_window "$MAIN_TITLE")
 # The chooser once before the refusal, so that what it loads is resident already.

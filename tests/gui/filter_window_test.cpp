@@ -504,7 +504,9 @@ struct FilterState {
     Pixels pixels;
 };
 
+// Read once everything is drawn: a frame drawn in slices shows only after its last slice.
 FilterState filterState() {
+    settle();
     const GLWindow& view = *mainUi.glWindow;
     return {view.filterOn, filterChecked(), view.filteredHeights.heights, viewPixels()};
 }
@@ -546,15 +548,13 @@ TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
     messagesOf([] { fl_alert("%s", "ready"); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Nothing left to draw before the limit: only the message may be drawn under it.
         const FilterState before = filterState();
         std::vector<std::string> messages;
-        // Nothing left to draw before the limit: only the message may be drawn under it.
-        settle();
         {
             const testsupport::AddressSpaceLimit limit(headroom);
             messages = messagesOf(c.action);
         }
-        settle();
         EXPECT_TRUE(shortOfMemory(messages)) << (messages.empty() ? "no message" : messages[0]);
         const FilterState now = filterState();
         EXPECT_EQ(now.on, before.on != c.switches);
