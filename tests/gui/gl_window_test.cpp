@@ -980,8 +980,9 @@ TEST_F(GLWindowTest, ADragDuringTheSlicesAbandonsThem) {
     EXPECT_TRUE(sliced.pixels == oneCallPicture().pixels);
 }
 
-// The first frame of a result drawn in slices shows its coarse mesh at once, the full mesh once the
-// slices are done; a small grid, fast to draw, is drawn in one call.
+// The first frame of a result drawn in slices shows a coarse mesh at once, built before the full
+// one, and the full mesh once the slices are done; a small grid, fast to draw, is drawn in one
+// call.
 TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOneCall) {
     sliceEveryRow();
     testing::internal::CaptureStdout();
@@ -990,10 +991,16 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
     std::string shown = testing::internal::GetCapturedStdout() + flushFrame();
     ASSERT_TRUE(view->slicesUnderWay());
     EXPECT_GE(view->drawnStep(), 2 * view->meshStep());
+    EXPECT_EQ(countOf(shown, "Coarse frame at 1:" + std::to_string(view->drawnStep()) + "\n"), 1U)
+        << shown;
+    EXPECT_EQ(countOf(shown, "Binding Model Data...\n"), 1U) << "only the coarse mesh is built";
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
     EXPECT_GT(shownPicture().countUnlike(sky), 0);
     shown = finishSlices();
     EXPECT_EQ(view->drawnStep(), view->meshStep());
+    EXPECT_EQ(countOf(shown, "Binding Model Data...\n"), 1U) << "the full mesh is built after it";
+    EXPECT_EQ(countOf(shown, "Frame drawn in " + std::to_string(gridRows - 1) + " slices\n"), 1U)
+        << shown;
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 
     view->frameSliceMs = 100.0;
@@ -1003,6 +1010,78 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
     EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
     EXPECT_EQ(shown.find("Frame drawn in"), std::string::npos) << shown;
+}
+
+// Uncovering the view while a frame is drawn in slices changes nothing in that frame: the slices
+// go on, and the frame is drawn once.
+TEST_F(GLWindowTest, UncoveringTheViewKeepsTheSlicesUnderWay) {
+    openSteps();
+    sliceEveryRow();
+    std::string shown = flushFrame();
+    ASSERT_TRUE(view->slicesUnderWay());
+    Fl::check(); // a slice or two
+    ASSERT_TRUE(view->slicesUnderWay());
+    // What the toolkit does with an Expose event from the X server; the loop then draws the next
+    // slice and flushes the view, in either order.
+    view->damage(FL_DAMAGE_EXPOSE, 0, 0, viewWidth, viewHeight);
+    shown += finishSlices();
+    EXPECT_EQ(countOf(shown, "Drawing Triangles...\n"), 1U) << "the frame started again";
+    EXPECT_EQ(countOf(shown, "Frame drawn in " + std::to_string(gridRows - 1) + " slices\n"), 1U)
+        << shown;
+    EXPECT_TRUE(shownPicture().pixels == oneCallPicture().pixels);
+}
+
+// A large grid answers other clients while its full frame is drawn: a client message sent during
+// the slices is handled before the next slice, and the frame goes on without starting again.
+TEST_F(GLWindowTest, ALargeGridAnswersOtherClientsBetweenItsSlices) {
+    constexpr int side = 1000;
+    open(writeGrid(folder.file("large.res"), side, side,
+                   [](int column, int row) { return 1e-4 * (column + row); }));
+    ASSERT_EQ(view->meshStep(), 1);
+    view->frameSliceMs = 0.0;
+    view->sliceTargetMs = 1.0; // many short slices
+    std::string shown = flushFrame();
+    ASSERT_TRUE(view->slicesUnderWay());
+
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Answers {
+        Atom type;
+        GLWindow* view;
+        int handled = 0;
+        int duringSlices = 0;
+    } answers{XInternAtom(other, "VIEW_TEST_PING", False), view.get()};
+    const auto note = [](void* event, void* data) {
+        const auto& x = *static_cast<const XEvent*>(event);
+        auto& a = *static_cast<Answers*>(data);
+        if (x.type != ClientMessage || x.xclient.message_type != a.type) {
+            return 0;
+        }
+        ++a.handled;
+        a.duringSlices += a.view->slicesUnderWay() ? 1 : 0;
+        return 1;
+    };
+    Fl::add_system_handler(note, &answers);
+    for (int sent = 1; sent <= 5; ++sent) {
+        XEvent ping{};
+        ping.xclient.type = ClientMessage;
+        ping.xclient.window = fl_xid(view.get());
+        ping.xclient.message_type = answers.type;
+        ping.xclient.format = 32;
+        XSendEvent(other, fl_xid(view.get()), False, NoEventMask, &ping);
+        // The server has passed the message on once it answers this client.
+        XSync(other, False);
+        testing::internal::CaptureStdout();
+        Fl::check(); // at most one slice, then the events that came
+        shown += testing::internal::GetCapturedStdout();
+        EXPECT_EQ(answers.handled, sent);
+        EXPECT_EQ(answers.duringSlices, sent);
+    }
+    Fl::remove_system_handler(note);
+    XCloseDisplay(other);
+    shown += finishSlices();
+    EXPECT_EQ(countOf(shown, "Drawing Triangles...\n"), 1U) << "the frame started again";
+    EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The slices of a frame: rows per slice from the measured rate, the last slice, abandoning, and
-// the draws of a slice's rows over the blocks of 16- and 32-bit indices.
+// the draws of a slice's rows over the blocks of 16- and 32-bit indices; the step of a coarser
+// mesh for a frame time.
 #include "view/model/frame_slices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -121,6 +124,65 @@ TEST(FrameSlices, SlicesFollowTheRateEachSliceMeasures) {
         EXPECT_EQ(plan.slices(), static_cast<int>(c.slices.size())) << c.name;
         EXPECT_EQ(plan.next().rows(), 0) << c.name;
     }
+}
+
+// Rows nearer the camera cost more: each slice is sized from the slower of the last two, so a
+// slice stays near its target when the cost of a row changes, and a single fast slice does not
+// make the next one long.
+TEST(FrameSlices, EachSliceIsSizedFromTheSlowerOfTheLastTwo) {
+    struct Case {
+        const char* name;
+        std::vector<double> msPerRow; // the cost of each row, 10 cells a row
+        std::vector<RowSpan> slices;
+    };
+    const std::vector<double> cheapThenDear = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                               1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+    std::vector<double> fewCheapRows(30, 2.0);
+    std::fill(fewCheapRows.begin() + 5, fewCheapRows.begin() + 10, 0.2);
+    const Case cases[] = {
+        // 15 rows at 1 ms, then at 4 ms: the slice that meets the dear rows takes 25 ms, the
+        // next is sized from it, the ones after from the dear rows alone.
+        {"dearer rows", cheapThenDear, {{0, 10}, {10, 20}, {20, 24}, {24, 26}, {26, 27}}},
+        // A slice of cheap rows is outweighed by the one before it: the next does not take the
+        // 40 ms of the rows left.
+        {"one fast slice", fewCheapRows, {{0, 5}, {5, 10}, {10, 15}, {15, 20}, {20, 25}, {25, 30}}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = static_cast<int64_t>(c.msPerRow.size());
+        SlicePlan plan(rows, 10, rateOf(10, c.msPerRow[0]), 10.0);
+        std::vector<RowSpan> slices;
+        while (plan.underWay()) {
+            const RowSpan next = plan.next();
+            double ms = 0.0;
+            for (int64_t r = next.first; r < next.end; ++r) {
+                ms += c.msPerRow[static_cast<size_t>(r)];
+            }
+            slices.push_back(next);
+            plan.drawn(next, ms);
+        }
+        EXPECT_EQ(slices, c.slices) << c.name;
+    }
+}
+
+TEST(FrameSlices, ACoarserMeshTakesAboutTheTargetTime) {
+    struct Case {
+        double fullMs;
+        double targetMs;
+        int64_t step;
+    };
+    const Case cases[] = {
+        {4000.0, 40.0, 10}, // a hundredth of the cells
+        {4001.0, 40.0, 11}, // never slower than the target
+        {80.0, 40.0, 2},    // at least every other point
+        {0.0, 40.0, 2},     {23000.0, 40.0, 24},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zelvar::coarserStep(c.fullMs, c.targetMs), c.step) << c.fullMs;
+    }
+    // No target, or no time, gives the coarsest mesh rather than none.
+    EXPECT_GE(zelvar::coarserStep(100.0, 0.0), int64_t{1} << 16);
+    EXPECT_GE(zelvar::coarserStep(std::numeric_limits<double>::quiet_NaN(), 40.0),
+              int64_t{1} << 16);
 }
 
 TEST(FrameSlices, AnAbandonedFrameIsNeverComplete) {

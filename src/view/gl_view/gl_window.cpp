@@ -34,8 +34,9 @@ namespace {
 // glDrawElements takes a 32-bit index count.
 constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
 
-// A moving frame aims at about this time: smooth enough to follow the mouse.
-constexpr double movingFrameTargetMs = 40.0;
+// A moving frame, and the coarse frame shown first after a load, aim at about this time: smooth
+// enough to follow the mouse.
+constexpr double coarseFrameTargetMs = 40.0;
 
 // The wait before each slice. A timeout of no delay added by a timeout runs in the same turn of
 // the event loop, before any event; one that is due later lets the loop handle the events that
@@ -609,25 +610,54 @@ void GLWindow::drawProfilePins() {
 }
 
 void GLWindow::flush() {
-    // Whatever asked for this frame changed the picture the slices under way were drawing.
+    // Uncovering the view changes nothing in the frame under way: its last slice shows it whole.
+    if (slices && !pictureChanged()) {
+        return;
+    }
+    // Whatever else asked for this frame changed the picture the slices under way were drawing.
     abandonSlices();
     if (fileLoaded && !moving && shown()) {
         make_current();
         if (zelvar::glEntryPointsReady()) {
+            if (drawCoarseFirst()) {
+                return;
+            }
             prepareModel();
             if (startSlices()) {
                 return;
             }
-            coarseFirst = false; // the result is drawn whole at once
         }
     }
     drawWholeFrame();
 }
 
+bool GLWindow::drawCoarseFirst() {
+    const DrawnGrid full = drawnGridOf(res.width, res.height, loadStep);
+    if (!std::exchange(coarseFirst, false) || modelBound || !res.heights ||
+        !zelvar::drawnInSlices(full.cells(), drawRate, frameSliceMs)) {
+        return false;
+    }
+    coarseFactor = zelvar::coarserStep(drawRate.msFor(full.cells()), coarseFrameTargetMs);
+    prepareModel();
+    coarseFactor = 1;
+    logLine("Coarse frame at 1:", meshGrid.step);
+    drawWholeFrame();
+    // The full mesh is built once the loop has handled what came meanwhile.
+    modelBound = false;
+    setSlicing(true);
+    Fl::add_timeout(sliceGapSeconds, buildFullMesh, this);
+    return true;
+}
+
+void GLWindow::buildFullMesh(void* view) {
+    static_cast<GLWindow*>(view)->redraw();
+}
+
 void GLWindow::drawWholeFrame() {
     Fl_Gl_Window::flush();
     glFinish();
-    if (fileLoaded && lastDrawnStep == meshGrid.step) {
+    // The rate is that of the full mesh: not of a moving or coarse frame.
+    if (fileLoaded && lastDrawnStep == meshGridStep) {
         lastFullFrameMs = frameClock.milliseconds();
         if (meshGrid.cells() >= rateFloorCells) {
             drawRate = {};
@@ -642,18 +672,13 @@ bool GLWindow::startSlices() {
     if (!zelvar::drawnInSlices(meshGrid.cells(), drawRate, frameSliceMs) || cellRows < 1) {
         return false;
     }
-    if (coarseFirst) {
-        coarseFrame = true;
-        drawWholeFrame();
-        coarseFrame = false;
-    }
-    coarseFirst = false;
     surfaceDrawn = true;
     // The camera of the frame is the one at its flush, as for a frame drawn at once: a turn
     // follows the mouse only in the frames drawn while the button is down.
     zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
-    slices.emplace(cellRows, meshGrid.columns - 1, drawRate, sliceTargetMs);
-    ++slicingViews;
+    slices.emplace(cellRows, meshGrid.columns - 1, sliceRate.measured() ? sliceRate : drawRate,
+                   sliceTargetMs);
+    setSlicing(true);
     slicedFrameClock = {};
     Fl::add_timeout(sliceGapSeconds, drawNextSlice, this);
     return true;
@@ -665,15 +690,17 @@ void GLWindow::drawNextSlice(void* view) {
         window->abandonSlices();
         return;
     }
-    // A window waiting for its flush starts its frame again there.
-    if (!window->slices || window->damage() != 0) {
+    // A window whose picture changed starts its frame again at its flush, which is due.
+    if (!window->slices || window->pictureChanged()) {
         return;
     }
     window->make_current();
     const zelvar::RowSpan rows = window->slices->next();
     const zelvar::Stopwatch clock;
     window->drawSlice(rows);
-    glFinish();
+    // The renderer goes on with the slice while the loop turns; only the calls are timed, which
+    // take longer once the renderer lags behind them.
+    glFlush();
     window->slices->drawn(rows, clock.fractionalMilliseconds());
     if (window->slices->underWay()) {
         Fl::add_timeout(sliceGapSeconds, drawNextSlice, view);
@@ -703,18 +730,28 @@ void GLWindow::finishSlices() {
     swap_buffers();
     glFinish();
     lastFullFrameMs = slicedFrameClock.milliseconds();
-    drawRate = slices->rate();
+    drawRate = {};
+    drawRate.add(meshGrid.cells(), slicedFrameClock.fractionalMilliseconds());
+    sliceRate = slices->rate();
     slices.reset();
-    --slicingViews;
+    setSlicing(false);
     frameShown();
 }
 
 void GLWindow::abandonSlices() {
+    Fl::remove_timeout(buildFullMesh, this);
+    Fl::remove_timeout(drawNextSlice, this);
     if (slices) {
         slices->abandon();
         slices.reset();
-        --slicingViews;
-        Fl::remove_timeout(drawNextSlice, this);
+    }
+    setSlicing(false);
+}
+
+void GLWindow::setSlicing(bool on) {
+    if (on != slicing) {
+        slicingViews += on ? 1 : -1;
+        slicing = on;
     }
 }
 
@@ -864,13 +901,16 @@ void GLWindow::prepareStoreMemory(int64_t missing) {
 // normals are computed from the mapped positions, so the mesh needs no memory of our own. Only
 // the parts that changed are written; a store made anew is written whole.
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
-    const DrawnGrid grid = drawnGridOf(columns, rows, loadStep);
+    const DrawnGrid grid = drawnGridOf(columns, rows, loadStep * coarseFactor);
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
     zelvar::IndexLayout layout = zelvar::indexLayout(grid.columns, grid.rows, 1, indexSpan);
     const int64_t indexBytes = layout.bytes();
     const bool withNormals = detailedRendering;
     const zelvar::Stopwatch storeStart;
-    prepareStoreMemory(missingStoreBytes(grid, withNormals));
+    // The coarse mesh's small stores need not wait for the full mesh's memory.
+    if (coarseFactor == 1) {
+        prepareStoreMemory(missingStoreBytes(grid, withNormals));
+    }
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
         ensureStore(modelNormalVBO, normalStore.bytes, 0);
@@ -889,7 +929,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         return false;
     }
     meshGrid = grid;
-    meshGridStep = grid.step;
+    meshGridStep = loadStep;
     movingStep = 0; // the coarse cells are made again when next needed
     // The positions are read for the heat map and the normals.
     float* vertices = mapBuffer(modelVertexVBO, bytes,
@@ -985,14 +1025,11 @@ void GLWindow::writeMovingIndices(int64_t step) {
 
 GLWindow::FrameCells GLWindow::frameCells() {
     lastDrawnStep = meshGrid.step;
-    if (!(moving || coarseFrame) || meshGrid.cells() == 0) {
+    if (!moving || meshGrid.cells() == 0) {
         return {modelIndexVBO.id(), &meshIndices, {}};
     }
-    // Fewer cells by the square of the step: aim the frame at the target time.
-    const double fullMs =
-        moving ? static_cast<double>(lastFullFrameMs) : drawRate.msFor(meshGrid.cells());
-    const double slower = fullMs / movingFrameTargetMs;
-    const auto step = std::max<int64_t>(2, static_cast<int64_t>(std::ceil(std::sqrt(slower))));
+    const int64_t step =
+        zelvar::coarserStep(static_cast<double>(lastFullFrameMs), coarseFrameTargetMs);
     if (movingStep != step) {
         writeMovingIndices(step);
     }

@@ -49,7 +49,8 @@ class GLWindow : public Fl_Gl_Window {
     void hide() override;
     // Draws and swaps, then writes "Frame shown" once the X server shows a frame of the result
     // (none while no result is open). A full frame slower than frameSliceMs is drawn in slices
-    // instead, the last of which swaps; a flush abandons any slices under way.
+    // instead, the last of which swaps; a flush abandons any slices under way, unless it only
+    // repaints what was uncovered.
     void flush() override;
 
     // Reads the file into the view's record and takes it as loadRecord does.
@@ -199,15 +200,19 @@ class GLWindow : public Fl_Gl_Window {
     // A full frame expected to take longer than this is drawn into the back buffer in slices of
     // whole cell rows, each aiming at sliceTargetMs of the renderer's work, with the event loop
     // running between them; the buffers are swapped once the last slice is drawn. Meanwhile the
-    // screen keeps the last frame, or, for the first frame of a result, its coarse mesh.
+    // screen keeps the last frame. After a load, a coarse mesh of the result (each point
+    // carrying its block's extreme height) is built and shown first, and the full mesh is built
+    // after it.
     double frameSliceMs = 100.0;
     double sliceTargetMs = 80.0;
-    bool slicesUnderWay() const { return slices.has_value(); }
-    // Whether some view is drawing a full frame in slices: the program is not idle.
+    // Whether a full frame is under way: its coarse picture shown and its mesh still to be
+    // built, or its slices being drawn.
+    bool slicesUnderWay() const { return slicing; }
+    // Whether some view has a full frame under way: the program is not idle.
     static bool anySlicing() { return slicingViews > 0; }
 
-    // The step of the grid the buffers hold (1: every point), and of the cells the last frame
-    // drew, a multiple of it while the surface moves.
+    // The step the grid is drawn at (1: every point), and of the cells the last frame drew, a
+    // multiple of it while the surface moves or its coarse mesh is shown first.
     int64_t meshStep() const { return meshGridStep; }
     // Whether some view is between a motion and the full frame after it: the program is not idle.
     static bool anyMoving() { return movingViews > 0; }
@@ -269,8 +274,9 @@ class GLWindow : public Fl_Gl_Window {
     int32_t meshRows = 0;
     // modelNormalVBO holds the vertex normals of the mesh in the buffers.
     bool meshHasNormals = false;
-    DrawnGrid meshGrid;         // the drawn grid in the buffers
-    int64_t meshGridStep = 1;   // its step, kept after a failed rebuild for the label
+    DrawnGrid meshGrid; // the drawn grid in the buffers
+    int64_t meshGridStep =
+        1; // the step of its full mesh, kept after a failed rebuild for the label
     int64_t indexedColumns = 0; // the drawn grid modelIndexVBO's cells are made for
     int64_t indexedRows = 0;
     zelvar::IndexLayout meshIndices; // how modelIndexVBO holds them
@@ -337,13 +343,24 @@ class GLWindow : public Fl_Gl_Window {
 
     // The full frame under way in slices, and when it started.
     std::optional<zelvar::SlicePlan> slices;
+    bool slicing = false; // slicesUnderWay()
     static int slicingViews;
+    void setSlicing(bool on);
     zelvar::Stopwatch slicedFrameClock;
-    // The renderer's rate in the last full frame, which sizes the next frame's first slice.
+    // The time per cell of the last full frame, whole: whether the next is drawn in slices.
     zelvar::DrawRate drawRate;
-    // Set by a load: a first frame drawn in slices shows the coarse mesh meanwhile.
+    // The time per cell of the last frame's slices, which sizes the next frame's first slice.
+    zelvar::DrawRate sliceRate;
+    // Set by a load: the first frame shows a coarse mesh when the full frame is slow.
     bool coarseFirst = false;
-    bool coarseFrame = false; // this frame draws the coarse mesh
+    // The next mesh built is of every coarseFactor-th point of the drawn grid.
+    int64_t coarseFactor = 1;
+    // Builds and draws the coarse mesh of a result just loaded, whose full frame is slow, and
+    // asks for the full mesh after it; false when the full mesh is drawn at once.
+    bool drawCoarseFirst();
+    static void buildFullMesh(void* view);
+    // Whether a redraw was asked for since the last flush: more than a part uncovered.
+    bool pictureChanged() const { return (damage() & ~FL_DAMAGE_EXPOSE) != 0; }
     // Starts the slices of a full frame when it is expected to take longer than frameSliceMs.
     bool startSlices();
     static void drawNextSlice(void* view);

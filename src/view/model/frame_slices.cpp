@@ -33,11 +33,20 @@ SlicePlan::SlicePlan(int64_t cellRows, int64_t cellsPerRow, DrawRate before, dou
     : cellRows_(std::max<int64_t>(cellRows, 0)), cellsPerRow_(cellsPerRow), before_(before),
       targetMs_(targetMs) {}
 
+int64_t coarserStep(double fullMs, double targetMs) {
+    const double slower = fullMs / targetMs;
+    // A target of 0, or a time that is not a number, leaves the fewest cells.
+    const double step = slower < 1e12 ? std::ceil(std::sqrt(std::max(slower, 0.0))) : 1e6;
+    return std::max<int64_t>(2, static_cast<int64_t>(step));
+}
+
 RowSpan SlicePlan::next() const {
     if (!underWay()) {
         return {drawnRows_, drawnRows_};
     }
-    const int64_t rows = rowsForTime(rate().msPerCell(), cellsPerRow_, targetMs_);
+    const double msPerCell =
+        slices_ == 0 ? before_.msPerCell() : std::max(lastMsPerCell_[0], lastMsPerCell_[1]);
+    const int64_t rows = rowsForTime(msPerCell, cellsPerRow_, targetMs_);
     return {drawnRows_, std::min(cellRows_, drawnRows_ + rows)};
 }
 
@@ -46,7 +55,10 @@ void SlicePlan::drawn(RowSpan rows, double ms) {
         return;
     }
     drawnRows_ = std::min(rows.end, cellRows_);
-    measured_.add(rows.rows() * cellsPerRow_, ms);
+    const int64_t cells = rows.rows() * std::max<int64_t>(cellsPerRow_, 1);
+    measured_.add(cells, ms);
+    lastMsPerCell_[1] = lastMsPerCell_[0];
+    lastMsPerCell_[0] = std::max(ms, 0.0) / static_cast<double>(cells);
     ++slices_;
 }
 

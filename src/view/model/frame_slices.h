@@ -1,6 +1,8 @@
 // A frame of a large mesh drawn in slices of whole cell rows, each about a set time of the
 // renderer's work, so that the program can answer between them. The rate of the renderer is
 // measured from each slice drawn; before any measurement it is taken from the software renderer.
+// The cost of a row changes across the surface (rows nearer the camera cover more pixels), so
+// each slice is sized from the slices just drawn rather than from the whole frame so far.
 #pragma once
 
 #include "view/model/cell_indices.h"
@@ -45,9 +47,14 @@ inline bool drawnInSlices(int64_t cells, const DrawRate& rate, double limitMs) {
 // one with no target, every row when drawing takes no measurable time.
 int64_t rowsForTime(double msPerCell, int64_t cellsPerRow, double targetMs);
 
-// The slices of one frame: rows of each from the rate measured so far in this frame (or, for
-// the first, from the rate of the frames before), until every row is drawn or the frame is
-// abandoned.
+// The step of a coarser mesh, every step-th point of the drawn grid, whose frame takes about
+// `targetMs` when the full mesh takes `fullMs`: cells fall with the square of the step. At
+// least 2.
+int64_t coarserStep(double fullMs, double targetMs);
+
+// The slices of one frame: rows of each from the slower of the last two slices drawn in this
+// frame (the first from the rate of the frames before), until every row is drawn or the frame
+// is abandoned.
 class SlicePlan {
   public:
     SlicePlan(int64_t cellRows, int64_t cellsPerRow, DrawRate before, double targetMs);
@@ -60,7 +67,8 @@ class SlicePlan {
     bool complete() const { return !abandoned_ && drawnRows_ == cellRows_; }
     bool underWay() const { return !abandoned_ && drawnRows_ < cellRows_; }
     int slices() const { return slices_; }
-    // The rate this frame measured, or the rate before while it measured nothing.
+    // The rate of every slice this frame drew, or the rate before while it drew none: the first
+    // slice of the next frame is sized from it.
     const DrawRate& rate() const { return measured_.measured() ? measured_ : before_; }
 
   private:
@@ -68,6 +76,8 @@ class SlicePlan {
     int64_t cellsPerRow_;
     DrawRate before_;
     DrawRate measured_;
+    // Milliseconds per cell of the last two slices drawn, the last first; 0 before them.
+    double lastMsPerCell_[2] = {0.0, 0.0};
     double targetMs_;
     int64_t drawnRows_ = 0;
     int slices_ = 0;
