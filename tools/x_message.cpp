@@ -1,8 +1,13 @@
-// Client messages to the viewer's windows, as a window manager or a test sends them.
-//   x-message delete WINDOW_ID   asks the window to close (WM_DELETE_WINDOW)
-//   x-message sync PID NUMBER    a sync request to a window of the process: once the process has
-//                                handled everything queued before it, it writes
-//                                "Idle after sync NUMBER"
+// Client messages to the viewer's windows, as a window manager, a test or a benchmark sends them.
+//   x-message delete WINDOW_ID    asks the window to close (WM_DELETE_WINDOW)
+//   x-message sync PID NUMBER     a sync request to a window of the process: once the process has
+//                                 handled everything queued before it, it writes
+//                                 "Idle after sync NUMBER"
+//   x-message echo PID NUMBER     an echo request: the process writes "Echo NUMBER" as soon as
+//                                 its event loop handles it
+//   x-message echoes PID PERIOD   echo requests numbered from 1, one every PERIOD milliseconds
+//                                 until the tool is ended; writes "NUMBER MICROSECONDS" (since
+//                                 the epoch) on standard output as each is sent
 // WINDOW_ID is decimal or 0x hex.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -88,19 +94,66 @@ std::vector<Window> windowsOf(Display* display, unsigned long pid) {
     return found;
 }
 
+// Sends the request to a window of the process: any will do, and one may close meanwhile.
+bool sendToProcess(Display* display, unsigned long pid, Atom request, long value) {
+    for (const Window window : windowsOf(display, pid)) {
+        if (send(display, window, request, value, 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sends numbered echo requests on a fixed schedule, every `periodMs`, while the process has a
+// window; a late send does not move the ones after it.
+bool sendEchoes(Display* display, unsigned long pid, unsigned long periodMs) {
+    const Atom request = XInternAtom(display, "ZELVAR_ECHO", False);
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    for (long echo = 1;; ++echo) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (!sendToProcess(display, pid, request, echo)) {
+            return echo > 1;
+        }
+        std::printf("%ld %lld\n", echo,
+                    static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+        std::fflush(stdout);
+        due.tv_nsec += static_cast<long>(periodMs) * 1000000;
+        due.tv_sec += due.tv_nsec / 1000000000;
+        due.tv_nsec %= 1000000000;
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+    }
+}
+
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s delete WINDOW_ID | sync PID NUMBER\n", program);
+    std::fprintf(stderr,
+                 "usage: %s delete WINDOW_ID | sync PID NUMBER | echo PID NUMBER |"
+                 " echoes PID PERIOD\n",
+                 program);
     return 2;
+}
+
+// The client message type of a numbered request to a process; nullptr for other commands.
+const char* requestType(const char* command) {
+    if (std::strcmp(command, "sync") == 0) {
+        return "ZELVAR_SYNC";
+    }
+    if (std::strcmp(command, "echo") == 0) {
+        return "ZELVAR_ECHO";
+    }
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bool remove = argc == 3 && std::strcmp(argv[1], "delete") == 0;
-    const bool sync = argc == 4 && std::strcmp(argv[1], "sync") == 0;
+    const char* numbered = argc == 4 ? requestType(argv[1]) : nullptr;
+    const bool echoes = argc == 4 && std::strcmp(argv[1], "echoes") == 0;
     const std::optional<unsigned long> target = argc >= 3 ? number(argv[2]) : std::nullopt;
-    const std::optional<unsigned long> count = sync ? number(argv[3]) : 0;
-    if (!(remove || sync) || !target || !count) {
+    const std::optional<unsigned long> value = argc == 4 ? number(argv[3]) : 0;
+    if (!(remove || numbered || echoes) || !target || !value) {
         return usage(argv[0]);
     }
     Display* display = XOpenDisplay(nullptr);
@@ -114,15 +167,11 @@ int main(int argc, char** argv) {
         const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
         const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         sent = send(display, *target, protocols, static_cast<long>(deleteWindow), CurrentTime);
+    } else if (echoes) {
+        sent = *value > 0 && sendEchoes(display, *target, *value);
     } else {
-        // Any window of the process will do; one may close meanwhile.
-        const Atom request = XInternAtom(display, "ZELVAR_SYNC", False);
-        for (const Window window : windowsOf(display, *target)) {
-            if (send(display, window, request, static_cast<long>(*count), 0)) {
-                sent = true;
-                break;
-            }
-        }
+        sent = sendToProcess(display, *target, XInternAtom(display, numbered, False),
+                             static_cast<long>(*value));
     }
     XCloseDisplay(display);
     if (!sent) {

@@ -10,15 +10,23 @@
 namespace {
 
 Atom syncRequest = 0;
+Atom echoRequest = 0;
 long lastSync = 0;
 bool handledSinceIdle = false;
 
-// Sees every X event before the toolkit does; takes the sync requests for itself.
+// Sees every X event before the toolkit does; takes the sync and echo requests for itself.
 int noteEvent(void* event, void*) {
     handledSinceIdle = true;
     const auto& x = *static_cast<const XEvent*>(event);
-    if (x.type == ClientMessage && x.xclient.message_type == syncRequest) {
+    if (x.type != ClientMessage) {
+        return 0;
+    }
+    if (x.xclient.message_type == syncRequest) {
         lastSync = x.xclient.data.l[0];
+        return 1;
+    }
+    if (x.xclient.message_type == echoRequest) {
+        logLine("Echo ", x.xclient.data.l[0]);
         return 1;
     }
     return 0;
@@ -50,6 +58,7 @@ void reportIdle(void*) {
 void startLoopSignals() {
     fl_open_display();
     syncRequest = XInternAtom(fl_display, "ZELVAR_SYNC", False);
+    echoRequest = XInternAtom(fl_display, "ZELVAR_ECHO", False);
     Fl::add_system_handler(noteEvent, nullptr);
     Fl::add_check(reportIdle);
 }

@@ -7,5 +7,8 @@
 // every damaged window (the full frame after a motion of the view included), the X server has
 // carried out every request, and nothing is pending. N is
 // the number of the last sync request received, 0 before any. A sync request is a client message
-// of type "ZELVAR_SYNC" to any window of the program, the number in its first value.
+// of type "ZELVAR_SYNC" to any window of the program, the number in its first value. An echo
+// request, of type "ZELVAR_ECHO", is answered with "Echo N" as soon as the loop handles it, even
+// while the view draws a frame in slices: how long the program leaves events waiting shows from
+// outside.
 void startLoopSignals();
