@@ -46,33 +46,44 @@ void examineRow(const SurfaceBand& band, int64_t r, HeightExtremes& extremes) {
 } // namespace
 
 double blockExtreme(const double* heights, int64_t width, PointSpan rows, PointSpan columns) {
+    // The height farthest from the block's mean is its lowest or its highest: one pass over the
+    // block finds both, with where each stands first, and their sum.
     double sum = 0.0;
     int64_t counted = 0;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    int64_t lowestAt = 0;
+    int64_t highestAt = 0;
     for (int64_t r = rows.first; r < rows.end; ++r) {
         for (int64_t c = columns.first; c < columns.end; ++c) {
-            const double z = heights[r * width + c];
-            if (isDrawableHeight(z)) {
-                sum += z;
-                ++counted;
+            const int64_t at = r * width + c;
+            const double z = heights[at];
+            if (!isDrawableHeight(z)) {
+                continue;
+            }
+            sum += z;
+            ++counted;
+            if (z < lowest) {
+                lowest = z;
+                lowestAt = at;
+            }
+            if (z > highest) {
+                highest = z;
+                highestAt = at;
             }
         }
     }
-    double extreme = std::numeric_limits<double>::quiet_NaN();
     if (counted == 0) {
-        return extreme;
+        return std::numeric_limits<double>::quiet_NaN();
     }
     const double mean = sum / static_cast<double>(counted);
-    double farthest = -1.0;
-    for (int64_t r = rows.first; r < rows.end; ++r) {
-        for (int64_t c = columns.first; c < columns.end; ++c) {
-            const double z = heights[r * width + c];
-            if (isDrawableHeight(z) && std::abs(z - mean) > farthest) {
-                farthest = std::abs(z - mean);
-                extreme = z;
-            }
-        }
+    const double below = std::abs(lowest - mean);
+    const double above = std::abs(highest - mean);
+    // On a tie the one that comes first in row order.
+    if (below == above) {
+        return lowestAt < highestAt ? lowest : highest;
     }
-    return extreme;
+    return below > above ? lowest : highest;
 }
 
 void HeightExtremes::merge(const HeightExtremes& other) {
