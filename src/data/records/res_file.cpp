@@ -6,6 +6,7 @@
 #include "data/records/res_payload.h"
 
 #include "platform/files.h"
+#include "platform/heap_prefault.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace {
+
+// A grid at least this large is made resident by every core before it is read into: faulted in
+// by the reading thread alone, its fresh memory takes longer than the read itself.
+constexpr int64_t prefaultedGridBytes = int64_t{64} << 20;
 
 int64_t positionOf(std::FILE* file) {
     return static_cast<int64_t>(ftello(file));
@@ -157,6 +162,10 @@ bool resFile::readGrid(std::FILE* file, int64_t samples) {
     const auto size = static_cast<std::size_t>(samples);
     // Not zero-filled up front: the samples are overwritten, and only a short file's tail is
     // cleared below. On large grids the extra pass would cost as much as the read itself.
+    if (const int64_t bytes = samples * int64_t{sizeof(double)}; bytes >= prefaultedGridBytes) {
+        // The heap keeps the block (tuneAllocations), and the grid is carved from it.
+        zelvar::HeapPrefault(bytes).finish();
+    }
     heights = zelvar::allocateForFile<double>(samples);
     if (!heights) {
         return false;
