@@ -1019,7 +1019,9 @@ TEST_F(GLWindowTest, UncoveringTheViewKeepsTheSlicesUnderWay) {
     sliceEveryRow();
     std::string shown = flushFrame();
     ASSERT_TRUE(view->slicesUnderWay());
-    Fl::check(); // a slice or two
+    testing::internal::CaptureStdout();
+    Fl::check(); // a slice
+    shown += testing::internal::GetCapturedStdout();
     ASSERT_TRUE(view->slicesUnderWay());
     // What the toolkit does with an Expose event from the X server; the loop then draws the next
     // slice and flushes the view, in either order.

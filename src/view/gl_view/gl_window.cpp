@@ -34,14 +34,11 @@ namespace {
 // glDrawElements takes a 32-bit index count.
 constexpr int64_t maxDrawableCells = std::numeric_limits<GLsizei>::max() / zelvar::verticesPerCell;
 
-// A moving frame, and the coarse frame shown first after a load, aim at about this time: smooth
-// enough to follow the mouse.
-constexpr double coarseFrameTargetMs = 40.0;
-
-// The wait before each slice. A timeout of no delay added by a timeout runs in the same turn of
-// the event loop, before any event; one that is due later lets the loop handle the events that
-// came meanwhile first.
-constexpr double sliceGapSeconds = 0.001;
+// A moving frame aims at about this time: smooth enough to follow the mouse.
+constexpr double movingFrameTargetMs = 40.0;
+// The coarse frame shown first after a load aims at less: it stands for the result only until the
+// full frame is shown, and the sooner it is there the better.
+constexpr double coarseFrameTargetMs = 10.0;
 
 // A full frame of fewer cells gives no rate for the next: its time is mostly the frame's own
 // work (clearing, the key, the wait for the renderer), not its cells'.
@@ -236,7 +233,9 @@ void GLWindow::takeRecord(resFile record) {
     // taken.
     meshMemory.finish();
     loadStep = res.heights ? fittingStep(res.width, res.height) : 1;
-    if (storesInHeap && res.heights) {
+    // A result shown coarse first takes the cores for its coarse mesh; the full mesh's memory is
+    // made resident when that is built.
+    if (storesInHeap && res.heights && !shownCoarseFirst()) {
         meshMemory = zelvar::HeapPrefault(
             missingStoreBytes(drawnGridOf(res.width, res.height, loadStep), detailedRendering));
     }
@@ -631,13 +630,18 @@ void GLWindow::flush() {
     drawWholeFrame();
 }
 
+bool GLWindow::shownCoarseFirst() const {
+    return res.heights &&
+           zelvar::drawnInSlices(drawnGridOf(res.width, res.height, loadStep).cells(), drawRate,
+                                 frameSliceMs);
+}
+
 bool GLWindow::drawCoarseFirst() {
-    const DrawnGrid full = drawnGridOf(res.width, res.height, loadStep);
-    if (!std::exchange(coarseFirst, false) || modelBound || !res.heights ||
-        !zelvar::drawnInSlices(full.cells(), drawRate, frameSliceMs)) {
+    if (!std::exchange(coarseFirst, false) || modelBound || !shownCoarseFirst()) {
         return false;
     }
-    coarseFactor = zelvar::coarserStep(drawRate.msFor(full.cells()), coarseFrameTargetMs);
+    const int64_t fullCells = drawnGridOf(res.width, res.height, loadStep).cells();
+    coarseFactor = zelvar::coarserStep(drawRate.msFor(fullCells), coarseFrameTargetMs);
     prepareModel();
     coarseFactor = 1;
     logLine("Coarse frame at 1:", meshGrid.step);
@@ -645,11 +649,12 @@ bool GLWindow::drawCoarseFirst() {
     // The full mesh is built once the loop has handled what came meanwhile.
     modelBound = false;
     setSlicing(true);
-    Fl::add_timeout(sliceGapSeconds, buildFullMesh, this);
+    Fl::add_idle(buildFullMesh, this);
     return true;
 }
 
 void GLWindow::buildFullMesh(void* view) {
+    Fl::remove_idle(buildFullMesh, view);
     static_cast<GLWindow*>(view)->redraw();
 }
 
@@ -680,7 +685,7 @@ bool GLWindow::startSlices() {
                    sliceTargetMs);
     setSlicing(true);
     slicedFrameClock = {};
-    Fl::add_timeout(sliceGapSeconds, drawNextSlice, this);
+    Fl::add_idle(drawNextSlice, this);
     return true;
 }
 
@@ -690,8 +695,14 @@ void GLWindow::drawNextSlice(void* view) {
         window->abandonSlices();
         return;
     }
+    // Called once more after the last slice, so that the loop goes round again (and sees that
+    // the frame is shown) before it sleeps.
+    if (!window->slices) {
+        Fl::remove_idle(drawNextSlice, view);
+        return;
+    }
     // A window whose picture changed starts its frame again at its flush, which is due.
-    if (!window->slices || window->pictureChanged()) {
+    if (window->pictureChanged()) {
         return;
     }
     window->make_current();
@@ -702,9 +713,7 @@ void GLWindow::drawNextSlice(void* view) {
     // take longer once the renderer lags behind them.
     glFlush();
     window->slices->drawn(rows, clock.fractionalMilliseconds());
-    if (window->slices->underWay()) {
-        Fl::add_timeout(sliceGapSeconds, drawNextSlice, view);
-    } else {
+    if (!window->slices->underWay()) {
         window->finishSlices();
     }
 }
@@ -739,8 +748,8 @@ void GLWindow::finishSlices() {
 }
 
 void GLWindow::abandonSlices() {
-    Fl::remove_timeout(buildFullMesh, this);
-    Fl::remove_timeout(drawNextSlice, this);
+    Fl::remove_idle(buildFullMesh, this);
+    Fl::remove_idle(drawNextSlice, this);
     if (slices) {
         slices->abandon();
         slices.reset();
@@ -1029,7 +1038,7 @@ GLWindow::FrameCells GLWindow::frameCells() {
         return {modelIndexVBO.id(), &meshIndices, {}};
     }
     const int64_t step =
-        zelvar::coarserStep(static_cast<double>(lastFullFrameMs), coarseFrameTargetMs);
+        zelvar::coarserStep(static_cast<double>(lastFullFrameMs), movingFrameTargetMs);
     if (movingStep != step) {
         writeMovingIndices(step);
     }

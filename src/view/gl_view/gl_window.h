@@ -355,9 +355,14 @@ class GLWindow : public Fl_Gl_Window {
     bool coarseFirst = false;
     // The next mesh built is of every coarseFactor-th point of the drawn grid.
     int64_t coarseFactor = 1;
+    // Whether the open result's full frame is slow: its first frame shows a coarse mesh.
+    bool shownCoarseFirst() const;
     // Builds and draws the coarse mesh of a result just loaded, whose full frame is slow, and
     // asks for the full mesh after it; false when the full mesh is drawn at once.
     bool drawCoarseFirst();
+    // The full mesh and each slice come from the toolkit's idle calls: one in each turn of the
+    // event loop, after it has handled the events that came meanwhile, without waiting. (A
+    // timeout added late by the one before it would be due at once and run before the events.)
     static void buildFullMesh(void* view);
     // Whether a redraw was asked for since the last flush: more than a part uncovered.
     bool pictureChanged() const { return (damage() & ~FL_DAMAGE_EXPOSE) != 0; }
