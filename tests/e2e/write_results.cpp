@@ -9,7 +9,9 @@
 // different rates and which has holes: heights that are not a number, infinite, or beyond the
 // float range. pixel-nan.res, pixel-zero.res and pixel-negative.res are holes.res with a pixel
 // size that is not a number, zero and negative, whose heights cannot be exported. full.res is a
-// level grid of the camera's full 2064 x 1544 frame, held as a hole in the file like huge.res.
+// level grid of the camera's full 2064 x 1544 frame, held as a hole in the file like huge.res, and
+// so is large.res, 1000 x 700, large enough for its first frame to be drawn in slices after a
+// coarse one.
 #include "tests/support/res_writer.h"
 
 #include <algorithm>
@@ -70,6 +72,17 @@ testsupport::ResFileContent holesFile() {
     return file;
 }
 
+// A level grid of 16-bit samples, held as a hole in the file.
+void writeLevel(const std::filesystem::path& path, int32_t columns, int32_t rows) {
+    testsupport::ResFileContent level;
+    level.numType = testsupport::numTypeInt16;
+    level.width = columns;
+    level.height = rows;
+    testsupport::writeResFile(path, level);
+    std::filesystem::resize_file(path, testsupport::resHeaderSize +
+                                           2 * static_cast<uint64_t>(columns) * rows);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,13 +130,8 @@ int main(int argc, char** argv) {
         testsupport::writeResFile(dir / "huge.res", huge);
         std::filesystem::resize_file(dir / "huge.res",
                                      testsupport::resHeaderSize + 2 * uint64_t{46340} * 46340);
-        testsupport::ResFileContent full;
-        full.numType = testsupport::numTypeInt16;
-        full.width = 2064;
-        full.height = 1544;
-        testsupport::writeResFile(dir / "full.res", full);
-        std::filesystem::resize_file(dir / "full.res",
-                                     testsupport::resHeaderSize + 2 * uint64_t{2064} * 1544);
+        writeLevel(dir / "full.res", 2064, 1544);
+        writeLevel(dir / "large.res", 1000, 700);
     } catch (const std::exception& error) {
         std::cerr << "write-results: " << error.what() << '\n';
         return 1;
