@@ -868,6 +868,28 @@ TEST_F(GLWindowTest, MovingFramesDrawACoarserMeshUntilTheMotionEnds) {
     EXPECT_EQ(view->drawnStep(), view->meshStep());
 }
 
+// A large result just opened, shown by its coarse mesh, has drawn no full frame yet: a drag draws
+// moving frames all the same, as its full frame would be slow at the rate measured so far.
+TEST_F(GLWindowTest, TheFirstDragOfALargeResultDrawsMovingFrames) {
+    view->movingFrameThresholdMs = 100;
+    view->motionIdleSeconds = 600.0; // the motion does not end while the frame is looked at
+    view->loadResFile(writeGrid(folder.file("large.res"), 1000, 1000, steps).c_str());
+    view->modelBound = false;
+    flushFrame();
+    ASSERT_GE(view->drawnStep(), 2 * view->meshStep()) << "the coarse frame is shown first";
+    // Before the loop builds the full mesh and draws its frame.
+    const glm::ivec2 centre{viewWidth / 2, viewHeight / 2};
+    mouse(FL_PUSH, centre.x, centre.y, FL_LEFT_MOUSE, FL_BUTTON1, 0, false);
+    mouse(FL_DRAG, centre.x + 20, centre.y + 5, FL_LEFT_MOUSE, FL_BUTTON1, 0, false);
+    EXPECT_TRUE(GLWindow::anyMoving());
+    const std::string drawn = flushFrame();
+    EXPECT_GE(view->drawnStep(), 2 * view->meshStep());
+    EXPECT_EQ(countOf(drawn, "Moving frame at 1:" + std::to_string(view->drawnStep()) + "\n"), 1U)
+        << drawn;
+    view->motionIdleSeconds = 0.15;
+    mouse(FL_RELEASE, centre.x + 20, centre.y + 5, FL_LEFT_MOUSE, 0);
+}
+
 TEST_F(GLWindowTest, AFrameWithoutAResultIsNotReportedShown) {
     // Whoever waits for the line waits for a result on the screen, not for the empty view.
     testing::internal::CaptureStdout();
@@ -1004,7 +1026,7 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 
     view->frameSliceMs = 100.0;
-    view->sliceTargetMs = 80.0;
+    view->sliceTargetMs = 50.0;
     shown = flushFrame();
     EXPECT_FALSE(view->slicesUnderWay());
     EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;

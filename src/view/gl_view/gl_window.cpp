@@ -196,6 +196,7 @@ void GLWindow::releaseGlObjects() {
     keyBuffersPending = true;
     keyDirty = true;
     vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
+    fullMeshStored = false;
     buffersPending = true;
     modelBound = false;
 }
@@ -486,7 +487,7 @@ int GLWindow::handle(int event) {
 }
 
 void GLWindow::startMotion() {
-    if (lastFullFrameMs <= movingFrameThresholdMs && !moving) {
+    if (slowestFullFrameMs() <= static_cast<double>(movingFrameThresholdMs) && !moving) {
         return;
     }
     setMoving(true);
@@ -630,20 +631,28 @@ void GLWindow::flush() {
     drawWholeFrame();
 }
 
+double GLWindow::fullFrameMs() const {
+    return res.heights ? drawRate.msFor(drawnGridOf(res.width, res.height, loadStep).cells()) : 0.0;
+}
+
+double GLWindow::slowestFullFrameMs() const {
+    return std::max(static_cast<double>(lastFullFrameMs), fullFrameMs());
+}
+
 bool GLWindow::shownCoarseFirst() const {
-    return res.heights &&
-           zelvar::drawnInSlices(drawnGridOf(res.width, res.height, loadStep).cells(), drawRate,
-                                 frameSliceMs);
+    return fullFrameMs() > frameSliceMs;
 }
 
 bool GLWindow::drawCoarseFirst() {
     if (!std::exchange(coarseFirst, false) || modelBound || !shownCoarseFirst()) {
         return false;
     }
-    const int64_t fullCells = drawnGridOf(res.width, res.height, loadStep).cells();
-    coarseFactor = zelvar::coarserStep(drawRate.msFor(fullCells), coarseFrameTargetMs);
+    coarseFactor = zelvar::coarserStep(fullFrameMs(), coarseFrameTargetMs);
     prepareModel();
     coarseFactor = 1;
+    if (meshGrid.cells() == 0) {
+        return false; // the build failed and said so; the full one is not tried again
+    }
     logLine("Coarse frame at 1:", meshGrid.step);
     drawWholeFrame();
     // The full mesh is built once the loop has handled what came meanwhile.
@@ -685,7 +694,10 @@ bool GLWindow::startSlices() {
                    sliceTargetMs);
     setSlicing(true);
     slicedFrameClock = {};
-    Fl::add_idle(drawNextSlice, this);
+    // Still there when the last frame's slices ended just before.
+    if (!Fl::has_idle(drawNextSlice, this)) {
+        Fl::add_idle(drawNextSlice, this);
+    }
     return true;
 }
 
@@ -708,9 +720,17 @@ void GLWindow::drawNextSlice(void* view) {
     window->make_current();
     const zelvar::RowSpan rows = window->slices->next();
     const zelvar::Stopwatch clock;
+    // The renderer goes on with a slice while the loop turns and the next is made, but falls no
+    // further behind: its lag would land on some later slice all at once. A slice waits for the
+    // one two before it, and that wait is part of its time.
+    if (window->sliceFences.size() == 2) {
+        glClientWaitSync(window->sliceFences.front(), GL_SYNC_FLUSH_COMMANDS_BIT,
+                         std::numeric_limits<GLuint64>::max());
+        glDeleteSync(window->sliceFences.front());
+        window->sliceFences.pop_front();
+    }
     window->drawSlice(rows);
-    // The renderer goes on with the slice while the loop turns; only the calls are timed, which
-    // take longer once the renderer lags behind them.
+    window->sliceFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     glFlush();
     window->slices->drawn(rows, clock.fractionalMilliseconds());
     if (!window->slices->underWay()) {
@@ -738,6 +758,7 @@ void GLWindow::finishSlices() {
     drawOverlay();
     swap_buffers();
     glFinish();
+    dropSliceFences();
     lastFullFrameMs = slicedFrameClock.milliseconds();
     drawRate = {};
     drawRate.add(meshGrid.cells(), slicedFrameClock.fractionalMilliseconds());
@@ -754,7 +775,22 @@ void GLWindow::abandonSlices() {
         slices->abandon();
         slices.reset();
     }
+    if (!sliceFences.empty()) {
+        // The fences belong to this window's context; a hidden window has none left.
+        if (context() != nullptr && shown()) {
+            make_current();
+            dropSliceFences();
+        }
+        sliceFences.clear();
+    }
     setSlicing(false);
+}
+
+void GLWindow::dropSliceFences() {
+    for (const GLsync fence : sliceFences) {
+        glDeleteSync(fence);
+    }
+    sliceFences.clear();
 }
 
 void GLWindow::setSlicing(bool on) {
@@ -786,6 +822,7 @@ void GLWindow::generateBuffers() {
     modelIndexVBO = zelvar::GlBuffer::create();
     movingIndexVBO = zelvar::GlBuffer::create();
     vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
+    fullMeshStored = false;
     stale = {};
     modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
         zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
@@ -869,8 +906,9 @@ int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) con
     }
     // Room for what the driver adds to each store it allocates.
     constexpr int64_t storeOverhead = 64 * 1024;
-    // The driver's work memory (drawWorkBytes): fresh, the first draw would fault it in on one
-    // thread; the heap keeps it after that draw, and a small mesh needs no more than its stores.
+    // The driver's work memory (drawWorkBytes): fresh, the first draw of a full mesh (a coarse
+    // one needs little) would fault it in on one thread; the heap keeps it after that draw, and a
+    // small mesh needs no more than its stores.
     const int64_t bytes = zelvar::meshBufferBytes(grid.points());
     const std::pair<const MeshStore*, int64_t> stores[] = {
         {&vertexStore, bytes},
@@ -885,8 +923,7 @@ int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) con
             given += std::max<int64_t>(store->bytes, 0);
         }
     }
-    const bool firstMesh = vertexStore.bytes <= 0;
-    if (firstMesh) {
+    if (!fullMeshStored) {
         wanted += std::min(zelvar::drawWorkBytes, wanted);
     }
     return std::max<int64_t>(wanted - given, 0);
@@ -919,6 +956,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
     // The coarse mesh's small stores need not wait for the full mesh's memory.
     if (coarseFactor == 1) {
         prepareStoreMemory(missingStoreBytes(grid, withNormals));
+        fullMeshStored = true;
     }
     if (!withNormals) {
         // The normals of an earlier detailed mesh are not drawn; their memory goes back.
@@ -1009,6 +1047,7 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         }
     } else {
         vertexStore = {}; // nothing in the buffers can be trusted: the next rebuild writes all
+        fullMeshStored = false;
         indexedColumns = indexedRows = 0;
         meshIndices = {};
     }
@@ -1037,8 +1076,7 @@ GLWindow::FrameCells GLWindow::frameCells() {
     if (!moving || meshGrid.cells() == 0) {
         return {modelIndexVBO.id(), &meshIndices, {}};
     }
-    const int64_t step =
-        zelvar::coarserStep(static_cast<double>(lastFullFrameMs), movingFrameTargetMs);
+    const int64_t step = zelvar::coarserStep(slowestFullFrameMs(), movingFrameTargetMs);
     if (movingStep != step) {
         writeMovingIndices(step);
     }

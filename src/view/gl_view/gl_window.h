@@ -22,6 +22,7 @@
 #include "view/overlay/overlay_layout.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,8 +193,9 @@ class GLWindow : public Fl_Gl_Window {
     int64_t pointBudget = zelvar::drawnPointBudget;
     // Points a block of 16-bit indices reaches; a grid too wide for it is drawn from 32-bit ones.
     int64_t indexSpan = zelvar::shortIndexSpan;
-    // While the user turns, pans or zooms and the last full frame took longer than this, the
-    // moving frames draw a coarser mesh; the full one comes back once the motion has stopped.
+    // While the user turns, pans or zooms and a full frame takes longer than this (the last one
+    // did, or one of the open result would at its rate), the moving frames draw a coarser mesh;
+    // the full one comes back once the motion has stopped.
     long long movingFrameThresholdMs = 100;
     // The motion has stopped when no turn, pan or zoom came for this long.
     double motionIdleSeconds = 0.15;
@@ -204,7 +206,7 @@ class GLWindow : public Fl_Gl_Window {
     // carrying its block's extreme height) is built and shown first, and the full mesh is built
     // after it.
     double frameSliceMs = 100.0;
-    double sliceTargetMs = 80.0;
+    double sliceTargetMs = 50.0;
     // Whether a full frame is under way: its coarse picture shown and its mesh still to be
     // built, or its slices being drawn.
     bool slicesUnderWay() const { return slicing; }
@@ -290,6 +292,9 @@ class GLWindow : public Fl_Gl_Window {
     MeshStore normalStore;
     MeshStore indexStore;
     MeshStore movingIndexStore;
+    // A full mesh was given its stores in this context: the driver's work memory for drawing it
+    // is in the heap since.
+    bool fullMeshStored = false;
     // Motion: set by a turn, pan or zoom while full frames are slow, cleared a short idle after
     // the last such event.
     bool moving = false;
@@ -355,6 +360,10 @@ class GLWindow : public Fl_Gl_Window {
     bool coarseFirst = false;
     // The next mesh built is of every coarseFactor-th point of the drawn grid.
     int64_t coarseFactor = 1;
+    // The time a full frame of the open result takes at the rate of the last full frame, and the
+    // longer of that and the last full frame's own time (which may be another result's).
+    double fullFrameMs() const;
+    double slowestFullFrameMs() const;
     // Whether the open result's full frame is slow: its first frame shows a coarse mesh.
     bool shownCoarseFirst() const;
     // Builds and draws the coarse mesh of a result just loaded, whose full frame is slow, and
@@ -372,6 +381,9 @@ class GLWindow : public Fl_Gl_Window {
     void drawSlice(zelvar::RowSpan rows);
     void finishSlices();
     void abandonSlices();
+    // The fences of the last slices drawn, the older first.
+    std::deque<GLsync> sliceFences;
+    void dropSliceFences();
     void startMotion();
     static void endMotion(void* view);
     // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
