@@ -8,7 +8,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAR_TESTS=OFF -D
 cmake --build "$build"
 [ -f "$build/demo/demo.res" ] || "$build/tools/make-demo" "$build/demo"
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+# The results whose frames the view's benchmarks time, up to 8192 x 8192 and 24000 x 24000.
+grids=$(mktemp -d)
+trap 'rm -rf "$summary" "$grids"' EXIT
+"$build/bench/write-frame-grids" "$grids"
 for b in "$build"/bench/bench_*; do
     [ -x "$b" ] || continue
     display=()
@@ -16,8 +19,10 @@ for b in "$build"/bench/bench_*; do
     if [ "$(basename "$b")" = bench_first_draw ]; then
         display=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 tests/with-xvfb.sh)
     fi
-    ZELVAR_DEMO_DIR="$build/demo" "${display[@]}" "$b" --ratio-summary="$summary"
+    ZELVAR_DEMO_DIR="$build/demo" ZELVAR_FRAME_GRIDS="$grids" "${display[@]}" "$b" \
+        --ratio-summary="$summary"
 done
-tests/with-xvfb.sh bench/first_frame.sh "$build" "$summary"
+tests/with-xvfb.sh bench/first_frame.sh "$build" "$summary" "$grids"
+tests/with-xvfb.sh bench/answer_latency.sh "$build" "$summary" "$grids"
 echo "== summary =="
 cat "$summary"

@@ -3,10 +3,12 @@
 // memory), a warm frame of the same mesh (the camera turns, nothing is rebuilt), and a frame
 // after a rebuild as the heat-map switch asks for it; the mesh drawn through its indices against
 // the same mesh in the six-vertex layout of earlier versions, in turn; a frame while the surface is
-// dragged against a warm one. Reports "ratio rebuild_vs_frame" and the
-// peak memory of the warm frames and of the rebuilds next to the first draw's (the rebuild writes
-// the mesh into the buffers the first draw made, so it must stay below). Needs an X server
-// (bench.sh runs it under Xvfb).
+// dragged against a warm one; a full frame drawn in slices against the same frame drawn in one
+// call, on that grid and on an 8192 x 8192 one (g8k.res of write-frame-grids, in the folder
+// ZELVAR_FRAME_GRIDS names). Reports "ratio rebuild_vs_frame" and the peak memory of the warm
+// frames and of the rebuilds next to the first draw's (the rebuild writes the mesh into the
+// buffers the first draw made, so it must stay below). Needs an X server (bench.sh runs it under
+// Xvfb).
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
 #include "bench/six_vertex_frame.h"
@@ -50,9 +52,10 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::string largeDemoPath() {
-    const char* dir = std::getenv("ZELVAR_DEMO_DIR");
-    const std::string path = dir ? (std::filesystem::path(dir) / "large.res").string() : "";
+// The file of that name in the folder the variable names, or "" when there is none.
+std::string fileIn(const char* variable, const char* name) {
+    const char* dir = std::getenv(variable);
+    const std::string path = dir ? (std::filesystem::path(dir) / name).string() : "";
     return std::filesystem::exists(path) ? path : "";
 }
 
@@ -77,14 +80,45 @@ double drawFrame() {
     });
 }
 
-void firstDraw(benchmark::State& state) {
-    const std::string path = largeDemoPath();
+// A view the size of the main window's, lit by the vertex normals, showing the result at `path`
+// drawn in one call; false when it was not drawn with every point.
+bool showInView(const std::string& path, int width) {
+    view = std::make_unique<GLWindow>(0, 0, 1130, 775, "first draw");
+    view->detailedRendering = true;
+    // Each flush draws its frame in one call, the time these benchmarks take.
+    view->frameSliceMs = std::numeric_limits<double>::infinity();
+    view->show();
+    while (!view->shown()) {
+        Fl::wait(0.01);
+    }
+    // As the open action does: load, rebuild, draw at once.
+    view->loadResFile(path.c_str());
+    view->rebuildModel();
+    drawFrame();
+    if (!view->modelBound || view->res.width != width || view->meshStep() != 1) {
+        view.reset();
+        return false;
+    }
+    return true;
+}
+
+// Why a benchmark of a view cannot run, or "".
+std::string missingFor(const std::string& path, const char* file) {
     if (path.empty()) {
-        state.SkipWithError("no demo file: set ZELVAR_DEMO_DIR to a make-demo folder");
-        return;
+        return std::string("no ") + file;
     }
     if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display: run under tests/with-xvfb.sh");
+        return "no X display: run under tests/with-xvfb.sh";
+    }
+    return "";
+}
+
+void firstDraw(benchmark::State& state) {
+    const std::string path = fileIn("ZELVAR_DEMO_DIR", "large.res");
+    if (const std::string missing =
+            missingFor(path, "demo file: set ZELVAR_DEMO_DIR to a make-demo folder");
+        !missing.empty()) {
+        state.SkipWithError(missing.c_str());
         return;
     }
     const bench::QuietCout quiet;
@@ -92,21 +126,8 @@ void firstDraw(benchmark::State& state) {
     // in the environment).
     zelvar::tuneAllocations(nullptr);
     for (auto _ : state) {
-        view = std::make_unique<GLWindow>(0, 0, 1130, 775, "first draw");
-        view->detailedRendering = true;
-        // Each flush draws its frame in one call, the time these benchmarks take.
-        view->frameSliceMs = std::numeric_limits<double>::infinity();
-        view->show();
-        while (!view->shown()) {
-            Fl::wait(0.01);
-        }
-        // As the open action does: load, rebuild, draw at once.
-        view->loadResFile(path.c_str());
-        view->rebuildModel();
-        drawFrame();
-        if (!view->modelBound || view->res.width != 2064) {
+        if (!showInView(path, 2064)) {
             state.SkipWithError("the large result was not drawn");
-            view.reset();
             break;
         }
     }
@@ -222,30 +243,62 @@ double drawSlicedFrame() {
     view->frameSliceMs = 100.0;
     view->redraw();
     view->flush();
+    // As the viewer's loop does, it sleeps until the next slice is due (at most 2 ms after the
+    // last one, when nothing else would wake it).
     while (view->slicesUnderWay()) {
-        Fl::check();
+        Fl::wait(0.002);
     }
     view->frameSliceMs = std::numeric_limits<double>::infinity();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The full frame drawn in slices against the same frame drawn in one call: the two take turns,
-// for the reason meshLayouts gives, and the ratio is the median of the turns' ratios.
+// for the reason meshLayouts gives, and the ratio is the median of the turns' ratios (the medians
+// of both times are printed beside it).
+void slicedTurns(benchmark::State& state) {
+    const bench::QuietCout quiet;
+    drawSlicedFrame(); // the first measures the renderer's rate
+    std::vector<double> wholeSeconds;
+    std::vector<double> slicedSeconds;
+    std::vector<double> turnRatios;
+    for (auto _ : state) {
+        wholeSeconds.push_back(drawFrame());
+        slicedSeconds.push_back(drawSlicedFrame());
+        turnRatios.push_back(slicedSeconds.back() / wholeSeconds.back());
+        state.SetIterationTime(slicedSeconds.back());
+    }
+    state.counters["one_call_ms"] = median(wholeSeconds) * 1000.0;
+    state.counters["sliced_ms"] = median(slicedSeconds) * 1000.0;
+    state.counters["sliced_vs_one_call"] = median(turnRatios);
+}
+
 void slicedFrame(benchmark::State& state) {
     if (!view) {
         state.SkipWithError("the first draw did not happen");
         return;
     }
-    const bench::QuietCout quiet;
-    drawSlicedFrame(); // the first measures the renderer's rate
-    std::vector<double> turnRatios;
-    for (auto _ : state) {
-        const double whole = drawFrame();
-        const double sliced = drawSlicedFrame();
-        turnRatios.push_back(sliced / whole);
-        state.SetIterationTime(sliced);
+    slicedTurns(state);
+}
+
+// The same on the 8192 x 8192 grid, in a view of its own once the large demo's is gone: about
+// 5 GB with its normals.
+void slicedFrame8k(benchmark::State& state) {
+    const std::string path = fileIn("ZELVAR_FRAME_GRIDS", "g8k.res");
+    if (const std::string missing = missingFor(
+            path, "8192 x 8192 grid: set ZELVAR_FRAME_GRIDS to a write-frame-grids folder");
+        !missing.empty()) {
+        state.SkipWithError(missing.c_str());
+        return;
     }
-    state.counters["sliced_vs_one_call"] = median(turnRatios);
+    {
+        const bench::QuietCout quiet;
+        if (!showInView(path, 8192)) {
+            state.SkipWithError("the 8192 x 8192 result was not drawn with every point");
+            return;
+        }
+    }
+    slicedTurns(state);
+    view.reset();
 }
 
 // Frames while the left button drags the surface round, after slow full frames.
@@ -280,11 +333,14 @@ BENCHMARK(rebuildFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(meshLayouts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(slicedFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(movingFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(slicedFrame8k)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bench::CounterRatio rebuildRatio{"rebuild_vs_frame", "rebuildFrame", "rebuild_vs_warm"};
 const bench::CounterRatio indexedRatio{"warm_frame_indexed_vs_unindexed", "meshLayouts",
                                        "indexed_vs_six_vertex"};
 const bench::CounterRatio slicedRatio{"sliced_vs_one_call", "slicedFrame", "sliced_vs_one_call"};
+const bench::CounterRatio sliced8kRatio{"sliced_vs_one_call_8k", "slicedFrame8k",
+                                        "sliced_vs_one_call"};
 const bench::Ratio movingRatio{"moving_frame_vs_full", "movingFrame", "warmFrame"};
 
 } // namespace

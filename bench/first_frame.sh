@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# first_frame.sh BUILD_DIR SUMMARY_FILE, run under an X server (bench.sh gives it an Xvfb): starts
-# the viewer on a result named on the command line and times it from its start to the first frame
-# of the surface on the screen (the "Frame shown" line it writes after each frame of the view, here
-# the one after the surface's "Drawing Time:" line), for the demo panel at the instrument's full
-# size (2064 x 1544) and for a 2 x 2 result, nine runs each. On a virtual machine the same draw
+# first_frame.sh BUILD_DIR SUMMARY_FILE GRIDS_DIR, run under an X server (bench.sh gives it an
+# Xvfb), GRIDS_DIR written by write-frame-grids: starts the viewer on a result named on the command
+# line and times it from its start to the first full frame of the surface on the screen (the
+# "Frame shown" line it writes after each frame of the view, here the one after the surface's
+# "Drawing Time:" line, or, when the first picture was a coarse mesh shown while the full one was
+# made, the next), for the demo panel at the instrument's full size (2064 x 1544) and for a 2 x 2
+# result, nine runs each, and to the first picture of the 8192 x 8192 result, nine runs. On a virtual machine the same draw
 # of the large mesh takes one of two speeds about a third apart, which one changing within
 # seconds, so a start's first frame and its warm frame may be drawn at different speeds; nine
 # starts keep a few such starts from deciding the medians. A start of each goes first and is not
@@ -16,6 +18,8 @@
 #     vertex and index buffers + bytes of its height grid + resident memory of the viewer showing
 #     the 2 x 2 result)
 #   ratio huge_pages_vs_none: large first frame / the same without transparent huge pages
+#   ratio first_picture_vs_floor: the 8192 x 8192 result's first picture (its coarse mesh) / the
+#     2 x 2 result's first frame
 # Last it opens, once each, an 8192 x 8192 16-bit result, whose full mesh fits (drawn with every
 # point: at most 6 GB of peak memory), and a 24000 x 24000 one, whose full mesh (27 GB) does not
 # fit in a 24 GB machine (drawn at the step the viewer writes as "Mesh drawn at 1:k": at most
@@ -25,47 +29,34 @@
 #     bytes of its height grid + resident memory of the viewer showing the 2 x 2 result)
 #   ratio peak_memory_24k_decimated_vs_floor: the same for the 24000 x 24000 result
 set -euo pipefail
-build=$1
-summary=$2
-app=$build/zelvar-reader
+# shellcheck source=bench/viewer_lib.sh
+source "$(dirname "$0")/viewer_lib.sh"
 runs=9
 
-grids=$(mktemp -d)
-trap 'rm -rf "$grids"' EXIT
-"$build/bench/write-frame-grids" "$grids"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 width=2064
 height=1544
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
-
-# Reads the viewer's lines from fd 3 until one starts with $1; the lines go to $log.
-read_until() {
-    local line
-    while IFS= read -r line <&3; do
-        echo "$line" >>"$log"
-        [[ $line == "$1"* ]] && return 0
-    done
-    echo "first_frame: the viewer ended before \"$1\"" >&2
-    exit 1
-}
-
-kb_of() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$2/status"; }
-
-# one_run FILE [warm|nothp]: prints "FIRST_US PEAK_KB RESIDENT_KB [WARM_US LAST_PEAK_KB]" of one
-# start of the viewer, the peak at its first frame; warm also times a warm frame and gives the peak
-# after it, nothp runs it without transparent huge pages.
+# one_run FILE [warm|nothp|picture]: prints "FIRST_US PEAK_KB RESIDENT_KB [WARM_US LAST_PEAK_KB]"
+# of one start of the viewer, the peak at its first full frame; warm also times a warm frame and
+# gives the peak after it, nothp runs it without transparent huge pages, picture prints only the
+# time to the first picture.
 one_run() {
-    local start first pid peak resident warm="" last="" id launcher=()
+    local start first peak resident warm="" last="" id launcher=()
     [ "${2:-}" = nothp ] && launcher=("$build/bench/without-huge-pages")
-    log=$(mktemp)
     start=$(now_us)
-    coproc VIEWER { exec "${launcher[@]}" "$app" "$1" 2>/dev/null; }
-    pid=$VIEWER_PID
-    exec 3<&"${VIEWER[0]}"
+    start_viewer "$1" "${launcher[@]}"
     # The window may show frames before the result is drawn; the one that counts follows the
     # surface's draw.
-    read_until "Drawing Time: "
-    read_until "Frame shown"
+    read_first_picture
+    if [ "${2:-}" = picture ]; then
+        echo $(($(now_us) - start))
+        stop_viewer
+        rm -f "$log"
+        return
+    fi
+    read_first_full_frame
     first=$(($(now_us) - start))
     peak=$(kb_of VmHWM "$pid")
     resident=$(kb_of VmRSS "$pid")
@@ -85,10 +76,8 @@ one_run() {
         warm=$(($(now_us) - start))
         last=$(kb_of VmHWM "$pid")
     fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    exec 3<&-
-    [ "${2:-}" = warm ] && cp "$log" "$grids/$(basename "$1" .res).log"
+    stop_viewer
+    [ "${2:-}" = warm ] && cp "$log" "$logs/$(basename "$1" .res).log"
     rm -f "$log"
     echo "$first $peak $resident $warm $last"
 }
@@ -101,6 +90,7 @@ one_run "$grids/full.res" >/dev/null
 one_run "$grids/tiny.res" >/dev/null
 
 large_first=() large_peak=() large_warm=() tiny_first=() tiny_resident=() plain_first=()
+g8k_picture=()
 for _ in $(seq "$runs"); do
     read -r first peak _ warm <<<"$(one_run "$grids/full.res" warm)"
     large_first+=("$first") large_peak+=("$peak") large_warm+=("$warm")
@@ -108,6 +98,7 @@ for _ in $(seq "$runs"); do
     tiny_first+=("$first") tiny_resident+=("$resident")
     read -r first _ _ _ <<<"$(one_run "$grids/full.res" nothp)"
     plain_first+=("$first")
+    g8k_picture+=("$(one_run "$grids/g8k.res" picture)")
 done
 
 lf=$(printf '%s\n' "${large_first[@]}" | median)
@@ -116,11 +107,12 @@ lp=$(printf '%s\n' "${large_peak[@]}" | sort -n | tail -n 1)
 tf=$(printf '%s\n' "${tiny_first[@]}" | median)
 tr=$(printf '%s\n' "${tiny_resident[@]}" | median)
 pf=$(printf '%s\n' "${plain_first[@]}" | median)
+gp=$(printf '%s\n' "${g8k_picture[@]}" | median)
 
 echo "first frame stages of the last large run (milliseconds):" >&2
 for stage in "Read Time: " "Statistics Time: " "Buffer Store Time: " "Vertex Time: " \
     "Colour Time: " "Vertex Normal calculation time -- " "Drawing Time: "; do
-    grep -m 1 -F "$stage" "$grids/full.log" | sed 's/^/    /' >&2 || true
+    grep -m 1 -F "$stage" "$logs/full.log" | sed 's/^/    /' >&2 || true
 done
 awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_first[*]}" 'BEGIN {
     printf "first_frame large %.0f ms median (runs:", lf / 1000
@@ -129,15 +121,20 @@ awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v all="${large_
     printf "peak memory %.0f MB at the large first frame; 2 x 2 resident %.0f MB\n", lp / 1024, tr / 1024
 }' >&2
 awk -v pf="$pf" 'BEGIN { printf "first_frame large without huge pages %.0f ms\n", pf / 1000 }' >&2
+awk -v gp="$gp" -v all="${g8k_picture[*]}" 'BEGIN {
+    printf "first picture 8192 x 8192 %.0f ms median (runs:", gp / 1000
+    n = split(all, t, " "); for (i = 1; i <= n; ++i) printf " %.0f", t[i] / 1000
+    printf ")\n"
+}' >&2
 # side_run SIDE TARGET_GB RATIO_NAME: one start of the side x side 16-bit result, its figures on
 # standard error and its "ratio" line on standard output.
 side_run() {
     local side=$1 target=$2 ratio=$3 name first peak warm step
     name=g$(($1 / 1000))k
     read -r first _ _ warm peak <<<"$(one_run "$grids/$name.res" warm)"
-    grep -m 1 -F "Drawing Time: " "$grids/$name.log" >/dev/null ||
+    grep -m 1 -F "Drawing Time: " "$logs/$name.log" >/dev/null ||
         { echo "first_frame: the $side x $side result was not drawn" >&2; exit 1; }
-    step=$(sed -n 's/^Mesh drawn at 1:\([0-9]*\)$/\1/p' "$grids/$name.log" | head -n 1)
+    step=$(sed -n 's/^Mesh drawn at 1:\([0-9]*\)$/\1/p' "$logs/$name.log" | head -n 1)
     awk -v side="$side" -v step="${step:-1}" -v f="$first" -v p="$peak" -v w="$warm" \
         -v target="$target" -v tr="$tr" -v ratio="$ratio" 'BEGIN {
         n = step == 1 ? side : int((side - 2) / step) + 2
@@ -161,10 +158,11 @@ cells=$(((width - 1) * (height - 1)))
 buffers=$((3 * width * height * 3 * 4 + cells * 6 * 2))
 grid=$((width * height * 8))
 lines=$(awk -v lf="$lf" -v lw="$lw" -v tf="$tf" -v lp="$lp" -v tr="$tr" -v buffers="$buffers" \
-    -v grid="$grid" -v pf="$pf" 'BEGIN {
+    -v grid="$grid" -v pf="$pf" -v gp="$gp" 'BEGIN {
     printf "ratio first_frame_vs_floor %.3g\n", lf / (tf + lw)
     printf "ratio peak_memory_vs_floor %.3g\n", lp * 1024 / (buffers + grid + tr * 1024)
     printf "ratio huge_pages_vs_none %.3g\n", lf / pf
+    printf "ratio first_picture_vs_floor %.3g\n", gp / tf
 }')
 lines+=$'\n'$side_lines
 echo "$lines"
