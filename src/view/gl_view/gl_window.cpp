@@ -19,7 +19,6 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
