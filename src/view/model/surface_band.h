@@ -59,7 +59,9 @@ struct SurfaceBand {
 double blockExtreme(const double* heights, int64_t width, PointSpan rows, PointSpan columns);
 
 // Writes the positions of the band's drawn points into their slots of the shared array,
-// touching no other slot, and returns the extremes of all heights of the band's rows.
+// touching no other slot, and returns the extremes of the heights it read: of all heights of the
+// band's rows, or, when it writes a mesh at a step above 1, of the blocks of its kept points
+// (the blocks of all bands together cover the grid once).
 HeightExtremes buildBand(const SurfaceBand& band);
 
 } // namespace zelvar
