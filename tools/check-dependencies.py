@@ -11,7 +11,7 @@ import sys
 from pathlib import Path
 
 # The subsystems from the bottom up: each may use those before it, never those after it.
-SUBSYSTEMS = ["platform", "data", "view", "link", "app", "database"]
+SUBSYSTEMS = ["platform", "data", "view", "link", "app"]
 
 
 def subsystem_rank(folder):

@@ -6,8 +6,8 @@
 
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
-#include "database/pages/database_panel.h"
-#include "database/store/measurement_database.h"
+#include "app/pages/database_panel.h"
+#include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/view_picture.h"

@@ -1,5 +1,5 @@
 // The batch summary and a batch's measurements, read from a project file written here.
-#include "database/store/batch_statements.h"
+#include "data/store/batch_statements.h"
 #include "tests/unit/store_fixture.h"
 
 #include <array>

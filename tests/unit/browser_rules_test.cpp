@@ -1,6 +1,6 @@
 // The batch browser's moves, row texts, result cells and file paths, over columns filled here.
-#include "database/page_rules/browser_rules.h"
-#include "database/store/measurement_database.h"
+#include "app/page_rules/browser_rules.h"
+#include "data/store/measurement_database.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // own client library directly, and from files also by the sqlite3 command-line shell; no table
 // is lost on the way.
 #include "data/records/result_fields.h"
-#include "database/store/batch_statements.h"
-#include "database/store/measurement_formats.h"
-#include "database/store/store_folders.h"
+#include "data/store/batch_statements.h"
+#include "data/store/measurement_formats.h"
+#include "data/store/store_folders.h"
 #include "tests/unit/store_fixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The writers of configurations, results and result-file header values into the master
 // database, and the texts they store.
 #include "data/records/result_fields.h"
-#include "database/store/measurement_formats.h"
+#include "data/store/measurement_formats.h"
 #include "tests/support/calendar_time.h"
 #include "tests/unit/store_fixture.h"
 

@@ -1,7 +1,7 @@
 // The database pages' lists (a window of rows with arrows) and what their inputs accept.
-#include "database/page_rules/list_window.h"
-#include "database/page_rules/page_inputs.h"
-#include "database/store/store_folders.h"
+#include "app/page_rules/list_window.h"
+#include "app/page_rules/page_inputs.h"
+#include "data/store/store_folders.h"
 
 #include <gtest/gtest.h>
 

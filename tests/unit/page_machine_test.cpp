@@ -1,6 +1,6 @@
 // The database panel's page table: every (page, event) pair with its steps and the page after
 // it, and that no move ever shows two pages at once or leaves the panel without a page.
-#include "database/page_rules/page_machine.h"
+#include "app/page_rules/page_machine.h"
 
 #include <gtest/gtest.h>
 

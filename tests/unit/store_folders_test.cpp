@@ -1,5 +1,5 @@
 // The store's two folders and the names that may become project files.
-#include "database/store/store_folders.h"
+#include "data/store/store_folders.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 

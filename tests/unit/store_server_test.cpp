@@ -1,8 +1,8 @@
 // What only a store on a server meets: several stations writing at once, a server that goes
 // away in the middle of an action and comes back, and names and values that would break
 // statements pasted together, on the server's side of the quoting.
-#include "database/store/store_choice.h"
-#include "database/store/store_folders.h"
+#include "data/store/store_choice.h"
+#include "data/store/store_folders.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/temp_folder.h"

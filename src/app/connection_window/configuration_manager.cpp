@@ -4,7 +4,7 @@
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outside_any_group.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "link/framing/link_address.h"
 
 #include <FL/Fl_Box.H>

@@ -3,7 +3,7 @@
 #include "app/connection_window/configuration_manager.h"
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "data/records/measurement_config.h"
 #include "link/framing/link_address.h"
 #include "link/framing/message_frame.h"

@@ -7,7 +7,7 @@
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 

@@ -1,7 +1,7 @@
 #include "app/settings/layout_toggles.h"
 
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"
 

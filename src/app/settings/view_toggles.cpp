@@ -2,7 +2,7 @@
 
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>

@@ -4,7 +4,7 @@
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
 #include "data/exports/height_export.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/fl_ask.H>

@@ -8,7 +8,7 @@
 #include "app/shell_rules/image_list.h"
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "data/records/res_file.h"
 #include "view/gl_view/gl_window.h"
 

@@ -1,7 +1,7 @@
 #include "view/gl_view/gl_window.h"
 
-#include "data/records/log_line.h"
-#include "data/records/stopwatch.h"
+#include "platform/log_line.h"
+#include "platform/stopwatch.h"
 #include "platform/memory.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"

@@ -10,7 +10,7 @@
 
 #include "data/filter/fft_filter.h"
 #include "data/records/res_file.h"
-#include "data/records/stopwatch.h"
+#include "platform/stopwatch.h"
 #include "platform/heap_prefault.h"
 #include "view/camera/camera_math.h"
 #include "view/camera/surface_readout.h"

@@ -2,7 +2,7 @@
 // that goes after a few seconds.
 #include "view/gl_view/gl_window.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/overlay/view_notes.h"
 
 #include <FL/Fl.H>
