@@ -1,3 +1,5 @@
+#include "app/pages/database_panel.h"
+#include "app/pages/store_setting_actions.h"
 #include "app/shell/about_libraries.h"
 #include "app/shell/loop_signals.h"
 #include "app/shell/main_menu.h"
@@ -8,8 +10,6 @@
 #include "app/shell_rules/export_command.h"
 #include "app/shell_rules/statistics_table.h"
 #include "app/shell_state/main_ui.h"
-#include "app/pages/database_panel.h"
-#include "app/pages/store_setting_actions.h"
 #include "platform/allocation_tuning.h"
 #include "platform/program_folder.h"
 

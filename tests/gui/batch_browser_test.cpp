@@ -4,9 +4,9 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/pages/database_panel.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
-#include "app/pages/database_panel.h"
 #include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/result_fixture.h"

@@ -3,8 +3,8 @@
 
 #include "tests/gui/database_pages_fixture.h"
 
-#include "app/shell_state/main_ui.h"
 #include "app/pages/virtual_keyboard.h"
+#include "app/shell_state/main_ui.h"
 #include "tests/gui/shell_fixture.h"
 
 #include <FL/Fl.H>

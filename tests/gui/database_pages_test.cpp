@@ -4,13 +4,13 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
-#include "app/settings/settings_window.h"
-#include "app/settings/store_setting_field.h"
-#include "app/shell_state/main_ui.h"
 #include "app/pages/database_panel.h"
 #include "app/pages/store_setting_actions.h"
 #include "app/pages/store_wait.h"
 #include "app/pages/virtual_keyboard.h"
+#include "app/settings/settings_window.h"
+#include "app/settings/store_setting_field.h"
+#include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/shell_fixture.h"

@@ -4,8 +4,8 @@
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/outside_any_group.h"
-#include "platform/log_line.h"
 #include "link/framing/link_address.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>

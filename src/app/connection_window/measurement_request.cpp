@@ -3,10 +3,10 @@
 #include "app/connection_window/configuration_manager.h"
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
-#include "platform/log_line.h"
 #include "data/records/measurement_config.h"
 #include "link/framing/link_address.h"
 #include "link/framing/message_frame.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Box.H>

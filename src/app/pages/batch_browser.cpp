@@ -4,15 +4,15 @@
 // the rules of database/browser_rules.h; this file builds the pane and carries them out.
 #include "app/pages/database_panel.h"
 
+#include "app/pages/page_widgets.h"
+#include "app/pages/store_wait.h"
 #include "app/shell/checked_result.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
-#include "platform/log_line.h"
-#include "app/pages/page_widgets.h"
-#include "app/pages/store_wait.h"
 #include "data/store/batch_statements.h"
 #include "data/store/measurement_database.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>

@@ -2,9 +2,9 @@
 // texts each level writes into them (database/browser_rules.h) and which of them show.
 #include "app/pages/database_panel.h"
 
-#include "platform/log_line.h"
 #include "app/pages/page_widgets.h"
 #include "data/store/measurement_database.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>

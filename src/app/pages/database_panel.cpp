@@ -1,11 +1,11 @@
 #include "app/pages/database_panel.h"
 
-#include "app/shell/shell_layout.h"
-#include "app/shell_state/main_ui.h"
 #include "app/page_rules/list_window.h"
 #include "app/pages/page_widgets.h"
 #include "app/pages/store_wait.h"
 #include "app/pages/virtual_keyboard.h"
+#include "app/shell/shell_layout.h"
+#include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 
 #include <FL/Fl_Box.H>

@@ -1,7 +1,7 @@
 #include "app/pages/page_widgets.h"
 
-#include "app/shell_state/main_ui.h"
 #include "app/pages/virtual_keyboard.h"
+#include "app/shell_state/main_ui.h"
 #include "platform/program_folder.h"
 
 #include <FL/Fl.H>

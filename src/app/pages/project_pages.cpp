@@ -2,15 +2,15 @@
 // of the schema), Saved Projects and the Project page of the open project.
 #include "app/pages/database_panel.h"
 
-#include "app/shell_state/main_ui.h"
-#include "platform/log_line.h"
 #include "app/page_rules/list_window.h"
 #include "app/page_rules/page_inputs.h"
 #include "app/pages/page_widgets.h"
 #include "app/pages/store_wait.h"
 #include "app/pages/virtual_keyboard.h"
+#include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>

@@ -3,9 +3,9 @@
 // the measurement level. They exist only while their row shows them.
 #include "app/pages/database_panel.h"
 
-#include "platform/log_line.h"
 #include "app/pages/page_widgets.h"
 #include "data/store/measurement_database.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Text_Buffer.H>

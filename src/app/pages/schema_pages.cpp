@@ -1,12 +1,12 @@
 // The schema pages: New Schema, Saved Schemas, and Edit Schema with its delete confirmation.
 #include "app/pages/database_panel.h"
 
-#include "platform/log_line.h"
 #include "app/page_rules/list_window.h"
 #include "app/pages/page_widgets.h"
 #include "app/pages/store_wait.h"
 #include "app/pages/virtual_keyboard.h"
 #include "data/store/measurement_database.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>

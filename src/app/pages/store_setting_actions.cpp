@@ -1,9 +1,9 @@
 #include "app/pages/store_setting_actions.h"
 
-#include "platform/log_line.h"
 #include "app/pages/store_wait.h"
 #include "data/store/measurement_database.h"
 #include "data/store/store_choice.h"
+#include "platform/log_line.h"
 
 #include <cstdlib>
 #include <utility>

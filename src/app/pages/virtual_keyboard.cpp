@@ -1,9 +1,9 @@
 #include "app/pages/virtual_keyboard.h"
 
-#include "app/shell_state/main_ui.h"
-#include "platform/log_line.h"
 #include "app/pages/database_panel.h"
 #include "app/pages/page_widgets.h"
+#include "app/shell_state/main_ui.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

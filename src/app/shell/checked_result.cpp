@@ -5,10 +5,10 @@
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
 #include "data/records/invalid_reason.h"
-#include "platform/log_line.h"
-#include "platform/stopwatch.h"
 #include "platform/files.h"
+#include "platform/log_line.h"
 #include "platform/memory.h"
+#include "platform/stopwatch.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Float_Input.H>

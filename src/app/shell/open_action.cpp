@@ -8,8 +8,8 @@
 #include "app/shell_rules/image_list.h"
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
-#include "platform/log_line.h"
 #include "data/records/res_file.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Box.H>

@@ -5,8 +5,8 @@
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
-#include "platform/log_line.h"
 #include "platform/files.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 

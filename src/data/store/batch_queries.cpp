@@ -2,8 +2,8 @@
 // store's text columns for the batch browser.
 #include "data/store/measurement_database.h"
 
-#include "platform/log_line.h"
 #include "data/store/measurement_formats.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <array>

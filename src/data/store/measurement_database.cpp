@@ -1,8 +1,8 @@
 #include "data/store/measurement_database.h"
 
-#include "platform/log_line.h"
 #include "data/store/store_choice.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <utility>
 

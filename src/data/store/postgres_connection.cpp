@@ -3,10 +3,10 @@
 // a connection of its own, so another station never sees half of it; writes take one lock of
 // the store's for the rest of their transaction, so that two stations' writes follow each other
 // instead of interleaving.
-#include "platform/log_line.h"
 #include "data/store/postgres_dialect.h"
 #include "data/store/store_backends.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // the master database).
 #include "data/store/measurement_database.h"
 
-#include "platform/log_line.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,9 +2,9 @@
 // table, whose table and columns come from the shared result description.
 #include "data/store/measurement_database.h"
 
-#include "platform/log_line.h"
 #include "data/records/result_fields.h"
 #include "data/store/measurement_formats.h"
+#include "platform/log_line.h"
 
 #include <string>
 

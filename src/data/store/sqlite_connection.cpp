@@ -1,10 +1,10 @@
 // The store on SQLite files: the master database and one file per project in the projects folder,
 // each opened at the start of an operation's part and closed at its end.
-#include "platform/log_line.h"
 #include "data/store/sqlite_recovery.h"
 #include "data/store/store_backends.h"
 #include "data/store/store_folders.h"
 #include "platform/files.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <cerrno>

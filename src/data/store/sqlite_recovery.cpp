@@ -1,8 +1,8 @@
 #include "data/store/sqlite_recovery.h"
 
-#include "platform/log_line.h"
 #include "data/store/sql_statement.h"
 #include "data/store/store_folders.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "view/gl_view/gl_window.h"
 
 #include "platform/log_line.h"
-#include "platform/stopwatch.h"
 #include "platform/memory.h"
+#include "platform/stopwatch.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"

@@ -10,8 +10,8 @@
 
 #include "data/filter/fft_filter.h"
 #include "data/records/res_file.h"
-#include "platform/stopwatch.h"
 #include "platform/heap_prefault.h"
+#include "platform/stopwatch.h"
 #include "view/camera/camera_math.h"
 #include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
