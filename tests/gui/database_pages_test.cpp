@@ -757,7 +757,7 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     }
 
     // Enter without an action does nothing.
-    virtualKeyboard.enterAction = 0;
+    virtualKeyboard.enterAction = nullptr;
     press(key("Enter"));
     expectPage(PAGE_NEW_SCHEMA, "New Schema");
     EXPECT_EQ(inputText(p.schemaNameInput), "z");

@@ -1,7 +1,7 @@
 // The memory check before a result is loaded: what showing a grid costs, and how much memory the
 // process can still get.
-#include "app/shell_rules/show_budget.h"
 #include "platform/memory.h"
+#include "view/model/show_budget.h"
 
 #include "tests/support/address_space_limit.h"
 

@@ -223,6 +223,10 @@ void sayConnectionStatus(const std::string& line) {
     showConnectionStatus(line);
 }
 
+void takeMeasurement_cb(Fl_Widget*, void*) {
+    requestMeasurement(networkSession, {showConnectionStatus, sayConnectionStatus});
+}
+
 void openConnection_cb(Fl_Widget* button, void* manager) {
     launchSession(button->top_window()->user_data(), button,
                   static_cast<ConfigurationManager*>(manager));

@@ -1,6 +1,5 @@
 #include "app/pages/page_widgets.h"
 
-#include "app/pages/virtual_keyboard.h"
 #include "app/shell_state/main_ui.h"
 #include "platform/program_folder.h"
 
@@ -105,14 +104,6 @@ Fl_Button* iconButton(int x, int y, int w, int h, const std::string& folder, con
     button->color(FL_BLACK);
     button->image(size == IconSize::own ? Fl_Shared_Image::get(path.c_str())
                                         : Fl_Shared_Image::get(path.c_str(), w, h));
-    return button;
-}
-
-Fl_Button* keyboardButton(Fl_Input* target) {
-    auto* button = new Fl_Button(target->x(), target->y(), target->w(), target->h());
-    button->box(FL_NO_BOX);
-    button->color(FL_BLACK);
-    button->callback(openKeyboard_cb, target);
     return button;
 }
 

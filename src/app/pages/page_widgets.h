@@ -71,9 +71,6 @@ enum class IconSize { own, button };
 Fl_Button* iconButton(int x, int y, int w, int h, const std::string& folder, const char* name,
                       IconSize size);
 
-// A button without box or label over an input, which opens the on-screen keyboard for it.
-Fl_Button* keyboardButton(Fl_Input* target);
-
 // The side panel of result values beside the view, which the keyboard hides while it is up:
 // shown again only while the user has it open.
 void showDetailsWindow();

@@ -79,7 +79,10 @@ void DatabasePanel::showNewProjectPage() {
     projectErrorDisplay = zelvar::errorLine(projectErrorBuffer);
     projectErrorDisplay->resize(50, 120, 500, 20);
 
-    virtualKeyboard.enterAction = 1;
+    virtualKeyboard.enterAction = [] {
+        saveProject_cb(nullptr, nullptr);
+        zelvar::showDetailsWindow();
+    };
     openKeyboard_cb(projectNameInput, projectNameInput);
 
     zelvar::addInOrder(pageWindow, {newProjectTitle, projectNameLabel});
@@ -197,7 +200,7 @@ void DatabasePanel::showFieldAssignmentPage(int32_t index) {
     // Below the value: why the project could not be made.
     fieldErrorDisplay = zelvar::errorLine(fieldErrorBuffer);
     fieldErrorDisplay->resize(50, 230, 500, 30);
-    virtualKeyboard.enterAction = 3;
+    virtualKeyboard.enterAction = [] { fieldAssignmentStep_cb(nullptr, zelvar::userCode(1)); };
     openKeyboard_cb(fieldKeyButton, fieldValueInput);
     zelvar::addInOrder(pageWindow, {fieldAssignmentTitle, prevButton, nextButton, fieldPrompt,
                                     fieldValueInput, fieldKeyButton, fieldErrorDisplay});

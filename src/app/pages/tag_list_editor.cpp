@@ -133,7 +133,7 @@ void DatabasePanel::buildTagPage(const TagPage& page) {
     page.tagKeyButton = zelvar::keyboardButton(page.tagInput);
     zelvar::addInOrder(pageWindow,
                        {page.errorLine, page.saveButton, page.nameKeyButton, page.tagKeyButton});
-    virtualKeyboard.enterAction = 2;
+    virtualKeyboard.enterAction = [] { saveSchema_cb(nullptr, nullptr); };
 }
 
 void DatabasePanel::discardTagPage(const TagPage& page) {

@@ -1,6 +1,5 @@
 #include "app/pages/virtual_keyboard.h"
 
-#include "app/pages/database_panel.h"
 #include "app/pages/page_widgets.h"
 #include "app/shell_state/main_ui.h"
 #include "platform/log_line.h"
@@ -98,25 +97,6 @@ void dropLastCharacter(std::string& text) {
     }
 }
 
-// The page's own action for Enter. It may leave the page, which removes the input and the
-// keyboard whose key is running.
-void runEnterAction() {
-    switch (virtualKeyboard.enterAction) {
-    case 1:
-        saveProject_cb(nullptr, nullptr);
-        zelvar::showDetailsWindow();
-        break;
-    case 2:
-        saveSchema_cb(nullptr, nullptr);
-        break;
-    case 3:
-        fieldAssignmentStep_cb(nullptr, zelvar::userCode(1));
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 VirtualKeyboard::~VirtualKeyboard() {
@@ -173,7 +153,11 @@ void key_cb(Fl_Widget* key, void* target) {
     const std::string_view label = key->label() != nullptr ? key->label() : "";
     logLine("Label Value: ");
     if (label == "Enter") {
-        runEnterAction();
+        // The page's own action, run from a copy: it may leave the page, which removes the input
+        // and the keyboard whose key is running.
+        if (const std::function<void()> action = virtualKeyboard.enterAction) {
+            action();
+        }
         return;
     }
     std::string text = input->value();
@@ -189,4 +173,12 @@ void key_cb(Fl_Widget* key, void* target) {
         text += label;
     }
     input->value(text.c_str());
+}
+
+Fl_Button* zelvar::keyboardButton(Fl_Input* target) {
+    auto* button = new Fl_Button(target->x(), target->y(), target->w(), target->h());
+    button->box(FL_NO_BOX);
+    button->color(FL_BLACK);
+    button->callback(openKeyboard_cb, target);
+    return button;
 }

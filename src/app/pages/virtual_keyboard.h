@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Fl_Button;
@@ -34,9 +35,9 @@ class VirtualKeyboard {
 
     std::array<Fl_Button*, keyCount> keys{};
     Fl_Window* keyboardWindow = nullptr;
-    // What Enter does: 0 nothing, 1 save the new project, 2 save the schema or batch layout of
-    // the page shown, 3 go to the next field of the Field Assignment page.
-    int enterAction = 0;
+    // What Enter does, set by the page shown: save the new project, save the schema or batch
+    // layout, or go to the next field of the Field Assignment page; empty, nothing.
+    std::function<void()> enterAction;
     bool upperCase = false;
     bool keyboardShown = false;
 
@@ -52,3 +53,10 @@ extern VirtualKeyboard virtualKeyboard;
 void openKeyboard_cb(Fl_Widget* widget, void* input);
 // A key pressed; the user data is the input it types into.
 void key_cb(Fl_Widget* key, void* input);
+
+namespace zelvar {
+
+// A button without box or label over an input, which opens the on-screen keyboard for it.
+Fl_Button* keyboardButton(Fl_Input* target);
+
+} // namespace zelvar

@@ -1,6 +1,5 @@
 #include "app/shell/checked_result.h"
 
-#include "app/shell_rules/show_budget.h"
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
@@ -10,6 +9,7 @@
 #include "platform/memory.h"
 #include "platform/stopwatch.h"
 #include "view/gl_view/gl_window.h"
+#include "view/model/show_budget.h"
 
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>

@@ -6,13 +6,13 @@
 #include "app/settings/settings_window.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/heights_export.h"
-#include "app/shell/open_action.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
@@ -97,8 +97,10 @@ void menu_cb(Fl_Widget* widget, void*) {
     // A copy: an action that rebuilds the menu frees the item and its label.
     const std::string label = item->label();
 
+    // The open button's action: opening rebuilds this menu, so the menu reaches it through the
+    // button rather than naming it.
     if (label == "&Open") {
-        ChooseFile(widget, nullptr);
+        openButton->do_callback();
     }
     std::cerr << '\n';
     if (label == "&Save Copy as...") {

@@ -1,12 +1,23 @@
 #include "app/shell_state/main_ui.h"
 
 #include "platform/program_folder.h"
+#include "view/gl_view/gl_window.h"
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
 
 MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
+
+void MainUi::showView() {
+    if (logoBox != nullptr) {
+        logoBox->hide();
+    }
+    if (glWindow != nullptr) {
+        glWindow->show();
+    }
+}
 
 MainUi mainUi;
 

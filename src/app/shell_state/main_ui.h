@@ -33,6 +33,9 @@ class MainUi {
     Fl_Float_Input* scaleInput = nullptr;
     // The side panel of result values.
     DetailsPanel detailsPanel;
+
+    // Hides the start screen's logo and shows the 3D view, those of them that are built.
+    void showView();
 };
 
 extern MainUi mainUi;

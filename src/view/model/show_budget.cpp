@@ -1,4 +1,4 @@
-#include "app/shell_rules/show_budget.h"
+#include "view/model/show_budget.h"
 
 #include "view/model/cell_indices.h"
 
