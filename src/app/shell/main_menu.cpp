@@ -63,10 +63,10 @@ void toggleFullscreen() {
 // Switches the view between the open grid and the filtered one, then runs Apply on the open
 // record with the dialog's settings, whatever they are.
 void toggleFilter() {
-    GLWindow& view = *mainUi.glWindow;
-    view.setFilterOn(!view.filterOn);
-    markFilterItem(view.filterOn);
-    filterControls.data = &view.res;
+    zelvar::ResultDocument& document = mainUi.document;
+    document.setFilterOn(!document.filter().on);
+    markFilterItem(document.filter().on);
+    filterControls.data = &document.record();
     filterApply_cb(nullptr, &filterControls);
 }
 

@@ -44,22 +44,22 @@ std::string tooLargeToShow(const std::string& name, const ShowBudget& budget) {
 CheckedRead readChecked(const std::string& name, const ShowBudget& budget) {
     // Never waits: a FIFO named like a result passes here and is refused by the reader.
     if (!canOpenForReading(name)) {
-        return {std::nullopt, Refusal::missing, name, {}};
+        return {false, std::nullopt, Refusal::missing, name, {}};
     }
     if (std::string needs = tooLargeToShow(name, budget); !needs.empty()) {
-        return {std::nullopt, Refusal::tooLarge, name, std::move(needs)};
+        return {false, std::nullopt, Refusal::tooLarge, name, std::move(needs)};
     }
     const Stopwatch reading;
     resFile candidate;
     candidate.updateFile(name);
     logLine("Read Time: ", reading.milliseconds(), " milliseconds");
     if (candidate.gridTooLarge) {
-        return {std::nullopt, Refusal::tooLarge, name, {}};
+        return {false, std::nullopt, Refusal::tooLarge, name, {}};
     }
     if (!candidate.sizeMatches()) {
-        return {std::nullopt, Refusal::invalid, name, invalidReason(candidate)};
+        return {false, std::nullopt, Refusal::invalid, name, invalidReason(candidate)};
     }
-    return {std::move(candidate), Refusal::invalid, name, {}};
+    return {true, std::move(candidate), Refusal::invalid, name, {}};
 }
 
 } // namespace zelvar

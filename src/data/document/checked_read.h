@@ -15,7 +15,8 @@ enum class Refusal { missing, invalid, tooLarge };
 // The record of a file that passed the checks, or why it was refused: for an invalid file, the
 // fault in plain words.
 struct CheckedRead {
-    std::optional<resFile> record;
+    bool passed = false;
+    std::optional<resFile> record; // the record of a file that passed, until someone takes it
     Refusal refusal = Refusal::invalid;
     std::string name;
     // Why, in plain words: what an invalid file lacks, or what a grid too large to show needs

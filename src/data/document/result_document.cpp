@@ -7,8 +7,9 @@ namespace zelvar {
 
 CheckedRead ResultDocument::open(const std::string& name) {
     CheckedRead checked = readChecked(name, showBudget);
-    if (checked.record) {
+    if (checked.passed) {
         take(std::move(*checked.record));
+        checked.record.reset();
         checked.record.reset();
     }
     return checked;
@@ -26,6 +27,10 @@ void ResultDocument::take(resFile record) {
     cropRange.on = false;
     heightScale.manual = false;
     tell(Change::result);
+}
+
+void ResultDocument::findImages() {
+    openRecord.findBitmaps(openRecord.fileName);
 }
 
 void ResultDocument::setFilterOn(bool on) {

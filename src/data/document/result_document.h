@@ -80,7 +80,8 @@ class ResultDocument {
     static constexpr float flatScale = 1e-7f;
 
     // Reads and checks the file (readChecked). A file that passes becomes the open result, as
-    // take does; a refused one leaves everything as it was and nobody is told.
+    // take does (the outcome keeps no record); a refused one leaves everything as it was and
+    // nobody is told.
     CheckedRead open(const std::string& name);
     // What readChecked counts as the memory to show a grid; without one, no grid is too large.
     void setShowBudget(ShowBudget budget);
@@ -89,6 +90,9 @@ class ResultDocument {
     void take(resFile record);
 
     const resFile& record() const { return openRecord; }
+    // Lists the images in the open result's folder into its record; nobody is told, as whoever
+    // shows the list asks for it.
+    void findImages();
     bool hasResult() const { return opened; }
     const std::string& fileName() const { return openRecord.fileName; }
 

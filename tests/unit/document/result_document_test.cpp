@@ -41,7 +41,8 @@ class Document : public testing::Test {
     void openGrid(const std::string& name, int32_t width, int32_t height) {
         const zelvar::CheckedRead checked =
             document.open(writeGrid(folder.file(name), width, height).string());
-        ASSERT_EQ(checked.reason, "");
+        ASSERT_TRUE(checked.passed) << checked.reason;
+        EXPECT_FALSE(checked.record);
         ASSERT_EQ(recorder.told, std::vector<Change>{Change::result});
         recorder.told.clear();
     }
@@ -101,7 +102,7 @@ TEST_F(Document, ARefusedFileKeepsTheOpenResultAndTellsNobody) {
         SCOPED_TRACE(c.name);
         document.setShowBudget([&c](const GridSize&) { return c.budget; });
         const zelvar::CheckedRead checked = document.open(folder.file(c.name).string());
-        EXPECT_FALSE(checked.record);
+        EXPECT_FALSE(checked.passed);
         EXPECT_EQ(checked.refusal, c.refusal);
         EXPECT_EQ(checked.name, folder.file(c.name).string());
         EXPECT_EQ(document.record().heights.get(), heights);
