@@ -86,7 +86,7 @@ void addMenuItems() {
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
-    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
+    markFilterItem(mainUi.document.filter().on);
 }
 
 void menu_cb(Fl_Widget* widget, void*) {
