@@ -155,9 +155,9 @@ bool openResultFile(const std::string& name, MissingFile missing) {
     if (checked.passed) {
         return true;
     }
-    if (checked.refusal == zelvar::Refusal::missing) {
+    if (checked.refusal == zelvar::Refusal::missing && missing != MissingFile::told) {
         printConsole("File does not exist!");
-        if (missing == MissingFile::quiet) {
+        if (missing == MissingFile::noted) {
             return false;
         }
     }
@@ -178,7 +178,7 @@ void ChooseFile(Fl_Widget*, void* mode) {
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
     // A name given on the command line was typed by the user; the start screen alone would not
     // tell them it is wrong. A cancelled chooser names no file.
-    openResultFile(name, fromCommandLine ? MissingFile::told : MissingFile::quiet);
+    openResultFile(name, fromCommandLine ? MissingFile::notedAndTold : MissingFile::noted);
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {

@@ -10,9 +10,10 @@ class Fl_Widget;
 // nothing that is shown; the last two are told in a message.
 void ChooseFile(Fl_Widget* widget, void* mode);
 
-// Whether a file that does not exist is told in a message: a name the user typed or picked from
-// a list is, a cancelled chooser names none.
-enum class MissingFile { told, quiet };
+// How a file that does not exist is told: in a message (`told`), on the console (`noted`) or
+// both. A name the user typed or picked from a list is told; the open action notes every name,
+// a cancelled chooser's empty one as well.
+enum class MissingFile { told, noted, notedAndTold };
 
 // Every way in opens a file here: in the document of the main window, with its checks. A refused
 // file is told (a missing one as `missing` says) and changes nothing; true when it opened.
