@@ -1,6 +1,7 @@
 #include "app/shell/statistics_window.h"
 
 #include "app/shell_state/main_ui.h"
+#include "app/shell_state/window_place.h"
 #include "data/statistics/statistics_text.h"
 
 #include <FL/Fl.H>
@@ -91,6 +92,7 @@ void buildStatisticsWindow() {
 
 void showStatisticsWindow() {
     shownHeights = nullptr;
+    placeBelowMainMenu(*statisticsWindow, WindowSide::middle);
     statisticsWindow->show();
     updateStatisticsWindow();
 }
