@@ -4,6 +4,7 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/filter_dialogs/filter_window.h"
 #include "app/pages/database_panel.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
@@ -15,6 +16,7 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -319,13 +321,16 @@ TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChanges
 }
 
 // What the main window shows of the open result beside its surface: the details panel's texts,
-// the image menu's items (marked ones with a leading "*"), the crop fields and their mode.
+// the image menu's items (marked ones with a leading "*"), the crop fields and their mode, and
+// the filtered heights the view draws with the filter's note.
 struct Surroundings {
     Texts details;
     Texts images;
     std::string cropMax;
     std::string cropMin;
     bool manualCrop;
+    std::vector<double> filtered;
+    Texts notes;
 };
 
 void expectSame(const Surroundings& shown, const Surroundings& expected) {
@@ -334,10 +339,12 @@ void expectSame(const Surroundings& shown, const Surroundings& expected) {
     EXPECT_EQ(shown.cropMax, expected.cropMax);
     EXPECT_EQ(shown.cropMin, expected.cropMin);
     EXPECT_EQ(shown.manualCrop, expected.manualCrop);
+    EXPECT_EQ(shown.filtered, expected.filtered);
+    EXPECT_EQ(shown.notes, expected.notes);
 }
 
 Surroundings surroundings() {
-    Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual};
+    Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual, {}, {}};
     const DetailsPanel& details = mainUi.detailsPanel;
     shown.details.push_back(textOf(details.titleDisplay));
     for (const auto* cells : {&details.commonLabels, &details.commonValues}) {
@@ -356,8 +363,39 @@ Surroundings surroundings() {
             shown.images.push_back((item.value() != 0 ? "*" : "") + std::string(item.label()));
         }
     }
+    const GLWindow& view = *mainUi.glWindow;
+    const FilteredHeights grid = view.shownGrid();
+    if (grid.heights != nullptr && grid.heights != view.res.heights) {
+        const double* heights = grid.heights.get();
+        shown.filtered.assign(heights,
+                              heights + static_cast<std::ptrdiff_t>(grid.width) * grid.height);
+    }
+    shown.notes = view.shownNotes();
     return shown;
 }
+
+// The filter switched on from the menu, a low pass at 0.1 mm, for as long as it lives.
+class FilterOn {
+  public:
+    FilterOn() {
+        for (std::size_t i = 0; i < filterControls.passButtons.size(); ++i) {
+            filterControls.passButtons[i]->value(i == 1 ? 1 : 0);
+        }
+        filterControls.l1Input->value("0.1");
+        filterControls.l2Input->value("");
+        toggle();
+    }
+    ~FilterOn() { toggle(); }
+    FilterOn(const FilterOn&) = delete;
+    FilterOn& operator=(const FilterOn&) = delete;
+
+  private:
+    static void toggle() {
+        testing::internal::CaptureStdout();
+        menuBar->picked(menuBar->find_item("&Options/&Filter"));
+        testing::internal::GetCapturedStdout();
+    }
+};
 
 // A result of its own: its part name, heights from 0 to `top` µm and the images beside it.
 fs::path writeResult(const fs::path& path, const std::string& part, double top,
@@ -378,18 +416,21 @@ fs::path writeResult(const fs::path& path, const std::string& part, double top,
     return testsupport::writeResFile(path, content);
 }
 
-TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefore) {
+TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesCropAndFilterOfTheResultBefore) {
     using shelltest::results::openFile;
     const fs::path listed =
         writeResult(countFolder("B'1", 1) / "hood.res", "hood", 30.0, {"hood.bmp"});
     testsupport::TempFolder elsewhere;
     const fs::path before =
         writeResult(elsewhere.file("door.res"), "door", 90.0, {"door 1.bmp", "door 2.bmp"});
+    const FilterOn filter;
 
     // What the open action shows of the listed result.
     ASSERT_TRUE(openFile(listed).messageLabels.empty());
     const Surroundings expected = surroundings();
     ASSERT_EQ(expected.images, Texts{"hood.bmp"});
+    ASSERT_EQ(expected.filtered.size(), std::size_t{64 * 48});
+    ASSERT_EQ(expected.notes.front(), "Low pass 0.10 mm");
 
     // Another result, with an image picked and its crop set by hand.
     ASSERT_TRUE(openFile(before).messageLabels.empty());
@@ -404,6 +445,8 @@ TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefo
     ASSERT_TRUE(other.manualCrop);
     ASSERT_NE(other.details, expected.details);
     ASSERT_NE(other.cropMin + other.cropMax, expected.cropMin + expected.cropMax);
+    ASSERT_EQ(other.filtered.size(), expected.filtered.size());
+    ASSERT_NE(other.filtered, expected.filtered);
 
     viewBatches();
     openMeasurement(1, 2);

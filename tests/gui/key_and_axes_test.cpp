@@ -195,11 +195,11 @@ TEST_F(KeyAndAxesTest, TheKeyIsBuiltWhileShownAndItsLabelsFollowTheRangeWithoutA
     EXPECT_FALSE(builds());
 
     // The user's colour range relabels the key at the next draw; the key itself stays.
-    view->setColourRange(true, 0.0f, 10.0f);
+    view->document.setColourRange({true, 0.0f, 10.0f});
     const Picture userRange = draw();
     EXPECT_FALSE(builds());
     EXPECT_GT(labelPixelsDiffer(ownRange, userRange), 40);
-    view->setColourRange(false, 0.0f, 10.0f);
+    view->document.setColourRange({false, 0.0f, 10.0f});
     EXPECT_EQ(labelPixelsDiffer(ownRange, draw()), 0);
 }
 

@@ -414,8 +414,7 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         writeImage(folder.file(c.image), 255, 0, 255);
         // As the heat-map toggle leaves them.
         heatmapShown = c.heatMap;
-        view.heatMap = c.heatMap;
-        view.showKey = c.heatMap;
+        view.document.colourByHeight(c.heatMap);
         openFile(writeSlope(folder.file("good.res")));
 
         EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);
@@ -431,7 +430,7 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         expectShown(shares.grey, !c.heatMap && !c.cameraColours);
     }
     heatmapShown = true;
-    view.heatMap = true;
+    view.document.colourByHeight(true);
 }
 
 TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {

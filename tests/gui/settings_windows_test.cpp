@@ -278,7 +278,7 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
     const glm::quat defaultOrientation = view.camera.orientation;
     const float automatic = view.defaultZScale;
     view.resetCameraToTop();
-    view.setHeightScale(automatic * 0.25f);
+    view.document.setHeightScale(automatic * 0.25f);
     settle();
     ASSERT_NE(view.camera.orientation, defaultOrientation);
     ASSERT_TRUE(view.manualScale);
@@ -295,7 +295,7 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
         EXPECT_EQ(view.camera.orientation, defaultOrientation);
         EXPECT_FALSE(view.manualScale);
         EXPECT_EQ(view.zScale, automatic);
-        view.setHeightScale(automatic * 0.25f);
+        view.document.setHeightScale(automatic * 0.25f);
     }
     detailedRendering_cb(detailed, nullptr);
     settle();

@@ -2,7 +2,6 @@
 
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/window_place.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
@@ -14,7 +13,7 @@ void buildFilterSettingsWindow() {
     delete filterSettingsWindow;
     filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
     filterSettingsWindow->hide();
-    filterControls.data = &mainUi.glWindow->res;
+    filterControls.data = &mainUi.document.record();
 }
 
 void showFilterSettingsWindow() {
@@ -34,9 +33,7 @@ void filterApply_cb(Fl_Widget*, void* controls) {
     auto& filterData = *static_cast<FilterControls*>(controls);
     const FilterOutcome outcome = runFilter(filterData);
     if (outcome.kind == FilterOutcome::Kind::filtered) {
-        GLWindow& view = *mainUi.glWindow;
-        view.setFilterNote(filterData.note);
-        view.setFilteredHeights(filterData.output);
+        mainUi.document.setFilteredGrid(filterData.output, filterData.note);
     } else if (outcome.kind == FilterOutcome::Kind::failed) {
         fl_alert("%s", outcome.reason.c_str());
     }

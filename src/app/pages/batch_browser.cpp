@@ -6,7 +6,6 @@
 
 #include "app/pages/page_widgets.h"
 #include "app/pages/store_wait.h"
-#include "app/shell/checked_result.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
 #include "data/store/batch_statements.h"
@@ -189,16 +188,12 @@ void DatabasePanel::openListedFile() {
         logLine("No result file opened: ", file.fault);
         return;
     }
-    // The checks of the open action: a file gone since it was listed, or one that fails them,
-    // leaves the view with what it shows.
-    zelvar::CheckedRead checked = zelvar::readChecked(file.path);
-    if (!checked.record) {
-        zelvar::tellRefusal(checked);
+    // Opened as the open action opens a file, so that nothing of the result open before stays
+    // beside it; a file gone since it was listed, or one that fails the checks, leaves the view
+    // with what it shows. The browser's own lines follow the steps they name.
+    if (!openResultFile(file.path, MissingFile::told)) {
         return;
     }
-    // Shown as the open action shows a result, so that nothing of the result open before stays
-    // beside it; the browser's own lines follow the steps they name.
-    showOpenedResult(std::move(*checked.record));
     logLine("Updating Slider...");
     logLine("Redrawing OPGLWindow... ");
     logLine("FILEPATH: ", file.path);

@@ -81,7 +81,7 @@ void detailedRendering_cb(Fl_Widget*, void*) {
         // Only a result that is open is rebuilt; with none the view stays empty.
         if (view->fileLoaded) {
             view->resetView = true;
-            view->manualScale = false;
+            mainUi.document.useAutomaticScale();
         }
         // The pins are built anew with the model they stand on.
         view->pinsLoaded = false;

@@ -2,7 +2,6 @@
 
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
@@ -61,11 +60,12 @@ void showEditHeatmapWindow() {
 }
 
 void heatmapApply_cb(Fl_Widget*, void*) {
-    mainUi.glWindow->setColourRange(true, zelvar::leadingNumber(globalMinInput->value()),
-                                    zelvar::leadingNumber(globalMaxInput->value()));
+    mainUi.document.setColourRange({true, zelvar::leadingNumber(globalMinInput->value()),
+                                    zelvar::leadingNumber(globalMaxInput->value())});
 }
 
 void heatmapReset_cb(Fl_Widget*, void*) {
-    const SurfaceModel& model = mainUi.glWindow->surfaceModel;
-    mainUi.glWindow->setColourRange(false, model.globalMin, model.globalMax);
+    zelvar::SwitchedRange range = mainUi.document.colourRange();
+    range.on = false;
+    mainUi.document.setColourRange(range);
 }

@@ -63,10 +63,10 @@ void toggleFullscreen() {
 // Switches the view between the open grid and the filtered one, then runs Apply on the open
 // record with the dialog's settings, whatever they are.
 void toggleFilter() {
-    GLWindow& view = *mainUi.glWindow;
-    view.setFilterOn(!view.filterOn);
-    markFilterItem(view.filterOn);
-    filterControls.data = &view.res;
+    zelvar::ResultDocument& document = mainUi.document;
+    document.setFilterOn(!document.filter().on);
+    markFilterItem(document.filter().on);
+    filterControls.data = &document.record();
     filterApply_cb(nullptr, &filterControls);
 }
 
@@ -86,7 +86,7 @@ void addMenuItems() {
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
         menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
-    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
+    markFilterItem(mainUi.document.filter().on);
 }
 
 void menu_cb(Fl_Widget* widget, void*) {

@@ -4,6 +4,7 @@
 #include "app/report/pdf_report.h"
 #include "app/settings/layout_toggles.h"
 #include "app/shell/about_window.h"
+#include "app/shell/checked_result.h"
 #include "app/shell/cursor_readout.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
@@ -210,7 +211,8 @@ void buildMainWindow() {
     preloadImages();
 
     // Hidden until a result is opened.
-    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL");
+    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL", mainUi.document);
+    mainUi.document.setShowBudget(zelvar::bytesWithView);
     mainUi.glWindow = view;
     view->hide();
     view->resizable(window);
@@ -233,6 +235,7 @@ void buildMainWindow() {
     buildConsoleWindow();
     window->resizable(view);
     mainUi.detailsPanel.buildWindow();
+    showOpenedResults();
 
     window->end();
     window->hide();

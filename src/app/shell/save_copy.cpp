@@ -31,7 +31,7 @@ void tell(const zelvar::CopyReport& report, const std::string& destination = {})
 } // namespace
 
 void saveCopy() {
-    const std::string& source = mainUi.glWindow->filePath;
+    const std::string& source = mainUi.document.fileName();
     if (source.empty()) {
         tell({zelvar::CopyOutcome::noResultOpen, {}});
         return;

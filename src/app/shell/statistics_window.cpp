@@ -3,7 +3,6 @@
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/window_place.h"
 #include "data/statistics/statistics_text.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -42,12 +41,12 @@ bool sameGrid(const FilteredHeights& grid) {
     return grid.heights.get() == shownHeights && !shownGrid.expired();
 }
 
-void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
+void showStatistics(const zelvar::ResultDocument& document, const FilteredHeights& grid) {
     const auto samples =
         static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height);
     const zelvar::ArealStatistics statistics = zelvar::arealStatistics(
         std::span<const double>(grid.heights.get(), grid.heights ? samples : 0));
-    const bool filtered = grid.heights && grid.heights == view.filteredHeights.heights;
+    const bool filtered = grid.heights && grid.heights == document.filter().grid.heights;
     sourceBox->copy_label(!grid.heights ? "No result open"
                           : filtered    ? "Filtered surface"
                                         : "Open surface");
@@ -99,12 +98,11 @@ void showStatisticsWindow() {
 }
 
 void updateStatisticsWindow() {
-    if (statisticsWindow == nullptr || !statisticsWindow->shown() || mainUi.glWindow == nullptr) {
+    if (statisticsWindow == nullptr || !statisticsWindow->shown()) {
         return;
     }
-    const GLWindow& view = *mainUi.glWindow;
-    const FilteredHeights grid = view.shownGrid();
+    const FilteredHeights grid = mainUi.document.shownGrid();
     if (!sameGrid(grid)) {
-        showStatistics(view, grid);
+        showStatistics(mainUi.document, grid);
     }
 }

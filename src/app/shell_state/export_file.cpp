@@ -42,7 +42,7 @@ std::string chosenExportName(const std::string& what, std::span<const ExportType
     chooser.options(Fl_Native_File_Chooser::USE_FILTER_EXT);
     chooser.filter(filter.c_str());
     const std::string ending = std::string(nameSuffix) + std::string(extensions.front());
-    startChooser(chooser, mainUi.glWindow->filePath, ending.c_str());
+    startChooser(chooser, mainUi.document.fileName(), ending.c_str());
     if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') {
         logLine(what, " export cancelled");
         return {};

@@ -8,7 +8,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
 
-MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
+MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)), detailsPanel(document) {}
 
 void MainUi::showView() {
     if (logoBox != nullptr) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/details/details_panel.h"
+#include "data/document/result_document.h"
 
 #include <string>
 
@@ -31,6 +32,9 @@ class MainUi {
     // Never created; kept for the zoom and layout callbacks that refer to it.
     Fl_Valuator* zoomSlider = nullptr;
     Fl_Float_Input* scaleInput = nullptr;
+    // The open result: every way of opening a file opens it here, and the windows that show it
+    // read it here.
+    zelvar::ResultDocument document;
     // The side panel of result values.
     DetailsPanel detailsPanel;
 

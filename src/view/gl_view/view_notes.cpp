@@ -20,11 +20,6 @@ void endNotice(void* view) {
 
 } // namespace
 
-void GLWindow::setFilterNote(std::string text) {
-    filterNote = std::move(text);
-    redraw();
-}
-
 void GLWindow::showNotice(std::string text) {
     notice = std::move(text);
     Fl::remove_timeout(endNotice, this);
