@@ -352,8 +352,8 @@ Surroundings surroundings() {
             shown.details.push_back(display->visible() != 0 ? textOf(display) : "(hidden)");
         }
     }
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const Fl_Menu_Item& item = menuBar->menu()[i];
+    for (int i = 0; i < mainUi.menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = mainUi.menuBar->menu()[i];
         if (item.callback() == bmpMenu_cb) {
             shown.images.push_back((item.value() != 0 ? "*" : "") + std::string(item.label()));
         }
@@ -396,8 +396,8 @@ TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefo
     // Another result, with an image picked and its crop set by hand.
     ASSERT_TRUE(openFile(before).messageLabels.empty());
     testing::internal::CaptureStdout();
-    menuBar->picked(menuBar->find_item("&BMPs/door 2.bmp"));
-    press(cropButton);
+    mainUi.menuBar->picked(mainUi.menuBar->find_item("&BMPs/door 2.bmp"));
+    press(mainUi.cropButton);
     cropMaxInput->value("50");
     cropMaxInput->do_callback();
     testing::internal::GetCapturedStdout();

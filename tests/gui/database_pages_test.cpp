@@ -718,7 +718,7 @@ TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
 TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     DatabasePanel& p = panel();
     // The user has the details panel open.
-    detailsHidden = false;
+    mainUi.detailsHidden = false;
     mainUi.detailsPanel.window->show();
     press(p.mainMenu.newSchemaButton);
     expectKeyboard(false);
@@ -807,7 +807,7 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     EXPECT_TRUE(std::filesystem::exists(projectPath("k 2")));
 
     // A details panel the user has closed stays closed.
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
     mainUi.detailsPanel.window->hide();
     press(p.projectPage.closeProjectButton);
     press(p.mainMenu.newProjectButton);
@@ -939,8 +939,8 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"lot"}, "s");
     measurementDb.createProject("p");
-    const bool detailsWere = detailsHidden;
-    detailsHidden = false;
+    const bool detailsWere = mainUi.detailsHidden;
+    mainUi.detailsHidden = false;
     // The menu's way in, which makes the window the one the user closes.
     openDatabasePanel();
     const std::vector<TextPage> pages = {
@@ -1002,7 +1002,7 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
     EXPECT_GE(p.pageWindow->x(), main.x() + 150);
     EXPECT_LE(p.pageWindow->x() + p.pageWindow->w(), main.x() + main.w());
     mainUi.detailsPanel.window->hide();
-    detailsHidden = detailsWere;
+    mainUi.detailsHidden = detailsWere;
 }
 
 // A store broken one way, and what the pages say: on a save, on a list (nothing when the

@@ -20,25 +20,25 @@ constexpr int rightMargin = 10;
 FilterControls filterControls;
 
 void buildFilterSettingsWindow() {
-    delete filterSettingsWindow;
-    filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
-    filterSettingsWindow->hide();
+    delete mainUi.filterSettingsWindow;
+    mainUi.filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
+    mainUi.filterSettingsWindow->hide();
     filterControls.data = &mainUi.glWindow->res;
 }
 
 void showFilterSettingsWindow() {
     const Fl_Window& main = *mainUi.mainWindow;
-    Fl_Window& window = *filterSettingsWindow;
+    Fl_Window& window = *mainUi.filterSettingsWindow;
     const int x = main.x() + std::max(main.w() - window.w() - rightMargin, 0);
     window.position(x, main.y() + menuClearance);
     window.show();
 }
 
 void markFilterItem(bool on) {
-    const int item = menuBar->find_index("&Options/&Filter");
+    const int item = mainUi.menuBar->find_index("&Options/&Filter");
     if (item >= 0) {
-        const int mode = menuBar->mode(item);
-        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+        const int mode = mainUi.menuBar->mode(item);
+        mainUi.menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
     }
 }
 

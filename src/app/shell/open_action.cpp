@@ -53,8 +53,9 @@ void addImageItems(const std::vector<std::string>& names) {
             path += group + "/";
         }
         path += std::to_string(i);
-        const int at = menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
-        menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
+        const int at =
+            mainUi.menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        mainUi.menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
     }
 }
 
@@ -71,7 +72,7 @@ void markOnly(Fl_Menu_& menu, const Fl_Menu_Item* picked) {
 }
 
 void rebuildMenu(GLWindow& view) {
-    menuBar->clear();
+    mainUi.menuBar->clear();
     addMenuItems();
     view.hasCapturedBitmap = zelvar::hasCameraImage(view.res.bitmapNames);
     addImageItems(view.res.bitmapNames);
@@ -80,7 +81,7 @@ void rebuildMenu(GLWindow& view) {
 // Camera-image colouring when the heat-map toggle is off and the folder has the camera image;
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(GLWindow& view) {
-    if (!heatmapShown && view.hasCapturedBitmap) {
+    if (!mainUi.heatmapShown && view.hasCapturedBitmap) {
         view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
     } else {
         view.stopImageColouring();
@@ -92,12 +93,12 @@ void chooseColouring(GLWindow& view) {
 void updateResultValues(GLWindow& view) {
     if (view.res.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
-        infoButton->show();
+        mainUi.infoButton->show();
         return;
     }
-    infoButton->hide();
+    mainUi.infoButton->hide();
     mainUi.detailsPanel.window->hide();
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
     fitShellToWindow();
 }
 
@@ -115,8 +116,8 @@ void showOpenedResult(resFile record) {
     view.res.findBitmaps(view.res.fileName);
     rebuildMenu(view);
     chooseColouring(view);
-    menuBar->redraw();
-    profilerButton->show();
+    mainUi.menuBar->redraw();
+    mainUi.profilerButton->show();
     // Every result starts in automatic crop. The crop is off before the first draw, so the result
     // is drawn once, uncropped; the switch below shows it in the tool column.
     view.setCrop(false, view.surfaceModel.cropMin, view.surfaceModel.cropMax);
@@ -132,7 +133,7 @@ void showOpenedResult(resFile record) {
     logLine("MAX SCALE: ", view.maxZScale);
     // The fields show the true extremes once the view has drawn the result.
     cropManual = true;
-    crop_cb(cropButton, reinterpret_cast<void*>(4L));
+    crop_cb(mainUi.cropButton, reinterpret_cast<void*>(4L));
     updateResultValues(view);
 }
 

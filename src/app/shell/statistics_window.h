@@ -3,10 +3,6 @@
 // change them.
 #pragma once
 
-class Fl_Window;
-
-extern Fl_Window* statisticsWindow;
-
 // Builds the window, hidden.
 void buildStatisticsWindow();
 // Shows the window with the statistics of the grid the view shows now.

@@ -156,8 +156,8 @@ void scaleInput_cb(Fl_Widget*, void*) {
 
 void heatmapToggle_cb(Fl_Widget* widget, void*) {
     GLWindow& view = *mainUi.glWindow;
-    heatmapShown = !heatmapShown;
-    if (heatmapShown) {
+    mainUi.heatmapShown = !mainUi.heatmapShown;
+    if (mainUi.heatmapShown) {
         showIcon(widget, "hmOn.png");
     } else {
         showIcon(widget, "hmOff.png");
@@ -169,7 +169,7 @@ void heatmapToggle_cb(Fl_Widget* widget, void*) {
             view.colourByImage(view.res.chosenBitmap, true);
         }
     }
-    view.colourByHeight(heatmapShown);
+    view.colourByHeight(mainUi.heatmapShown);
 }
 
 void crop_cb(Fl_Widget* widget, void* mode) {
