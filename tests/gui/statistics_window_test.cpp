@@ -29,6 +29,7 @@
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/platform.H>
 
 #include <unistd.h>
 
@@ -297,6 +298,37 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
                                    testsupport::doubleGridFile(3, 2, heights)));
     EXPECT_EQ(shownValues(), expectedValues(heights.data(), heights.size()));
     mainUi.statisticsWindow->hide();
+    settle();
+}
+
+// Where the X server shows the window's inside, on the screen.
+shelltest::Rect onScreen(Fl_Window* window) {
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                          &y, &child);
+    return {x, y, window->w(), window->h()};
+}
+
+// Opened over a main window away from the screen's corner: inside it, below its menu bar.
+TEST(StatisticsWindow, OpensInsideTheMainWindowBelowItsMenuBar) {
+    Fl_Window& main = *mainUi.mainWindow;
+    shelltest::showAndSettle(&main);
+    const shelltest::Rect before = shelltest::geometry(&main);
+    main.resize(150, 100, 1000, 800);
+    settle();
+    pick("&Options/&Statistics");
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), mainUi.statisticsWindow);
+    const shelltest::Rect outer = onScreen(&main);
+    ASSERT_EQ(outer, shelltest::geometry(&main));
+    const shelltest::Rect inner = onScreen(mainUi.statisticsWindow);
+    EXPECT_GE(inner.x, outer.x);
+    EXPECT_LE(inner.x + inner.w, outer.x + outer.w);
+    EXPECT_GE(inner.y, outer.y + mainUi.menuBar->y() + mainUi.menuBar->h());
+    EXPECT_LE(inner.y + inner.h, outer.y + outer.h);
+    mainUi.statisticsWindow->hide();
+    main.resize(before.x, before.y, before.w, before.h);
     settle();
 }
 

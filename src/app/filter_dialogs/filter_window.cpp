@@ -1,21 +1,12 @@
 #include "app/filter_dialogs/filter_window.h"
 
 #include "app/shell_state/main_ui.h"
+#include "app/shell_state/window_place.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
-
-#include <algorithm>
-
-namespace {
-
-// Below the menu bar, at the right of the main window, where the view's corner labels are not.
-constexpr int menuClearance = 30;
-constexpr int rightMargin = 10;
-
-} // namespace
 
 FilterControls filterControls;
 
@@ -27,11 +18,8 @@ void buildFilterSettingsWindow() {
 }
 
 void showFilterSettingsWindow() {
-    const Fl_Window& main = *mainUi.mainWindow;
-    Fl_Window& window = *mainUi.filterSettingsWindow;
-    const int x = main.x() + std::max(main.w() - window.w() - rightMargin, 0);
-    window.position(x, main.y() + menuClearance);
-    window.show();
+    placeBelowMainMenu(*mainUi.filterSettingsWindow, WindowSide::right);
+    mainUi.filterSettingsWindow->show();
 }
 
 void markFilterItem(bool on) {

@@ -1,6 +1,7 @@
 #include "app/shell/statistics_window.h"
 
 #include "app/shell_state/main_ui.h"
+#include "app/shell_state/window_place.h"
 #include "data/statistics/statistics_text.h"
 #include "view/gl_view/gl_window.h"
 
@@ -90,6 +91,7 @@ void buildStatisticsWindow() {
 
 void showStatisticsWindow() {
     shownHeights = nullptr;
+    placeBelowMainMenu(*mainUi.statisticsWindow, WindowSide::middle);
     mainUi.statisticsWindow->show();
     updateStatisticsWindow();
 }
