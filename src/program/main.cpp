@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         std::cout << "ARGV0:" << programPath << "\nARGV: " << commandLine.files.front()
                   << std::endl;
         commandLineFile = commandLine.files.front();
-        ChooseFile(openButton, reinterpret_cast<void*>(2L));
+        ChooseFile(mainUi.openButton, reinterpret_cast<void*>(2L));
     }
 
     mainUi.mainWindow->show();

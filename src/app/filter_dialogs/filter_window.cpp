@@ -10,22 +10,22 @@
 FilterControls filterControls;
 
 void buildFilterSettingsWindow() {
-    delete filterSettingsWindow;
-    filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
-    filterSettingsWindow->hide();
+    delete mainUi.filterSettingsWindow;
+    mainUi.filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
+    mainUi.filterSettingsWindow->hide();
     filterControls.data = &mainUi.document.record();
 }
 
 void showFilterSettingsWindow() {
-    placeBelowMainMenu(*filterSettingsWindow, WindowSide::right);
-    filterSettingsWindow->show();
+    placeBelowMainMenu(*mainUi.filterSettingsWindow, WindowSide::right);
+    mainUi.filterSettingsWindow->show();
 }
 
 void markFilterItem(bool on) {
-    const int item = menuBar->find_index("&Options/&Filter");
+    const int item = mainUi.menuBar->find_index("&Options/&Filter");
     if (item >= 0) {
-        const int mode = menuBar->mode(item);
-        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+        const int mode = mainUi.menuBar->mode(item);
+        mainUi.menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
     }
 }
 

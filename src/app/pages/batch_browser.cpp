@@ -13,10 +13,6 @@
 #include "data/store/store_folders.h"
 #include "platform/log_line.h"
 
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
 int32_t browserLevel = LEVEL_BATCHES;
@@ -27,9 +23,6 @@ int32_t selectedCount = 0;
 int32_t selectedFile = 0;
 
 using zelvar::BrowserAction;
-using zelvar::discard;
-using zelvar::IconSize;
-using zelvar::userCode;
 
 namespace {
 
@@ -46,9 +39,9 @@ void takePosition(const zelvar::BrowserPosition& position) {
     selectedFile = position.selectedFile;
 }
 
-zelvar::BrowserLists browserLists() {
+zelvar::BrowserLists browserLists(const DatabasePanel& panel) {
     return {measurementDb.batches.size(), measurementDb.measCounts.size(),
-            databasePanel.resFileNames.size()};
+            panel.resFileNames.size()};
 }
 
 } // namespace
@@ -56,53 +49,13 @@ zelvar::BrowserLists browserLists() {
 void DatabasePanel::showBatchBrowser() {
     // The pane always opens on the batch level; the offsets are kept.
     browserLevel = LEVEL_BATCHES;
-    const zelvar::OutsideAnyGroup outside;
-    for (int k = 0; k < browserRowCount; ++k) {
-        const int y = 50 + 95 * k;
-        batchRowBoxes[k] = new Fl_Box(FL_DOWN_BOX, 5, y, 550, 90, nullptr);
-        batchRowBoxes[k]->color(FL_BLACK);
-        auto* row = new Fl_Button(5, y, 550, 90);
-        row->box(FL_NO_BOX);
-        row->callback(batchRow_cb, userCode(k + 1));
-        row->clear_visible_focus();
-        batchRowButtons[k] = row;
-    }
-    buildBatchRows();
-    levelUpButton =
-        zelvar::iconButton(555, 5, 40, 40, exeDirectory, "Up_arrow.png", IconSize::button);
-    levelUpButton->callback(browserBack_cb);
-    navUpButton =
-        zelvar::iconButton(560, 50, 30, 235, exeDirectory, "nav_up.png", IconSize::button);
-    navUpButton->callback(browserNav_cb, userCode(-1));
-    navDownButton =
-        zelvar::iconButton(560, 285, 30, 235, exeDirectory, "nav_down.png", IconSize::button);
-    navDownButton->callback(browserNav_cb, userCode(1));
-    // Over the first row, which a list that cannot be read leaves empty.
-    browserErrorDisplay = zelvar::errorLine(browserErrorBuffer);
-    browserErrorDisplay->resize(10, 55, 540, 30);
-    zelvar::addInOrder(pageWindow, {levelUpButton, navUpButton, navDownButton});
+    browser.build(*pageWindow, exeDirectory);
     loadBatches();
-    // Last, so a click anywhere on a row, its cells included, reaches the row's button.
-    for (Fl_Button* row : batchRowButtons) {
-        pageWindow->add(row);
-    }
-    pageWindow->add(browserErrorDisplay);
+    browser.raise();
 }
 
 void DatabasePanel::hideBatchBrowser() {
-    for (int k = 0; k < browserRowCount; ++k) {
-        discard(batchRowBoxes[k]);
-        discard(batchRowButtons[k]);
-    }
-    discard(levelUpButton);
-    discard(navUpButton);
-    discard(navDownButton);
-    discard(browserErrorDisplay);
-    for (Fl_Text_Display*& cell : batchCellDisplays) {
-        discard(cell);
-    }
-    clearResults();
-    pageWindow->redraw();
+    browser.discard();
 }
 
 void DatabasePanel::browse(const zelvar::BrowserStep& step) {
@@ -120,36 +73,28 @@ void DatabasePanel::browse(const zelvar::BrowserStep& step) {
         return openListedFile();
     case BrowserAction::RefillBatches:
         // The batch list was read whole; a measurement list that failed is left behind.
-        showBrowserFault(std::nullopt);
-        clearResults();
+        browser.showFault(std::nullopt);
+        browser.clearResults();
         showBrowserTitle();
-        return fillBatchRows();
+        return browser.fillBatchRows();
     case BrowserAction::RefillCounts:
-        clearResults();
+        browser.clearResults();
         showBrowserTitle();
-        return fillCountRows();
+        return browser.fillCountRows();
     case BrowserAction::Leave:
         return handle(PageEvent::BrowserLevelUpAtTop);
     }
 }
 
 void DatabasePanel::showBrowserTitle() {
-    browserTitleBuffer()->text(zelvar::browserTitle(measurementDb, browserPosition()).c_str());
-}
-
-void DatabasePanel::showBrowserFault(const std::optional<std::string>& fault) {
-    if (fault) {
-        zelvar::showError(browserErrorDisplay, *fault);
-    } else {
-        browserErrorDisplay->hide();
-    }
+    browser.showTitle(zelvar::browserTitle(measurementDb, browserPosition()));
 }
 
 void DatabasePanel::loadBatches() {
     clearBatchColumns();
-    showBrowserFault(zelvar::awaitStore(
+    browser.showFault(zelvar::awaitStore(
         [] { return measurementDb.loadBatchSummary(zelvar::batchSummaryStatement); }));
-    fillBatchRows();
+    browser.fillBatchRows();
 }
 
 void DatabasePanel::clearBatchColumns() {
@@ -160,10 +105,10 @@ void DatabasePanel::clearBatchColumns() {
 
 void DatabasePanel::loadCounts(const std::string& batch) {
     // The batch's text is a bound value of the statement, whatever it holds.
-    showBrowserFault(zelvar::awaitStore([&batch] {
+    browser.showFault(zelvar::awaitStore([&batch] {
         return measurementDb.loadBatchMeasurements(zelvar::batchMeasurementsStatement, {batch});
     }));
-    showCounts();
+    browser.showCounts();
 }
 
 void DatabasePanel::loadResFiles() {
@@ -178,7 +123,7 @@ void DatabasePanel::loadResFiles() {
     for (const std::string& name : resFileNames) {
         logLine("Found Filename: ", name);
     }
-    showResFiles();
+    browser.showResFiles(resFileNames);
 }
 
 void DatabasePanel::openListedFile() {
@@ -208,7 +153,7 @@ void batchRow_cb(Fl_Widget*, void* data) {
     if (browserLevel != LEVEL_FILES) {
         logLine(zelvar::rowSelectedText(row));
     }
-    databasePanel.browse(zelvar::clickRow(browserPosition(), row, browserLists()));
+    databasePanel.browse(zelvar::clickRow(browserPosition(), row, browserLists(databasePanel)));
 }
 
 void browserNav_cb(Fl_Widget* widget, void* data) {
@@ -219,14 +164,15 @@ void browserNav_cb(Fl_Widget* widget, void* data) {
     navigateBrowser(outermost->user_data(), widget, zelvar::codeOf(data));
 }
 
-void navigateBrowser(void*, Fl_Widget*, int direction) {
+void navigateBrowser(void* data, Fl_Widget*, int direction) {
     if (zelvar::storeBusy()) {
         return;
     }
     if (browserLevel != LEVEL_FILES && direction != -1 && direction != 1) {
         logLine("Error with navigation cb");
     }
-    databasePanel.browse(zelvar::pageList(browserPosition(), direction, browserLists()));
+    auto& panel = *static_cast<DatabasePanel*>(data);
+    panel.browse(zelvar::pageList(browserPosition(), direction, browserLists(panel)));
 }
 
 void browserBack_cb(Fl_Widget*, void*) {

@@ -3,6 +3,7 @@
 #include "app/pages/database_panel.h"
 
 #include "app/pages/store_wait.h"
+#include "app/pages/virtual_keyboard.h"
 #include "data/store/measurement_database.h"
 
 #include <FL/Fl_Button.H>
@@ -12,17 +13,18 @@
 void DatabasePanel::showBatchLayoutPage() {
     pageState = PAGE_NEW_BATCH_LAYOUT;
     editedFields.clear();
-    buildTagPage(layoutPage());
+    backButton->show();
+    tagList.build(*pageWindow, exeDirectory, TagListPage::newLayout);
 }
 
 void DatabasePanel::hideBatchLayoutPage() {
-    discardTagPage(layoutPage());
+    discardTagPage();
     backButton->hide();
     pageWindow->redraw();
 }
 
 void DatabasePanel::storeLayout() {
-    storeFault = zelvar::awaitStore([this, name = std::string(layoutNameInput->value())] {
+    storeFault = zelvar::awaitStore([this, name = std::string(tagList.nameInput->value())] {
         return measurementDb.insertBatchLayout(projectName, editedFields, name);
     });
 }

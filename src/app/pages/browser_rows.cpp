@@ -1,7 +1,10 @@
-// The batch browser's five rows under its title: name, count, algorithm and date cells, the
-// texts each level writes into them (database/browser_rules.h) and which of them show.
-#include "app/pages/database_panel.h"
+// The batch browser's pane and its five rows under the title: name, count, algorithm and date
+// cells, the texts each level writes into them (page_rules/browser_rules.h) and which of them
+// show.
+#include "app/pages/browser_pane.h"
 
+#include "app/page_rules/browser_rules.h"
+#include "app/pages/database_panel.h"
 #include "app/pages/page_widgets.h"
 #include "data/store/measurement_database.h"
 #include "platform/log_line.h"
@@ -24,19 +27,83 @@ void setText(Fl_Text_Buffer* buffer, const std::string& text) {
 
 } // namespace
 
-void DatabasePanel::createBatchRowBuffers() {
+BrowserPane::BrowserPane() : errorBuffer(new Fl_Text_Buffer(0, 1024)) {
+    // The result labels are the first buffers; all live as long as the pane.
+    for (Fl_Text_Buffer*& buffer : resultLabelBuffers) {
+        buffer = new Fl_Text_Buffer(0, 1024);
+    }
     for (Fl_Text_Buffer*& buffer : batchCellBuffers) {
         buffer = new Fl_Text_Buffer(0, 1024);
     }
 }
 
-void DatabasePanel::buildBatchRows() {
-    if (!batchBuffersCreated) {
-        createBatchRowBuffers();
-        batchBuffersCreated = true;
-    }
+void BrowserPane::build(Fl_Window& window, const std::string& folder) {
+    pageWindow = &window;
     const zelvar::OutsideAnyGroup outside;
-    batchCellDisplays[titleCell] = zelvar::textDisplay(5, 2, 550, 30, browserTitleBuffer(),
+    for (int k = 0; k < browserRowCount; ++k) {
+        const int y = 50 + 95 * k;
+        batchRowBoxes[k] = new Fl_Box(FL_DOWN_BOX, 5, y, 550, 90, nullptr);
+        batchRowBoxes[k]->color(FL_BLACK);
+        auto* row = new Fl_Button(5, y, 550, 90);
+        row->box(FL_NO_BOX);
+        row->callback(batchRow_cb, zelvar::userCode(k + 1));
+        row->clear_visible_focus();
+        batchRowButtons[k] = row;
+    }
+    buildBatchRows();
+    levelUpButton =
+        zelvar::iconButton(555, 5, 40, 40, folder, "Up_arrow.png", zelvar::IconSize::button);
+    levelUpButton->callback(browserBack_cb);
+    navUpButton =
+        zelvar::iconButton(560, 50, 30, 235, folder, "nav_up.png", zelvar::IconSize::button);
+    navUpButton->callback(browserNav_cb, zelvar::userCode(-1));
+    navDownButton =
+        zelvar::iconButton(560, 285, 30, 235, folder, "nav_down.png", zelvar::IconSize::button);
+    navDownButton->callback(browserNav_cb, zelvar::userCode(1));
+    // Over the first row, which a list that cannot be read leaves empty.
+    errorLine = zelvar::errorLine(errorBuffer);
+    errorLine->resize(10, 55, 540, 30);
+    zelvar::addInOrder(pageWindow, {levelUpButton, navUpButton, navDownButton});
+}
+
+void BrowserPane::raise() {
+    for (Fl_Button* row : batchRowButtons) {
+        pageWindow->add(row);
+    }
+    pageWindow->add(errorLine);
+}
+
+void BrowserPane::discard() {
+    for (int k = 0; k < browserRowCount; ++k) {
+        zelvar::discard(batchRowBoxes[k]);
+        zelvar::discard(batchRowButtons[k]);
+    }
+    zelvar::discard(levelUpButton);
+    zelvar::discard(navUpButton);
+    zelvar::discard(navDownButton);
+    zelvar::discard(errorLine);
+    for (Fl_Text_Display*& cell : batchCellDisplays) {
+        zelvar::discard(cell);
+    }
+    clearResults();
+    pageWindow->redraw();
+}
+
+void BrowserPane::showTitle(const std::string& title) {
+    batchCellBuffers[titleCell]->text(title.c_str());
+}
+
+void BrowserPane::showFault(const std::optional<std::string>& fault) {
+    if (fault) {
+        zelvar::showError(errorLine, *fault);
+    } else {
+        errorLine->hide();
+    }
+}
+
+void BrowserPane::buildBatchRows() {
+    const zelvar::OutsideAnyGroup outside;
+    batchCellDisplays[titleCell] = zelvar::textDisplay(5, 2, 550, 30, batchCellBuffers[titleCell],
                                                        zelvar::savedBatchesTitle.data(), 20);
     struct CellPlace {
         int first;
@@ -75,7 +142,7 @@ void DatabasePanel::buildBatchRows() {
     pageWindow->add(batchCellDisplays[bandHeaderCells + 1]);
 }
 
-void DatabasePanel::hideLastRows(int n) {
+void BrowserPane::hideLastRows(int n) {
     if (n < 1 || n > browserRowCount) {
         for (int row = 1; row <= browserRowCount; ++row) {
             rowCell(algorithmCells, row)->hide();
@@ -92,7 +159,7 @@ void DatabasePanel::hideLastRows(int n) {
     }
 }
 
-void DatabasePanel::showRows(int n) {
+void BrowserPane::showRows(int n) {
     if (n < 1 || n > browserRowCount) {
         return;
     }
@@ -110,7 +177,7 @@ void DatabasePanel::showRows(int n) {
     }
 }
 
-void DatabasePanel::fillBatchRows() {
+void BrowserPane::fillBatchRows() {
     // A reloaded list may be shorter than the page it was left on.
     batchOffset = zelvar::keptOffset(batchOffset, measurementDb.batches.size());
     const auto left = static_cast<int64_t>(measurementDb.batches.size()) - batchOffset;
@@ -142,7 +209,7 @@ void DatabasePanel::fillBatchRows() {
     pageWindow->redraw();
 }
 
-void DatabasePanel::showCounts() {
+void BrowserPane::showCounts() {
     clearResults();
     fillCountRows();
     for (int row = 1; row <= browserRowCount; ++row) {
@@ -150,7 +217,7 @@ void DatabasePanel::showCounts() {
     }
 }
 
-void DatabasePanel::fillCountRows() {
+void BrowserPane::fillCountRows() {
     if (browserLevel != LEVEL_COUNTS) {
         return;
     }
@@ -173,26 +240,25 @@ void DatabasePanel::fillCountRows() {
     pageWindow->redraw();
 }
 
-void DatabasePanel::showResFiles() {
+void BrowserPane::showResFiles(const std::vector<std::string>& names) {
     clearResults();
-    fillResFileRows();
+    fillResFileRows(names);
 }
 
-void DatabasePanel::fillResFileRows() {
-    const std::size_t names = resFileNames.size();
-    if (names == 0) {
+void BrowserPane::fillResFileRows(const std::vector<std::string>& names) {
+    if (names.empty()) {
         hideLastRows(browserRowCount);
         pageWindow->redraw();
         return;
     }
     // The algorithm and date cells still hold the measurement level's texts.
     hideLastRows(0);
-    const int rows = static_cast<int>(std::min<std::size_t>(names, browserRowCount));
+    const int rows = static_cast<int>(std::min<std::size_t>(names.size(), browserRowCount));
     if (rows < browserRowCount) {
         hideLastRows(browserRowCount - rows);
     }
     for (int row = 1; row <= rows; ++row) {
-        setText(rowBuffer(nameCells, row), resFileNames[static_cast<std::size_t>(row - 1)]);
+        setText(rowBuffer(nameCells, row), names[static_cast<std::size_t>(row - 1)]);
     }
     showRows(rows);
     pageWindow->redraw();

@@ -1,6 +1,7 @@
 #include "app/pages/database_panel.h"
 
 #include "app/page_rules/list_window.h"
+#include "app/pages/page_event.h"
 #include "app/pages/page_widgets.h"
 #include "app/pages/store_wait.h"
 #include "app/pages/virtual_keyboard.h"
@@ -8,10 +9,7 @@
 #include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
 #include <string>
@@ -25,44 +23,8 @@ int32_t schemaOffset = 0;
 int32_t schemaChoiceOffset = 0;
 int32_t tagOffset = 0;
 
-using zelvar::discard;
 using zelvar::IconSize;
 using zelvar::userCode;
-
-namespace {
-
-Fl_Button* menuButton(int y, const char* label, Fl_Callback* callback) {
-    Fl_Button* button = zelvar::pageButton(20, y, 560, 90, label, FL_ENGRAVED_FRAME);
-    button->callback(callback);
-    return button;
-}
-
-} // namespace
-
-DatabasePanel::DatabasePanel() : blankLabel(9, ' ') {
-    // The browser's result labels are the first buffers; all live as long as the panel.
-    const char* resultLabels[] = {"Sa:", "Rax:", "Ray:", "Rsm:"};
-    for (std::size_t i = 0; i < resultLabelBuffers.size(); ++i) {
-        resultLabelBuffers[i] = new Fl_Text_Buffer(0, 1024);
-        resultLabelBuffers[i]->text(resultLabels[i]);
-    }
-    for (Fl_Text_Buffer** buffer : {&fieldLabelBuffer,         &projectNameLabelBuffer,
-                                    &schemaTitleBuffer,        &schemaNameLabelBuffer,
-                                    &savedProjectsTitleBuffer, &newProjectTitleBuffer,
-                                    &schemaErrorBuffer,        &attachedSchemaBuffer,
-                                    &fieldPromptBuffer,        &fieldAssignmentTitleBuffer,
-                                    &projectTitleBuffer,       &savedSchemasTitleBuffer,
-                                    &confirmTextBuffer,        &layoutTitleBuffer,
-                                    &layoutNameLabelBuffer,    &tagLabelBuffer,
-                                    &layoutErrorBuffer,        &projectErrorBuffer,
-                                    &fieldErrorBuffer,         &projectPageErrorBuffer,
-                                    &listErrorBuffer,          &browserErrorBuffer}) {
-        *buffer = new Fl_Text_Buffer(0, 1024);
-    }
-    for (Fl_Text_Buffer*& buffer : tagRowBuffers) {
-        buffer = new Fl_Text_Buffer(0, 1024);
-    }
-}
 
 void DatabasePanel::buildPanelWindow() {
     // The shell's start-up has found the program folder by now.
@@ -70,6 +32,8 @@ void DatabasePanel::buildPanelWindow() {
     const zelvar::OutsideAnyGroup outside;
     pageWindow = new Fl_Window(0, 0, 600, 532);
     pageWindow->color(FL_BLACK);
+    // The page widgets' callbacks find the panel here.
+    pageWindow->user_data(this);
     pageWindow->end();
     pageWindow->hide();
     showMainMenu();
@@ -95,7 +59,8 @@ void DatabasePanel::close() {
     if (zelvar::storeBusy()) {
         return;
     }
-    handle(levelUpButton != nullptr ? PageEvent::ClosePanelInBrowser : PageEvent::ClosePanel);
+    handle(browser.levelUpButton != nullptr ? PageEvent::ClosePanelInBrowser
+                                            : PageEvent::ClosePanel);
     // The browser opens at its batch level again, whichever level it was closed at.
     browserLevel = LEVEL_BATCHES;
     pageWindow->hide();
@@ -138,7 +103,7 @@ void DatabasePanel::run(PageAction action, int argument) {
     case PageAction::EnterSavedProjects:
         return showSavedProjectsPage();
     case PageAction::LeaveSavedProjects:
-        return hideSavedProjectsPage();
+        return hideSavedList();
     case PageAction::EnterFieldAssignmentFirst:
         return enterField(0);
     case PageAction::EnterPreviousField:
@@ -151,7 +116,7 @@ void DatabasePanel::run(PageAction action, int argument) {
     case PageAction::EnterSavedSchemas:
         return showSavedSchemasPage();
     case PageAction::LeaveSavedSchemas:
-        return hideSavedSchemasPage();
+        return hideSavedList();
     case PageAction::EnterBatchLayout:
         return showBatchLayoutPage();
     case PageAction::LeaveBatchLayout:
@@ -223,9 +188,9 @@ void DatabasePanel::run(PageAction action, int argument) {
     case PageAction::StoreLayout:
         return storeLayout();
     case PageAction::OpenConfirmation:
-        return openConfirmation(argument);
+        return tagList.openConfirmation(argument);
     case PageAction::CloseConfirmation:
-        return closeConfirmation();
+        return tagList.closeConfirmation();
     case PageAction::DeleteSchema:
         return deleteSchema(argument);
     }
@@ -233,112 +198,38 @@ void DatabasePanel::run(PageAction action, int argument) {
 
 void DatabasePanel::showMainMenu() {
     pageState = PAGE_MAIN_MENU;
-    const zelvar::OutsideAnyGroup outside;
-    if (!backButtonCreated) {
+    if (backButton == nullptr) {
+        const zelvar::OutsideAnyGroup outside;
         backButton =
             zelvar::iconButton(10, 5, 50, 50, exeDirectory, "back_arrow.png", IconSize::own);
-        backButton->callback(pageBack_cb);
-        backButtonCreated = true;
+        backButton->callback(pageEvent_cb, zelvar::eventCode(PageEvent::Back));
     }
     backButton->hide();
-    newProjectButton = menuButton(20, "New Project", newProject_cb);
-    openProjectButton = menuButton(120, "Open Existing Project", openExistingProject_cb);
-    exportProjectsButton = menuButton(220, "Export Projects", exportProjects_cb);
-    newSchemaButton = menuButton(320, "New Schema", newSchema_cb);
-    modifySchemasButton = menuButton(420, "Modify Schemas", modifySchemas_cb);
+    mainMenu.build(*pageWindow);
     // Added last, the back button lies above every page.
-    zelvar::addInOrder(pageWindow, {newProjectButton, openProjectButton, exportProjectsButton,
-                                    newSchemaButton, modifySchemasButton, backButton});
+    pageWindow->add(backButton);
 }
 
 void DatabasePanel::hideMainMenu() {
-    discard(newProjectButton);
-    discard(openProjectButton);
-    discard(exportProjectsButton);
-    discard(newSchemaButton);
-    discard(modifySchemasButton);
-    pageWindow->redraw();
-}
-
-void DatabasePanel::buildListRows(void (*select)(Fl_Widget*, void*),
-                                  void (*scroll)(Fl_Widget*, void*), int upStep) {
-    listUpButton = zelvar::iconButton(50, 60, 500, 50, exeDirectory, "proj_up.png", IconSize::own);
-    listUpButton->callback(scroll, userCode(upStep));
-    listDownButton =
-        zelvar::iconButton(50, 480, 500, 50, exeDirectory, "proj_down.png", IconSize::own);
-    listDownButton->callback(scroll, userCode(-upStep));
-    for (int k = 0; k < listRowCount; ++k) {
-        const int y = 120 + 60 * k;
-        listRowBoxes[k] = new Fl_Box(FL_DOWN_BOX, 50, y, 500, 50, nullptr);
-        listRowBoxes[k]->color(FL_BLACK);
-        listRowBoxes[k]->hide();
-        pageWindow->add(listRowBoxes[k]);
-    }
-    for (int k = 0; k < listRowCount; ++k) {
-        auto* row = new Fl_Button(50, 120 + 60 * k, 500, 50);
-        row->copy_label(("Label " + std::to_string(k + 1)).c_str());
-        row->labelcolor(FL_WHITE);
-        row->box(FL_NO_BOX);
-        row->clear_visible_focus();
-        row->callback(select, userCode(k));
-        row->hide();
-        listRowButtons[k] = row;
-        pageWindow->add(row);
-    }
-    listUpButton->hide();
-    listDownButton->hide();
-    // Over the first row, which a list that cannot be read leaves empty.
-    listErrorDisplay = zelvar::errorLine(listErrorBuffer);
-    listErrorDisplay->resize(50, 120, 500, 30);
-    if (listFault) {
-        zelvar::showError(listErrorDisplay, *listFault);
-    }
-    zelvar::addInOrder(pageWindow, {listUpButton, listDownButton, listErrorDisplay});
-}
-
-void DatabasePanel::discardListRows() {
-    for (int k = 0; k < listRowCount; ++k) {
-        discard(listRowBoxes[k]);
-        discard(listRowButtons[k]);
-    }
-    discard(listUpButton);
-    discard(listDownButton);
-    discard(listErrorDisplay);
-}
-
-void DatabasePanel::showListRows(const std::vector<std::string>& names, int32_t offset) {
-    const zelvar::ListWindow window{offset, names.size(), listRowCount};
-    for (int k = 0; k < listRowCount; ++k) {
-        if (window.rowShown(k)) {
-            listRowButtons[k]->copy_label(names[window.entry(k)].c_str());
-            listRowButtons[k]->show();
-            listRowBoxes[k]->show();
-        } else {
-            listRowButtons[k]->hide();
-            listRowBoxes[k]->hide();
-        }
-    }
-    zelvar::setShown(listUpButton, window.towardStartShown());
-    zelvar::setShown(listDownButton, window.towardEndShown());
+    mainMenu.discard();
     pageWindow->redraw();
 }
 
 Fl_Text_Display* DatabasePanel::shownErrorLine() const {
     switch (pageState) {
     case PAGE_NEW_PROJECT:
-        return projectErrorDisplay;
+        return newProject.errorLine;
     case PAGE_NEW_SCHEMA:
     case PAGE_EDIT_SCHEMA:
-        return schemaErrorDisplay;
     case PAGE_NEW_BATCH_LAYOUT:
-        return layoutErrorDisplay;
+        return tagList.errorLine;
     case PAGE_FIELD_ASSIGNMENT:
-        return fieldErrorDisplay;
+        return fieldAssignment.errorLine;
     case PAGE_PROJECT:
-        return projectPageErrorDisplay;
+        return projectPage.errorLine;
     case PAGE_SAVED_PROJECTS:
     case PAGE_SAVED_SCHEMAS:
-        return listErrorDisplay;
+        return savedList.errorLine;
     default:
         return nullptr;
     }
@@ -348,14 +239,18 @@ void openDatabasePanel() {
     databasePanel.open();
 }
 
-void closePanel_cb(Fl_Widget*, void*) {
-    databasePanel.close();
+void closePanel_cb(Fl_Widget* window, void*) {
+    static_cast<DatabasePanel*>(window->user_data())->close();
 }
 
-void pageBack_cb(Fl_Widget*, void*) {
-    databasePanel.handle(PageEvent::Back);
+// The event in the low byte, the argument (negative ones too) in the bits above it.
+void* zelvar::eventCode(PageEvent event, int argument) {
+    return userCode(static_cast<long>(argument) * 256 + static_cast<long>(event));
 }
 
-void exportProjects_cb(Fl_Widget*, void*) {
-    databasePanel.handle(PageEvent::ExportProjects);
+void pageEvent_cb(Fl_Widget* widget, void* code) {
+    const long value = reinterpret_cast<long>(code);
+    const auto event = static_cast<PageEvent>(value & 255);
+    const auto argument = static_cast<int>((value - (value & 255)) / 256);
+    static_cast<DatabasePanel*>(widget->top_window()->user_data())->handle(event, argument);
 }

@@ -110,7 +110,7 @@ Fl_Button* iconButton(int x, int y, int w, int h, const std::string& folder, con
 void showDetailsWindow() {
     // Only a panel the user has open comes back: one the info button closed stays closed rather
     // than covering the view's right edge, colour key and all.
-    if (mainUi.detailsPanel.window != nullptr && !detailsHidden) {
+    if (mainUi.detailsPanel.window != nullptr && !mainUi.detailsHidden) {
         mainUi.detailsPanel.window->show();
     }
 }

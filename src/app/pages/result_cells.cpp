@@ -1,6 +1,9 @@
 // The batch browser's result cells: beside a row of "EC_RM_O_ROUGH", Sa, Rax, Ray and Rsm of
 // both filter bands, the batch's means at the batch level and the measurement's own values at
 // the measurement level. They exist only while their row shows them.
+#include "app/pages/browser_pane.h"
+
+#include "app/page_rules/browser_rules.h"
 #include "app/pages/database_panel.h"
 
 #include "app/pages/page_widgets.h"
@@ -19,13 +22,13 @@ constexpr int resultTextSize = 11;
 
 } // namespace
 
-void DatabasePanel::showAlgorithmResults(std::string_view algorithm, int row) {
+void BrowserPane::showAlgorithmResults(std::string_view algorithm, int row) {
     if (zelvar::showsResults(algorithm)) {
         showORoughResults(row);
     }
 }
 
-void DatabasePanel::showORoughResults(int row) {
+void BrowserPane::showORoughResults(int row) {
     logLine("Creating results field: ", row);
     for (std::size_t k = 0; k < resultLabelBuffers.size(); ++k) {
         resultLabelBuffers[k]->text(resultLabels[k]);
@@ -67,14 +70,14 @@ void DatabasePanel::showORoughResults(int row) {
     }
 }
 
-void DatabasePanel::writeResultValues(int row,
-                                      const std::array<std::string, resultValueCount>& values) {
+void BrowserPane::writeResultValues(int row,
+                                    const std::array<std::string, resultValueCount>& values) {
     for (int cell = 0; cell < resultValueCount; ++cell) {
         resultValueBuffers[cell][row - 1]->text(values[cell].c_str());
     }
 }
 
-void DatabasePanel::destroyResultCells(int row) {
+void BrowserPane::destroyResultCells(int row) {
     const int at = row - 1;
     if (!resultShown[at]) {
         return;
@@ -92,7 +95,7 @@ void DatabasePanel::destroyResultCells(int row) {
     resultShown[at] = false;
 }
 
-void DatabasePanel::clearResults() {
+void BrowserPane::clearResults() {
     for (int row = 1; row <= browserRowCount; ++row) {
         destroyResultCells(row);
     }

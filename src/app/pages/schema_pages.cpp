@@ -1,4 +1,5 @@
-// The schema pages: New Schema, Saved Schemas, and Edit Schema with its delete confirmation.
+// The schema pages: New Schema, Saved Schemas, and Edit Schema with its delete confirmation;
+// the leaving of either list page.
 #include "app/pages/database_panel.h"
 
 #include "app/page_rules/list_window.h"
@@ -10,32 +11,26 @@
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
 #include <utility>
 
 using zelvar::codeOf;
-using zelvar::discard;
-using zelvar::IconSize;
-using zelvar::userCode;
 
 void DatabasePanel::showNewSchemaPage() {
     pageState = PAGE_NEW_SCHEMA;
     editedFields.clear();
-    buildTagPage(schemaPage("New Schema", 480));
+    backButton->show();
+    tagList.build(*pageWindow, exeDirectory, TagListPage::newSchema);
 }
 
 void DatabasePanel::showEditSchemaPage(int32_t index) {
     pageState = PAGE_EDIT_SCHEMA;
     const std::string& name = schemaNames.at(static_cast<std::size_t>(index));
-    buildTagPage(schemaPage("Edit Schema", 450));
-    schemaNameInput->value(name.c_str());
-    const zelvar::OutsideAnyGroup outside;
-    deleteSchemaButton =
-        zelvar::iconButton(530, 10, 50, 50, exeDirectory, "delete_schema.png", IconSize::own);
-    deleteSchemaButton->callback(confirmDeleteSchema_cb, userCode(index));
-    pageWindow->add(deleteSchemaButton);
+    backButton->show();
+    tagList.build(*pageWindow, exeDirectory, TagListPage::editSchema);
+    tagList.nameInput->value(name.c_str());
+    tagList.addDeleteButton(exeDirectory, index);
     loadSchemaForEdit(name);
 }
 
@@ -43,7 +38,7 @@ void DatabasePanel::loadSchemaForEdit(const std::string& name) {
     StoredNames fields = zelvar::awaitStore([&name] { return measurementDb.schemaFields(name); });
     editedFieldsUnread = fields.fault.has_value();
     if (fields.fault) {
-        zelvar::showError(schemaErrorDisplay, *fields.fault);
+        zelvar::showError(tagList.errorLine, *fields.fault);
     }
     editedFields = std::move(fields.names);
     tagOffset = 0;
@@ -53,22 +48,20 @@ void DatabasePanel::loadSchemaForEdit(const std::string& name) {
 }
 
 void DatabasePanel::hideSchemaPage() {
-    closeConfirmation();
-    discardTagPage(schemaPage("", 0));
-    discard(deleteSchemaButton);
+    discardTagPage();
     editMode = false;
     editedFieldsUnread = false;
     pageWindow->redraw();
 }
 
 void DatabasePanel::storeSchema() {
-    storeFault = zelvar::awaitStore([this, name = std::string(schemaNameInput->value())] {
+    storeFault = zelvar::awaitStore([this, name = std::string(tagList.nameInput->value())] {
         return measurementDb.insertSchema(editedFields, name);
     });
 }
 
 void DatabasePanel::replaceSchema() {
-    storeFault = zelvar::awaitStore([this, name = std::string(schemaNameInput->value())] {
+    storeFault = zelvar::awaitStore([this, name = std::string(tagList.nameInput->value())] {
         return measurementDb.replaceSchema(editedFields, name, oldSchemaName);
     });
 }
@@ -79,59 +72,27 @@ void DatabasePanel::showSavedSchemasPage() {
     StoredNames listed = zelvar::awaitStore([] { return measurementDb.listSchemaNames(); });
     schemaNames = std::move(listed.names);
     listFault = std::move(listed.fault);
-    const zelvar::OutsideAnyGroup outside;
-    savedSchemasTitle = zelvar::pageTitle(450, savedSchemasTitleBuffer, "Saved Schemas");
-    pageWindow->add(savedSchemasTitle);
-    buildListRows(selectSchema_cb, scrollSchemas_cb, 1);
+    savedList.build(*pageWindow, exeDirectory, "Saved Schemas", 450, selectSchema_cb,
+                    PageEvent::ScrollSchemas, 1, listFault);
     refreshSchemaRows();
 }
 
 void DatabasePanel::refreshSchemaRows() {
-    schemaOffset = zelvar::offsetWithinList(schemaOffset, schemaNames.size(), listRowCount);
-    showListRows(schemaNames, schemaOffset);
+    schemaOffset =
+        zelvar::offsetWithinList(schemaOffset, schemaNames.size(), ListPage::listRowCount);
+    savedList.showRows(schemaNames, schemaOffset);
 }
 
 void DatabasePanel::scrollSchemas(int step) {
     // The up arrow sends +1: toward the start of the list.
-    schemaOffset = zelvar::scrolledOffset(schemaOffset, -step, schemaNames.size(), listRowCount);
+    schemaOffset =
+        zelvar::scrolledOffset(schemaOffset, -step, schemaNames.size(), ListPage::listRowCount);
     refreshSchemaRows();
 }
 
-void DatabasePanel::hideSavedSchemasPage() {
-    discard(savedSchemasTitle);
-    discardListRows();
+void DatabasePanel::hideSavedList() {
+    savedList.discard();
     backButton->hide();
-    pageWindow->redraw();
-}
-
-void DatabasePanel::openConfirmation(int index) {
-    // The page stays usable behind the confirmation; a second press opens no second one.
-    if (confirmWindow != nullptr) {
-        return;
-    }
-    const zelvar::OutsideAnyGroup outside;
-    confirmWindow = new Fl_Window(0, 382, 600, 170);
-    confirmWindow->color(FL_BLACK);
-    confirmText = zelvar::textDisplay(90, 20, 440, 60, confirmTextBuffer,
-                                      "Are you sure you want to delete this schema?", 20);
-    confirmButton = zelvar::pageButton(50, 80, 200, 50, "Confirm", FL_DOWN_BOX);
-    confirmButton->callback(deleteSchema_cb, userCode(index));
-    cancelButton = zelvar::pageButton(350, 80, 200, 50, "Cancel", FL_DOWN_BOX);
-    cancelButton->callback(cancelDeleteSchema_cb);
-    confirmWindow->end();
-    pageWindow->add(confirmWindow);
-    confirmWindow->show();
-}
-
-void DatabasePanel::closeConfirmation() {
-    if (confirmWindow == nullptr) {
-        return;
-    }
-    // The window takes its text and buttons with it.
-    confirmText = nullptr;
-    confirmButton = nullptr;
-    cancelButton = nullptr;
-    discard(confirmWindow);
     pageWindow->redraw();
 }
 
@@ -142,23 +103,10 @@ void DatabasePanel::deleteSchema(int index) {
     }
 }
 
-void newSchema_cb(Fl_Widget*, void*) {
-    databasePanel.handle(PageEvent::NewSchema);
-}
-
-void modifySchemas_cb(Fl_Widget*, void*) {
-    databasePanel.handle(PageEvent::ModifySchemas);
-}
-
-void scrollSchemas_cb(Fl_Widget*, void* data) {
-    databasePanel.handle(PageEvent::ScrollSchemas, codeOf(data));
-}
-
 void selectSchema_cb(Fl_Widget*, void* data) {
     DatabasePanel& panel = databasePanel;
     const int row = codeOf(data);
-    const zelvar::ListWindow window{schemaOffset, panel.schemaNames.size(),
-                                    DatabasePanel::listRowCount};
+    const zelvar::ListWindow window{schemaOffset, panel.schemaNames.size(), ListPage::listRowCount};
     if (pageState != PAGE_SAVED_SCHEMAS || row < 0 || !window.rowShown(row)) {
         return;
     }
@@ -166,17 +114,9 @@ void selectSchema_cb(Fl_Widget*, void* data) {
     panel.handle(PageEvent::SelectSchema, static_cast<int>(window.entry(row)));
 }
 
-void confirmDeleteSchema_cb(Fl_Widget*, void* data) {
-    databasePanel.handle(PageEvent::OpenDeleteConfirmation, codeOf(data));
-}
-
-void cancelDeleteSchema_cb(Fl_Widget*, void*) {
-    databasePanel.handle(PageEvent::CancelDelete);
-}
-
 void deleteSchema_cb(Fl_Widget*, void* data) {
     // Only the open confirmation's own "Confirm" deletes: it names the schema of its page.
-    if (databasePanel.confirmWindow != nullptr) {
+    if (databasePanel.tagList.confirmWindow != nullptr) {
         databasePanel.handle(PageEvent::ConfirmDelete, codeOf(data));
     }
 }

@@ -59,11 +59,11 @@ void lineMode_cb(Fl_Widget* button, void* code) {
 
 void consoleToggle_cb(Fl_Widget* button, void* code) {
     flipAuxFlag();
-    if (consoleWindow != nullptr) {
+    if (mainUi.consoleWindow != nullptr) {
         if (valueMatches(button, code)) {
-            consoleWindow->hide();
+            mainUi.consoleWindow->hide();
         } else {
-            consoleWindow->show();
+            mainUi.consoleWindow->show();
         }
     }
     redrawView();
@@ -85,11 +85,11 @@ void detailedRendering_cb(Fl_Widget*, void*) {
         }
         // The pins are built anew with the model they stand on.
         view->pinsLoaded = false;
-        view->setDetailedRendering(!detailedRenderingState);
+        view->setDetailedRendering(!mainUi.detailedRenderingState);
     }
     logLine("Redrawing OPGL Window");
     redrawView();
-    detailedRenderingState = !detailedRenderingState;
+    mainUi.detailedRenderingState = !mainUi.detailedRenderingState;
 }
 
 void zoom_cb(Fl_Widget* widget, void* code) {

@@ -35,27 +35,27 @@ void windowButton(int x, const char* label, Fl_Callback* callback, void* userDat
 // The window's lower right corner on the main window's centre.
 void placeAtCentre() {
     const Fl_Window& main = *mainUi.mainWindow;
-    editHeatmapWindow->position(main.x() + main.w() / 2 - windowWidth,
-                                main.y() + main.h() / 2 - windowHeight);
+    mainUi.editHeatmapWindow->position(main.x() + main.w() / 2 - windowWidth,
+                                       main.y() + main.h() / 2 - windowHeight);
 }
 
 } // namespace
 
 void buildEditHeatmapWindow() {
-    editHeatmapWindow = new Fl_Window(windowWidth, windowHeight, "Edit Heatmap");
+    mainUi.editHeatmapWindow = new Fl_Window(windowWidth, windowHeight, "Edit Heatmap");
     placeAtCentre();
-    editHeatmapWindow->color(FL_BLACK);
+    mainUi.editHeatmapWindow->color(FL_BLACK);
     globalMaxInput = heightField(20, "Global Max (\xC2\xB5m) ");
     globalMinInput = heightField(60, "Global Min (\xC2\xB5m) ");
     windowButton(15, "Apply", heatmapApply_cb, nullptr);
     windowButton(105, "Reset", heatmapReset_cb, nullptr);
-    windowButton(195, "Cancel", hide_cb, editHeatmapWindow);
-    editHeatmapWindow->end();
-    editHeatmapWindow->hide();
+    windowButton(195, "Cancel", hide_cb, mainUi.editHeatmapWindow);
+    mainUi.editHeatmapWindow->end();
+    mainUi.editHeatmapWindow->hide();
 }
 
 void showEditHeatmapWindow() {
-    editHeatmapWindow->show();
+    mainUi.editHeatmapWindow->show();
     placeAtCentre();
 }
 

@@ -52,12 +52,12 @@ constexpr FixedItem fixedItems[] = {
 
 void toggleFullscreen() {
     std::cout << "FULLSCREEN MODE" << std::endl;
-    if (fullscreenOn) {
+    if (mainUi.fullscreenOn) {
         mainUi.mainWindow->fullscreen_off();
     } else {
         mainUi.mainWindow->fullscreen();
     }
-    fullscreenOn = !fullscreenOn;
+    mainUi.fullscreenOn = !mainUi.fullscreenOn;
 }
 
 // Switches the view between the open grid and the filtered one, then runs Apply on the open
@@ -84,7 +84,7 @@ void addMenuItems() {
         }
         const bool unchecked = item.path == axisKeyPath && !axesShown;
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
-        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
+        mainUi.menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
     markFilterItem(mainUi.document.filter().on);
 }
@@ -100,7 +100,7 @@ void menu_cb(Fl_Widget* widget, void*) {
     // The open button's action: opening rebuilds this menu, so the menu reaches it through the
     // button rather than naming it.
     if (label == "&Open") {
-        openButton->do_callback();
+        mainUi.openButton->do_callback();
     }
     std::cerr << '\n';
     if (label == "&Save Copy as...") {
@@ -116,7 +116,7 @@ void menu_cb(Fl_Widget* widget, void*) {
         exportPicture();
     }
     if (label == "About") {
-        aboutWindow->show();
+        mainUi.aboutWindow->show();
     }
     if (label == "&Fullscreen") {
         toggleFullscreen();

@@ -53,8 +53,9 @@ void addImageItems(const std::vector<std::string>& names) {
             path += group + "/";
         }
         path += std::to_string(i);
-        const int at = menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
-        menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
+        const int at =
+            mainUi.menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        mainUi.menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
     }
 }
 
@@ -71,7 +72,7 @@ void markOnly(Fl_Menu_& menu, const Fl_Menu_Item* picked) {
 }
 
 void rebuildMenu(GLWindow& view, const resFile& record) {
-    menuBar->clear();
+    mainUi.menuBar->clear();
     addMenuItems();
     view.hasCapturedBitmap = zelvar::hasCameraImage(record.bitmapNames);
     addImageItems(record.bitmapNames);
@@ -80,7 +81,7 @@ void rebuildMenu(GLWindow& view, const resFile& record) {
 // Camera-image colouring when the heat-map toggle is off and the folder has the camera image;
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
 void chooseColouring(const GLWindow& view, zelvar::ResultDocument& document) {
-    if (!heatmapShown && view.hasCapturedBitmap) {
+    if (!mainUi.heatmapShown && view.hasCapturedBitmap) {
         document.colourByImage(zelvar::cameraImagePath(document.record().folderPath), true);
     } else {
         document.stopImageColouring();
@@ -92,12 +93,12 @@ void chooseColouring(const GLWindow& view, zelvar::ResultDocument& document) {
 void updateResultValues(const resFile& record) {
     if (record.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
-        infoButton->show();
+        mainUi.infoButton->show();
         return;
     }
-    infoButton->hide();
+    mainUi.infoButton->hide();
     mainUi.detailsPanel.window->hide();
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
     fitShellToWindow();
 }
 
@@ -115,8 +116,8 @@ void showOpenedResult() {
     document.findImages();
     rebuildMenu(view, document.record());
     chooseColouring(view, document);
-    menuBar->redraw();
-    profilerButton->show();
+    mainUi.menuBar->redraw();
+    mainUi.profilerButton->show();
 
     // With the main window shown this draws the new file at once; from the command line the
     // first draw waits until main shows the window.
@@ -129,7 +130,7 @@ void showOpenedResult() {
     // Every result starts in automatic crop: the fields show the true extremes once the view
     // has drawn the result.
     cropManual = true;
-    crop_cb(cropButton, reinterpret_cast<void*>(4L));
+    crop_cb(mainUi.cropButton, reinterpret_cast<void*>(4L));
     updateResultValues(document.record());
 }
 

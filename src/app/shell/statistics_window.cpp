@@ -12,8 +12,6 @@
 #include <memory>
 #include <vector>
 
-Fl_Window* statisticsWindow = nullptr;
-
 namespace {
 
 constexpr int rowHeight = 24;
@@ -56,7 +54,7 @@ void showStatistics(const zelvar::ResultDocument& document, const FilteredHeight
     }
     shownGrid = grid.heights;
     shownHeights = grid.heights.get();
-    statisticsWindow->redraw();
+    mainUi.statisticsWindow->redraw();
 }
 
 // Puts the table on the clipboard as CSV text, for pasting into a spreadsheet.
@@ -72,7 +70,7 @@ void buildStatisticsWindow() {
     const int width = margin * 2 + labelWidth + valueWidth;
     const int rowsEnd = margin + rowHeight * static_cast<int>(shownRows.size() + 1);
     const int height = rowsEnd + margin * 2 + buttonHeight;
-    statisticsWindow = new Fl_Window(width, height, "Statistics");
+    mainUi.statisticsWindow = new Fl_Window(width, height, "Statistics");
     sourceBox = textBox(margin, margin, labelWidth + valueWidth, "No result open");
     for (std::size_t i = 0; i < shownRows.size(); ++i) {
         const int y = margin + rowHeight * static_cast<int>(i + 1);
@@ -85,20 +83,20 @@ void buildStatisticsWindow() {
     copyButton->callback(copyStatistics_cb);
     auto* closeButton =
         new Fl_Button(width - margin - buttonWidth, buttonY, buttonWidth, buttonHeight, "Close");
-    closeButton->callback(hide_cb, statisticsWindow);
-    statisticsWindow->end();
-    statisticsWindow->hide();
+    closeButton->callback(hide_cb, mainUi.statisticsWindow);
+    mainUi.statisticsWindow->end();
+    mainUi.statisticsWindow->hide();
 }
 
 void showStatisticsWindow() {
     shownHeights = nullptr;
-    placeBelowMainMenu(*statisticsWindow, WindowSide::middle);
-    statisticsWindow->show();
+    placeBelowMainMenu(*mainUi.statisticsWindow, WindowSide::middle);
+    mainUi.statisticsWindow->show();
     updateStatisticsWindow();
 }
 
 void updateStatisticsWindow() {
-    if (statisticsWindow == nullptr || !statisticsWindow->shown()) {
+    if (mainUi.statisticsWindow == nullptr || !mainUi.statisticsWindow->shown()) {
         return;
     }
     const FilteredHeights grid = mainUi.document.shownGrid();

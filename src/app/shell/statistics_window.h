@@ -3,10 +3,6 @@
 // change them.
 #pragma once
 
-class Fl_Window;
-
-extern Fl_Window* statisticsWindow;
-
 // Builds the window, hidden.
 void buildStatisticsWindow();
 // Shows the window, inside the main window below its menu bar, with the statistics of the grid

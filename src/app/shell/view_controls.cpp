@@ -160,8 +160,8 @@ void scaleInput_cb(Fl_Widget*, void*) {
 void heatmapToggle_cb(Fl_Widget* widget, void*) {
     const GLWindow& view = *mainUi.glWindow;
     zelvar::ResultDocument& document = mainUi.document;
-    heatmapShown = !heatmapShown;
-    if (heatmapShown) {
+    mainUi.heatmapShown = !mainUi.heatmapShown;
+    if (mainUi.heatmapShown) {
         showIcon(widget, "hmOn.png");
     } else {
         showIcon(widget, "hmOff.png");
@@ -173,7 +173,7 @@ void heatmapToggle_cb(Fl_Widget* widget, void*) {
             document.colourByImage(document.record().chosenBitmap, true);
         }
     }
-    document.colourByHeight(heatmapShown);
+    document.colourByHeight(mainUi.heatmapShown);
 }
 
 void crop_cb(Fl_Widget* widget, void* mode) {

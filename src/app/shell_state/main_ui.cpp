@@ -26,28 +26,10 @@ std::string commandLineFile;
 Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
 Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
 
-Fl_Menu_Bar* menuBar = nullptr;
-Fl_Window* controlsWindow = nullptr;
-Fl_Window* consoleWindow = nullptr;
-Fl_Window* aboutWindow = nullptr;
-Fl_Window* filterSettingsWindow = nullptr;
-Fl_Window* editHeatmapWindow = nullptr;
-
-Fl_Button* openButton = nullptr;
-Fl_Button* cropButton = nullptr;
-Fl_Button* profilerButton = nullptr;
-Fl_Button* swapPinsButton = nullptr;
-Fl_Button* noProfileButton = nullptr;
-Fl_Button* infoButton = nullptr;
-Fl_Button* exportProfileButton = nullptr;
 Fl_Float_Input* cropMaxInput = nullptr;
 Fl_Float_Input* cropMinInput = nullptr;
 
-bool heatmapShown = true;
-bool detailsHidden = true;
 bool cropManual = false;
-bool fullscreenOn = false;
-bool detailedRenderingState = false;
 
 std::string resourceFile(const char* relative) {
     return zelvar::resourcePath(exeDirectory, relative);
