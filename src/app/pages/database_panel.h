@@ -11,6 +11,7 @@
 #include "app/pages/list_page.h"
 #include "app/pages/menu_pages.h"
 #include "app/pages/new_project_pages.h"
+#include "app/pages/page_event.h"
 #include "app/pages/tag_list_page.h"
 
 #include <cstdint>
@@ -171,25 +172,3 @@ extern int32_t selectedFile;
 
 // The menu's way to the panel: opens the one panel.
 void openDatabasePanel();
-
-// The callbacks that decide what was pressed from what the page holds; the integer user data
-// they take is named in parentheses. The other page widgets send their event through
-// `pageEvent_cb` (page_event.h).
-// The panel window's own callback: its close button and Escape.
-void closePanel_cb(Fl_Widget* widget, void* data);
-// Also the keyboard's Enter on the New Project page.
-void saveProject_cb(Fl_Widget* widget, void* data);
-// (−1 "Prev", +1 "Next" or "Finish"); also the keyboard's Enter on the Field Assignment page.
-void fieldAssignmentStep_cb(Fl_Widget* widget, void* data);
-void selectProject_cb(Fl_Widget* widget, void* data); // (row 0 to 5)
-// Saves the list of the schema or batch layout page shown; also the keyboard's Enter there.
-void saveSchema_cb(Fl_Widget* widget, void* data);
-void selectSchema_cb(Fl_Widget* widget, void* data); // (row 0 to 5)
-void deleteSchema_cb(Fl_Widget* widget, void* data); // (index into schemaNames)
-// The batch browser's rows (row 1 to 5), arrows (−1 up, +1 down) and level-up button.
-void batchRow_cb(Fl_Widget* widget, void* data);
-void browserNav_cb(Fl_Widget* widget, void* data);
-// Pages the browser of the panel `panel` (the panel window's user data); only the direction is
-// read.
-void navigateBrowser(void* panel, Fl_Widget* widget, int direction);
-void browserBack_cb(Fl_Widget* widget, void* data);

@@ -1,7 +1,6 @@
 #include "app/pages/new_project_pages.h"
 
 #include "app/page_rules/list_window.h"
-#include "app/pages/database_panel.h"
 #include "app/pages/page_event.h"
 #include "app/pages/page_widgets.h"
 #include "app/pages/virtual_keyboard.h"
