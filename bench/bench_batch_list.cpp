@@ -5,8 +5,8 @@
 // against the SQLite file.
 #include "bench/quiet_cout.h"
 #include "bench/ratio_main.h"
-#include "database/store/batch_statements.h"
-#include "database/store/measurement_database.h"
+#include "data/store/batch_statements.h"
+#include "data/store/measurement_database.h"
 
 #include <benchmark/benchmark.h>
 

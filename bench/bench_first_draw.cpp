@@ -226,7 +226,7 @@ void rebuildFrame(benchmark::State& state) {
         view->camera.zoom += 0.01f;
         const double warm = drawFrame();
         heatMap = !heatMap;
-        view->colourByHeight(heatMap);
+        view->document.colourByHeight(heatMap);
         const double rebuilt = drawFrame();
         turnRatios.push_back(rebuilt / warm);
         state.SetIterationTime(rebuilt);

@@ -35,8 +35,10 @@ endif()
 
 # The headless libraries: they must include neither toolkit nor GL headers and link neither.
 set_property(GLOBAL PROPERTY ZELVAR_HEADLESS_TARGETS "")
-# Every library of the project, for the check of which may link which (zelvar_write_links).
+# Every library and program of the project, for the check of which may link which
+# (zelvar_write_links).
 set_property(GLOBAL PROPERTY ZELVAR_LIBRARIES "")
+set_property(GLOBAL PROPERTY ZELVAR_PROGRAMS "")
 
 # zelvar_library(NAME [HEADLESS] SOURCES...): a static library of the project with src/ on its
 # include path and the project's warnings. HEADLESS registers it for the layer check. With
@@ -91,13 +93,14 @@ function(zelvar_check_headless_links)
     endforeach()
 endfunction()
 
-# Writes BUILD_DIR/library-links.txt, one line per library of the project: its name, a colon and
-# the project's libraries it links directly. tools/check-dependencies.py holds them against the
-# architecture page.
+# Writes BUILD_DIR/library-links.txt, one line per library and program of the project: its name,
+# a colon and the project's libraries it links directly. tools/check-dependencies.py holds them
+# against the architecture page.
 function(zelvar_write_links)
     get_property(libraries GLOBAL PROPERTY ZELVAR_LIBRARIES)
+    get_property(programs GLOBAL PROPERTY ZELVAR_PROGRAMS)
     set(lines "")
-    foreach(library IN LISTS libraries)
+    foreach(library IN LISTS libraries programs)
         get_target_property(links ${library} LINK_LIBRARIES)
         set(own "")
         foreach(link IN LISTS links)

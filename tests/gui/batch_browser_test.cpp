@@ -4,10 +4,11 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/filter_dialogs/filter_window.h"
+#include "app/pages/database_panel.h"
 #include "app/shell/open_action.h"
 #include "app/shell_state/main_ui.h"
-#include "database/pages/database_panel.h"
-#include "database/store/measurement_database.h"
+#include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/result_fixture.h"
 #include "tests/gui/view_picture.h"
@@ -15,6 +16,7 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Hor_Nice_Slider.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -103,8 +105,8 @@ class BatchBrowser : public pagetest::PanelTest {
     }
 
     void TearDown() override {
-        for (int i = 0; i < 3 && panel().levelUpButton != nullptr; ++i) {
-            press(panel().levelUpButton);
+        for (int i = 0; i < 3 && panel().browser.levelUpButton != nullptr; ++i) {
+            press(panel().browser.levelUpButton);
         }
         PanelTest::TearDown();
     }
@@ -117,16 +119,16 @@ class BatchBrowser : public pagetest::PanelTest {
     }
 
     void viewBatches() {
-        press(panel().openProjectButton);
-        for (Fl_Button* row : panel().listRowButtons) {
+        press(panel().mainMenu.openProjectButton);
+        for (Fl_Button* row : panel().savedList.listRowButtons) {
             if (row->visible() && std::string(row->label()) == "Plant") {
                 press(row);
                 break;
             }
         }
         ASSERT_EQ(pageState, PAGE_PROJECT);
-        press(panel().viewBatchesButton);
-        ASSERT_NE(panel().levelUpButton, nullptr);
+        press(panel().projectPage.viewBatchesButton);
+        ASSERT_NE(panel().browser.levelUpButton, nullptr);
     }
 
     testsupport::ScopedVariable measurementsVariable{"ZELVAR_MEASUREMENTS_DIR",
@@ -134,44 +136,46 @@ class BatchBrowser : public pagetest::PanelTest {
 };
 
 Fl_Text_Display* cell(int first, int row) {
-    return panel().batchCellDisplays[static_cast<std::size_t>(first + row - 1)];
+    return panel().browser.batchCellDisplays[static_cast<std::size_t>(first + row - 1)];
 }
 
 // The name cells of the rows shown, top to bottom; each shown row has its frame and button.
 Texts shownNames() {
     Texts names;
-    for (int row = 1; row <= DatabasePanel::browserRowCount; ++row) {
-        const bool shown = cell(DatabasePanel::nameCells, row)->visible() != 0;
-        EXPECT_EQ(panel().batchRowButtons[static_cast<std::size_t>(row - 1)]->visible() != 0,
+    for (int row = 1; row <= BrowserPane::browserRowCount; ++row) {
+        const bool shown = cell(BrowserPane::nameCells, row)->visible() != 0;
+        EXPECT_EQ(panel().browser.batchRowButtons[static_cast<std::size_t>(row - 1)]->visible() !=
+                      0,
                   shown);
-        EXPECT_EQ(panel().batchRowBoxes[static_cast<std::size_t>(row - 1)]->visible() != 0, shown);
+        EXPECT_EQ(panel().browser.batchRowBoxes[static_cast<std::size_t>(row - 1)]->visible() != 0,
+                  shown);
         if (shown) {
-            names.push_back(textOf(cell(DatabasePanel::nameCells, row)));
+            names.push_back(textOf(cell(BrowserPane::nameCells, row)));
         }
     }
     return names;
 }
 
 std::string title() {
-    return textOf(panel().batchCellDisplays[DatabasePanel::titleCell]);
+    return textOf(panel().browser.batchCellDisplays[BrowserPane::titleCell]);
 }
 
 // The eight value cells of a row, or none when it has no result cells.
 Texts resultValues(int row) {
     const auto at = static_cast<std::size_t>(row - 1);
-    if (!panel().resultShown[at]) {
-        EXPECT_EQ(panel().resultDisplays[0][at], nullptr);
+    if (!panel().browser.resultShown[at]) {
+        EXPECT_EQ(panel().browser.resultDisplays[0][at], nullptr);
         return {};
     }
     Texts values;
-    for (int k = 0; k < DatabasePanel::resultValueCount; ++k) {
-        values.push_back(textOf(panel().resultDisplays[static_cast<std::size_t>(k)][at]));
+    for (int k = 0; k < BrowserPane::resultValueCount; ++k) {
+        values.push_back(textOf(panel().browser.resultDisplays[static_cast<std::size_t>(k)][at]));
     }
     return values;
 }
 
 bool countCellShown(int row) {
-    return cell(DatabasePanel::countCells, row)->visible() != 0;
+    return cell(BrowserPane::countCells, row)->visible() != 0;
 }
 
 TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
@@ -184,8 +188,8 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     EXPECT_EQ(title(), "Saved Batches");
     EXPECT_EQ(shownNames(), (Texts{"B'1 (0.80mm - 8.00mm)", "../outside (0.80mm - 8.00mm)", "Old 5",
                                    "Old 4", "Old 3"}));
-    EXPECT_EQ(textOf(cell(DatabasePanel::countCells, 1)), "Counts: 2");
-    EXPECT_EQ(textOf(cell(DatabasePanel::dateCells, 1)), "Modified:         2024/03/09 | 09:10:00");
+    EXPECT_EQ(textOf(cell(BrowserPane::countCells, 1)), "Counts: 2");
+    EXPECT_EQ(textOf(cell(BrowserPane::dateCells, 1)), "Modified:         2024/03/09 | 09:10:00");
     // The batch means: the sum of the values over the batch's count.
     EXPECT_EQ(resultValues(1), (Texts{"2.00" + mu, "2.00" + mu, "3.00" + mu, "0.25mm", "5.00" + mu,
                                       "6.00" + mu, "7.00" + mu, "1.00mm"}));
@@ -195,20 +199,20 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
 
     // Pages of five: down shows the last two batches, again an empty page, up the five before
     // the end, and up again the first page.
-    press(panel().navDownButton);
+    press(panel().browser.navDownButton);
     EXPECT_EQ(shownNames(), (Texts{"Old 2", "Old 1"}));
-    EXPECT_EQ(textOf(cell(DatabasePanel::countCells, 2)), "Counts: 1");
-    press(panel().navDownButton);
+    EXPECT_EQ(textOf(cell(BrowserPane::countCells, 2)), "Counts: 1");
+    press(panel().browser.navDownButton);
     EXPECT_EQ(shownNames(), Texts{});
-    press(panel().navUpButton);
+    press(panel().browser.navUpButton);
     EXPECT_EQ(shownNames(), (Texts{"Old 5", "Old 4", "Old 3", "Old 2", "Old 1"}));
-    press(panel().navUpButton);
+    press(panel().browser.navUpButton);
     EXPECT_EQ(batchOffset, 0);
     pagetest::expectPage(PAGE_PROJECT, "", true);
 
     // A real click anywhere on a row, over its cells, reaches the row's button.
-    ASSERT_TRUE(
-        pagetest::click(panel().resultDisplays[0][0], [] { return browserLevel == LEVEL_COUNTS; }));
+    ASSERT_TRUE(pagetest::click(panel().browser.resultDisplays[0][0],
+                                [] { return browserLevel == LEVEL_COUNTS; }));
     EXPECT_EQ(title(), "B'1");
     EXPECT_EQ(shownNames(), (Texts{"2", "1"}));
     EXPECT_FALSE(countCellShown(1));
@@ -217,42 +221,42 @@ TEST_F(BatchBrowser, ListsBatchesMeasurementsAndFilesLevelByLevel) {
     pagetest::expectPage(PAGE_PROJECT, "", true);
     pagetest::expectWholeTexts();
 
-    press(panel().batchRowButtons[0]);
+    press(panel().browser.batchRowButtons[0]);
     EXPECT_EQ(browserLevel, LEVEL_FILES);
     EXPECT_EQ(title(), "B'1/COUNT2");
     EXPECT_EQ(shownNames(), (Texts{"a2.res", "a10.res", "b.res"}));
-    EXPECT_FALSE(cell(DatabasePanel::algorithmCells, 1)->visible());
-    EXPECT_FALSE(cell(DatabasePanel::dateCells, 1)->visible());
+    EXPECT_FALSE(cell(BrowserPane::algorithmCells, 1)->visible());
+    EXPECT_FALSE(cell(BrowserPane::dateCells, 1)->visible());
     EXPECT_EQ(resultValues(1), Texts{});
     // The file level does not page.
-    press(panel().navDownButton);
+    press(panel().browser.navDownButton);
     EXPECT_EQ(shownNames(), (Texts{"a2.res", "a10.res", "b.res"}));
 
     // Up again: the same measurement page, then the same batch page with its counts.
-    press(panel().levelUpButton);
+    press(panel().browser.levelUpButton);
     EXPECT_EQ(title(), "B'1");
     EXPECT_EQ(shownNames(), (Texts{"2", "1"}));
     EXPECT_EQ(resultValues(2)[0], "1.00" + mu);
-    press(panel().levelUpButton);
+    press(panel().browser.levelUpButton);
     EXPECT_EQ(title(), "Saved Batches");
     EXPECT_TRUE(countCellShown(1));
     EXPECT_EQ(shownNames().size(), 5U);
     pagetest::expectPage(PAGE_PROJECT, "", true);
-    press(panel().levelUpButton);
+    press(panel().browser.levelUpButton);
     pagetest::expectPage(PAGE_PROJECT, "Plant");
 }
 
 // Chooses the measurement of the batch in row `batchRow` shown in row `countRow`.
 void openMeasurement(int batchRow, int countRow) {
-    press(panel().batchRowButtons[static_cast<std::size_t>(batchRow - 1)]);
-    press(panel().batchRowButtons[static_cast<std::size_t>(countRow - 1)]);
+    press(panel().browser.batchRowButtons[static_cast<std::size_t>(batchRow - 1)]);
+    press(panel().browser.batchRowButtons[static_cast<std::size_t>(countRow - 1)]);
     ASSERT_EQ(browserLevel, LEVEL_FILES);
 }
 
 // Clicks a file row as the user does; returns the labels of the messages it showed.
 Texts pressFile(int row) {
     shelltest::results::closeModalWindows();
-    press(panel().batchRowButtons[static_cast<std::size_t>(row - 1)]);
+    press(panel().browser.batchRowButtons[static_cast<std::size_t>(row - 1)]);
     return shelltest::results::stopClosingModalWindows();
 }
 
@@ -319,13 +323,16 @@ TEST_F(BatchBrowser, AListedResultShowsAsFromTheCommandLineAndARefusedOneChanges
 }
 
 // What the main window shows of the open result beside its surface: the details panel's texts,
-// the image menu's items (marked ones with a leading "*"), the crop fields and their mode.
+// the image menu's items (marked ones with a leading "*"), the crop fields and their mode, and
+// the filtered heights the view draws with the filter's note.
 struct Surroundings {
     Texts details;
     Texts images;
     std::string cropMax;
     std::string cropMin;
     bool manualCrop;
+    std::vector<double> filtered;
+    Texts notes;
 };
 
 void expectSame(const Surroundings& shown, const Surroundings& expected) {
@@ -334,10 +341,12 @@ void expectSame(const Surroundings& shown, const Surroundings& expected) {
     EXPECT_EQ(shown.cropMax, expected.cropMax);
     EXPECT_EQ(shown.cropMin, expected.cropMin);
     EXPECT_EQ(shown.manualCrop, expected.manualCrop);
+    EXPECT_EQ(shown.filtered, expected.filtered);
+    EXPECT_EQ(shown.notes, expected.notes);
 }
 
 Surroundings surroundings() {
-    Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual};
+    Surroundings shown{{}, {}, cropMaxInput->value(), cropMinInput->value(), cropManual, {}, {}};
     const DetailsPanel& details = mainUi.detailsPanel;
     shown.details.push_back(textOf(details.titleDisplay));
     for (const auto* cells : {&details.commonLabels, &details.commonValues}) {
@@ -350,14 +359,45 @@ Surroundings surroundings() {
             shown.details.push_back(display->visible() != 0 ? textOf(display) : "(hidden)");
         }
     }
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const Fl_Menu_Item& item = menuBar->menu()[i];
+    for (int i = 0; i < mainUi.menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = mainUi.menuBar->menu()[i];
         if (item.callback() == bmpMenu_cb) {
             shown.images.push_back((item.value() != 0 ? "*" : "") + std::string(item.label()));
         }
     }
+    const GLWindow& view = *mainUi.glWindow;
+    const FilteredHeights grid = view.shownGrid();
+    if (grid.heights != nullptr && grid.heights != view.res.heights) {
+        const double* heights = grid.heights.get();
+        shown.filtered.assign(heights,
+                              heights + static_cast<std::ptrdiff_t>(grid.width) * grid.height);
+    }
+    shown.notes = view.shownNotes();
     return shown;
 }
+
+// The filter switched on from the menu, a low pass at 0.1 mm, for as long as it lives.
+class FilterOn {
+  public:
+    FilterOn() {
+        for (std::size_t i = 0; i < filterControls.passButtons.size(); ++i) {
+            filterControls.passButtons[i]->value(i == 1 ? 1 : 0);
+        }
+        filterControls.l1Input->value("0.1");
+        filterControls.l2Input->value("");
+        toggle();
+    }
+    ~FilterOn() { toggle(); }
+    FilterOn(const FilterOn&) = delete;
+    FilterOn& operator=(const FilterOn&) = delete;
+
+  private:
+    static void toggle() {
+        testing::internal::CaptureStdout();
+        mainUi.menuBar->picked(mainUi.menuBar->find_item("&Options/&Filter"));
+        testing::internal::GetCapturedStdout();
+    }
+};
 
 // A result of its own: its part name, heights from 0 to `top` µm and the images beside it.
 fs::path writeResult(const fs::path& path, const std::string& part, double top,
@@ -378,24 +418,27 @@ fs::path writeResult(const fs::path& path, const std::string& part, double top,
     return testsupport::writeResFile(path, content);
 }
 
-TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefore) {
+TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesCropAndFilterOfTheResultBefore) {
     using shelltest::results::openFile;
     const fs::path listed =
         writeResult(countFolder("B'1", 1) / "hood.res", "hood", 30.0, {"hood.bmp"});
     testsupport::TempFolder elsewhere;
     const fs::path before =
         writeResult(elsewhere.file("door.res"), "door", 90.0, {"door 1.bmp", "door 2.bmp"});
+    const FilterOn filter;
 
     // What the open action shows of the listed result.
     ASSERT_TRUE(openFile(listed).messageLabels.empty());
     const Surroundings expected = surroundings();
     ASSERT_EQ(expected.images, Texts{"hood.bmp"});
+    ASSERT_EQ(expected.filtered.size(), std::size_t{64 * 48});
+    ASSERT_EQ(expected.notes.front(), "Low pass 0.10 mm");
 
     // Another result, with an image picked and its crop set by hand.
     ASSERT_TRUE(openFile(before).messageLabels.empty());
     testing::internal::CaptureStdout();
-    menuBar->picked(menuBar->find_item("&BMPs/door 2.bmp"));
-    press(cropButton);
+    mainUi.menuBar->picked(mainUi.menuBar->find_item("&BMPs/door 2.bmp"));
+    press(mainUi.cropButton);
     cropMaxInput->value("50");
     cropMaxInput->do_callback();
     testing::internal::GetCapturedStdout();
@@ -404,6 +447,8 @@ TEST_F(BatchBrowser, AListedResultReplacesTheDetailsImagesAndCropOfTheResultBefo
     ASSERT_TRUE(other.manualCrop);
     ASSERT_NE(other.details, expected.details);
     ASSERT_NE(other.cropMin + other.cropMax, expected.cropMin + expected.cropMax);
+    ASSERT_EQ(other.filtered.size(), expected.filtered.size());
+    ASSERT_NE(other.filtered, expected.filtered);
 
     viewBatches();
     openMeasurement(1, 2);
@@ -433,11 +478,11 @@ TEST_F(BatchBrowser, ABatchTextLeadingOutOfTheMeasurementFolderOpensNothing) {
 
 TEST_F(BatchBrowser, AFailedQueryShowsNoRowsOfTheBatchShownBefore) {
     viewBatches();
-    press(panel().batchRowButtons[0]);
+    press(panel().browser.batchRowButtons[0]);
     ASSERT_EQ(shownNames(), (Texts{"2", "1"}));
-    press(panel().levelUpButton);
+    press(panel().browser.levelUpButton);
     storetest::runSql(projectPath("Plant"), "DROP TABLE EC_RM_O_ROUGH_Results;");
-    press(panel().batchRowButtons[0]);
+    press(panel().browser.batchRowButtons[0]);
     EXPECT_EQ(browserLevel, LEVEL_COUNTS);
     EXPECT_EQ(title(), "B'1");
     EXPECT_EQ(shownNames(), Texts{});
@@ -449,24 +494,24 @@ TEST_F(BatchBrowser, ALockedProjectFileIsSaidInsteadOfAnEmptyList) {
     auto held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
     viewBatches();
     pagetest::expectPage(PAGE_PROJECT, "", true);
-    EXPECT_TRUE(panel().browserErrorDisplay->visible());
-    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
+    EXPECT_TRUE(panel().browser.errorLine->visible());
+    EXPECT_EQ(textOf(panel().browser.errorLine), busy);
     EXPECT_EQ(shownNames(), Texts{});
 
     // Released, the list reads whole; a batch whose measurements are locked says so.
     held.reset();
-    press(panel().levelUpButton);
-    press(panel().viewBatchesButton);
-    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    press(panel().browser.levelUpButton);
+    press(panel().projectPage.viewBatchesButton);
+    EXPECT_FALSE(panel().browser.errorLine->visible());
     EXPECT_EQ(shownNames().size(), 5U);
     held = std::make_unique<storetest::HeldLock>(projectPath("Plant"));
-    press(panel().batchRowButtons[0]);
-    EXPECT_EQ(textOf(panel().browserErrorDisplay), busy);
-    EXPECT_TRUE(panel().browserErrorDisplay->visible());
+    press(panel().browser.batchRowButtons[0]);
+    EXPECT_EQ(textOf(panel().browser.errorLine), busy);
+    EXPECT_TRUE(panel().browser.errorLine->visible());
     EXPECT_EQ(shownNames(), Texts{});
     held.reset();
-    press(panel().levelUpButton);
-    EXPECT_FALSE(panel().browserErrorDisplay->visible());
+    press(panel().browser.levelUpButton);
+    EXPECT_FALSE(panel().browser.errorLine->visible());
     EXPECT_EQ(shownNames().size(), 5U);
 }
 

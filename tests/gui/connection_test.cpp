@@ -167,7 +167,7 @@ TEST(ConfigurationManagerWindow, IsBuiltHiddenWithItsWidgetsAndTheConnectionsIte
     EXPECT_EQ(manager.connectionChoice->value(), 0);
 
     // The main menu's "Options/Connections..." shows the window.
-    Fl_Menu_Bar* bar = menuBar;
+    Fl_Menu_Bar* bar = mainUi.menuBar;
     const Fl_Menu_Item* item = bar->find_item("&Options/&Connections...");
     ASSERT_NE(item, nullptr);
     testing::internal::CaptureStderr();
@@ -442,7 +442,7 @@ TEST(ConfigurationManagerWindow, AConnectionsFileThatIsAFifoNeitherHoldsTheWindo
     const testsupport::HangGuard guard(60);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    menuBar->picked(menuBar->find_item("&Options/&Connections..."));
+    mainUi.menuBar->picked(mainUi.menuBar->find_item("&Options/&Connections..."));
     testing::internal::GetCapturedStderr();
     settle();
     const std::string told = "Cannot read connections.txt: it is not a regular file.";

@@ -3,8 +3,8 @@
 
 #include "tests/gui/database_pages_fixture.h"
 
+#include "app/pages/virtual_keyboard.h"
 #include "app/shell_state/main_ui.h"
-#include "database/pages/virtual_keyboard.h"
 #include "tests/gui/shell_fixture.h"
 
 #include <FL/Fl.H>
@@ -39,63 +39,70 @@ template <class Container> void insertAll(std::set<Fl_Widget*>& set, const Conta
     }
 }
 
-void insertTagPage(std::set<Fl_Widget*>& set) {
-    const DatabasePanel& p = panel();
-    set.insert({p.addTagButton, p.listUpButton, p.listDownButton});
-    insertAll(set, p.tagRowDisplays);
-    insertAll(set, p.deleteTagButtons);
+// The pages with a tag list share one layout.
+std::set<Fl_Widget*> tagPage(bool editSchema) {
+    const TagListPage& page = panel().tagList;
+    std::set<Fl_Widget*> set = {page.title,        page.nameLabel,      page.nameInput,
+                                page.tagLabel,     page.tagInput,       page.addTagButton,
+                                page.listUpButton, page.listDownButton, page.errorLine,
+                                page.saveButton,   page.nameKeyButton,  page.tagKeyButton};
+    insertAll(set, page.tagRowDisplays);
+    insertAll(set, page.deleteTagButtons);
+    if (editSchema) {
+        set.insert(page.deleteSchemaButton);
+    }
+    return set;
 }
 
-// The widgets each page consists of, read from the panel's fields.
+// The widgets each page consists of, read from the page's fields.
 std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
     const DatabasePanel& p = panel();
     std::set<Fl_Widget*> set;
     switch (page) {
     case PAGE_MAIN_MENU:
-        set = {p.newProjectButton, p.openProjectButton, p.exportProjectsButton, p.newSchemaButton,
-               p.modifySchemasButton};
+        set = {p.mainMenu.newProjectButton, p.mainMenu.openProjectButton,
+               p.mainMenu.exportProjectsButton, p.mainMenu.newSchemaButton,
+               p.mainMenu.modifySchemasButton};
         break;
     case PAGE_NEW_PROJECT:
-        set = {p.newProjectTitle,       p.projectNameLabel, p.attachSchemaButton,
-               p.attachedSchemaDisplay, p.choiceUpButton,   p.choiceDownButton,
-               p.saveProjectButton,     p.projectNameInput, p.projectErrorDisplay};
-        insertAll(set, p.schemaChoiceButtons);
+        set = {p.newProject.newProjectTitle,    p.newProject.projectNameLabel,
+               p.newProject.attachSchemaButton, p.newProject.attachedSchemaDisplay,
+               p.newProject.choiceUpButton,     p.newProject.choiceDownButton,
+               p.newProject.saveProjectButton,  p.newProject.projectNameInput,
+               p.newProject.errorLine};
+        insertAll(set, p.newProject.schemaChoiceButtons);
         break;
     case PAGE_NEW_SCHEMA:
+    case PAGE_NEW_BATCH_LAYOUT:
+        set = tagPage(false);
+        break;
     case PAGE_EDIT_SCHEMA:
-        set = {p.schemaTitle,      p.schemaNameLabel,     p.schemaNameInput,
-               p.fieldLabel,       p.fieldNameInput,      p.schemaErrorDisplay,
-               p.saveSchemaButton, p.schemaNameKeyButton, p.fieldKeyButton};
-        insertTagPage(set);
-        if (page == PAGE_EDIT_SCHEMA) {
-            set.insert(p.deleteSchemaButton);
-        }
+        set = tagPage(true);
         break;
     case PAGE_SAVED_PROJECTS:
     case PAGE_SAVED_SCHEMAS:
-        set = {page == PAGE_SAVED_PROJECTS ? static_cast<Fl_Widget*>(p.savedProjectsTitle)
-                                           : p.savedSchemasTitle,
-               p.listUpButton, p.listDownButton, p.listErrorDisplay};
-        insertAll(set, p.listRowBoxes);
-        insertAll(set, p.listRowButtons);
+        set = {p.savedList.title, p.savedList.listUpButton, p.savedList.listDownButton,
+               p.savedList.errorLine};
+        insertAll(set, p.savedList.listRowBoxes);
+        insertAll(set, p.savedList.listRowButtons);
         break;
     case PAGE_FIELD_ASSIGNMENT:
-        set = {p.fieldAssignmentTitle, p.prevButton,     p.nextButton,       p.fieldPrompt,
-               p.fieldValueInput,      p.fieldKeyButton, p.fieldErrorDisplay};
-        break;
-    case PAGE_NEW_BATCH_LAYOUT:
-        set = {p.layoutTitle, p.layoutNameLabel,    p.layoutNameInput,  p.tagLabel,
-               p.tagInput,    p.layoutErrorDisplay, p.saveLayoutButton, p.layoutNameKeyButton,
-               p.tagKeyButton};
-        insertTagPage(set);
+        set = {p.fieldAssignment.fieldAssignmentTitle,
+               p.fieldAssignment.prevButton,
+               p.fieldAssignment.nextButton,
+               p.fieldAssignment.fieldPrompt,
+               p.fieldAssignment.fieldValueInput,
+               p.fieldAssignment.fieldKeyButton,
+               p.fieldAssignment.errorLine};
         break;
     case PAGE_PROJECT:
         if (browser) {
-            set = {p.levelUpButton, p.navUpButton, p.navDownButton, p.browserErrorDisplay};
-            insertAll(set, p.batchRowBoxes);
-            insertAll(set, p.batchRowButtons);
-            insertAll(set, p.batchCellDisplays);
-            for (const auto& cells : p.resultDisplays) {
+            set = {p.browser.levelUpButton, p.browser.navUpButton, p.browser.navDownButton,
+                   p.browser.errorLine};
+            insertAll(set, p.browser.batchRowBoxes);
+            insertAll(set, p.browser.batchRowButtons);
+            insertAll(set, p.browser.batchCellDisplays);
+            for (const auto& cells : p.browser.resultDisplays) {
                 for (Fl_Text_Display* cell : cells) {
                     if (cell != nullptr) {
                         set.insert(cell);
@@ -103,89 +110,95 @@ std::set<Fl_Widget*> widgetsOf(DatabasePage page, bool browser) {
                 }
             }
         } else {
-            set = {p.projectTitle,        p.newBatchButton,         p.viewBatchesButton,
-                   p.closeProjectButton,  p.exportProjectButton,    p.editTagsButton,
-                   p.deleteProjectButton, p.projectPageErrorDisplay};
+            set = {p.projectPage.projectTitle,        p.projectPage.newBatchButton,
+                   p.projectPage.viewBatchesButton,   p.projectPage.closeProjectButton,
+                   p.projectPage.exportProjectButton, p.projectPage.editTagsButton,
+                   p.projectPage.deleteProjectButton, p.projectPage.errorLine};
         }
         break;
     }
     return set;
 }
 
+template <class Container>
+void appendAll(std::vector<Fl_Widget*>& fields, const Container& widgets) {
+    fields.insert(fields.end(), widgets.begin(), widgets.end());
+}
+
 // Every widget field of the pages and the browser, the back button aside.
 std::vector<Fl_Widget*> everyPageField() {
     const DatabasePanel& p = panel();
-    std::vector<Fl_Widget*> fields = {p.confirmWindow,
-                                      p.navUpButton,
-                                      p.navDownButton,
-                                      p.levelUpButton,
-                                      p.newProjectButton,
-                                      p.openProjectButton,
-                                      p.exportProjectsButton,
-                                      p.saveProjectButton,
-                                      p.viewBatchesButton,
-                                      p.closeProjectButton,
-                                      p.deleteProjectButton,
-                                      p.editTagsButton,
-                                      p.exportProjectButton,
-                                      p.newBatchButton,
-                                      p.newSchemaButton,
-                                      p.attachSchemaButton,
-                                      p.addTagButton,
-                                      p.listUpButton,
-                                      p.listDownButton,
-                                      p.saveSchemaButton,
-                                      p.modifySchemasButton,
-                                      p.choiceUpButton,
-                                      p.choiceDownButton,
-                                      p.schemaNameKeyButton,
-                                      p.fieldKeyButton,
-                                      p.nextButton,
-                                      p.prevButton,
-                                      p.deleteSchemaButton,
-                                      p.confirmButton,
-                                      p.cancelButton,
-                                      p.layoutNameKeyButton,
-                                      p.tagKeyButton,
-                                      p.saveLayoutButton,
-                                      p.projectNameLabel,
-                                      p.schemaTitle,
-                                      p.schemaNameLabel,
-                                      p.savedProjectsTitle,
-                                      p.newProjectTitle,
-                                      p.fieldLabel,
-                                      p.schemaErrorDisplay,
-                                      p.attachedSchemaDisplay,
-                                      p.fieldPrompt,
-                                      p.fieldAssignmentTitle,
-                                      p.projectTitle,
-                                      p.savedSchemasTitle,
-                                      p.confirmText,
-                                      p.layoutTitle,
-                                      p.layoutNameLabel,
-                                      p.tagLabel,
-                                      p.layoutErrorDisplay,
-                                      p.projectErrorDisplay,
-                                      p.fieldErrorDisplay,
-                                      p.projectPageErrorDisplay,
-                                      p.listErrorDisplay,
-                                      p.browserErrorDisplay,
-                                      p.projectNameInput,
-                                      p.schemaNameInput,
-                                      p.fieldNameInput,
-                                      p.fieldValueInput,
-                                      p.layoutNameInput,
-                                      p.tagInput};
-    fields.insert(fields.end(), p.batchRowButtons.begin(), p.batchRowButtons.end());
-    fields.insert(fields.end(), p.listRowButtons.begin(), p.listRowButtons.end());
-    fields.insert(fields.end(), p.deleteTagButtons.begin(), p.deleteTagButtons.end());
-    fields.insert(fields.end(), p.schemaChoiceButtons.begin(), p.schemaChoiceButtons.end());
-    fields.insert(fields.end(), p.batchRowBoxes.begin(), p.batchRowBoxes.end());
-    fields.insert(fields.end(), p.listRowBoxes.begin(), p.listRowBoxes.end());
-    fields.insert(fields.end(), p.tagRowDisplays.begin(), p.tagRowDisplays.end());
-    fields.insert(fields.end(), p.batchCellDisplays.begin(), p.batchCellDisplays.end());
-    for (const auto& cells : p.resultDisplays) {
-        fields.insert(fields.end(), cells.begin(), cells.end());
+    const MainMenuPage& menu = p.mainMenu;
+    const NewProjectPage& newProject = p.newProject;
+    const FieldAssignmentPage& field = p.fieldAssignment;
+    const ListPage& list = p.savedList;
+    const TagListPage& tags = p.tagList;
+    const ProjectPage& project = p.projectPage;
+    const BrowserPane& browser = p.browser;
+    std::vector<Fl_Widget*> fields = {menu.newProjectButton,
+                                      menu.openProjectButton,
+                                      menu.exportProjectsButton,
+                                      menu.newSchemaButton,
+                                      menu.modifySchemasButton,
+                                      newProject.newProjectTitle,
+                                      newProject.projectNameLabel,
+                                      newProject.attachSchemaButton,
+                                      newProject.attachedSchemaDisplay,
+                                      newProject.choiceUpButton,
+                                      newProject.choiceDownButton,
+                                      newProject.saveProjectButton,
+                                      newProject.projectNameInput,
+                                      newProject.errorLine,
+                                      field.fieldAssignmentTitle,
+                                      field.prevButton,
+                                      field.nextButton,
+                                      field.fieldPrompt,
+                                      field.fieldValueInput,
+                                      field.fieldKeyButton,
+                                      field.errorLine,
+                                      list.title,
+                                      list.listUpButton,
+                                      list.listDownButton,
+                                      list.errorLine,
+                                      tags.title,
+                                      tags.nameLabel,
+                                      tags.nameInput,
+                                      tags.tagLabel,
+                                      tags.tagInput,
+                                      tags.addTagButton,
+                                      tags.listUpButton,
+                                      tags.listDownButton,
+                                      tags.errorLine,
+                                      tags.saveButton,
+                                      tags.nameKeyButton,
+                                      tags.tagKeyButton,
+                                      tags.deleteSchemaButton,
+                                      tags.confirmWindow,
+                                      tags.confirmText,
+                                      tags.confirmButton,
+                                      tags.cancelButton,
+                                      project.projectTitle,
+                                      project.newBatchButton,
+                                      project.viewBatchesButton,
+                                      project.closeProjectButton,
+                                      project.exportProjectButton,
+                                      project.editTagsButton,
+                                      project.deleteProjectButton,
+                                      project.errorLine,
+                                      browser.navUpButton,
+                                      browser.navDownButton,
+                                      browser.levelUpButton,
+                                      browser.errorLine};
+    appendAll(fields, newProject.schemaChoiceButtons);
+    appendAll(fields, list.listRowBoxes);
+    appendAll(fields, list.listRowButtons);
+    appendAll(fields, tags.tagRowDisplays);
+    appendAll(fields, tags.deleteTagButtons);
+    appendAll(fields, browser.batchRowButtons);
+    appendAll(fields, browser.batchRowBoxes);
+    appendAll(fields, browser.batchCellDisplays);
+    for (const auto& cells : browser.resultDisplays) {
+        appendAll(fields, cells);
     }
     return fields;
 }
@@ -276,8 +289,8 @@ void expectPage(DatabasePage page, const std::string& title, bool browser) {
     std::set<Fl_Widget*> expected = widgetsOf(page, browser);
     EXPECT_FALSE(expected.contains(nullptr)) << "a widget of page " << page << " is missing";
     expected.insert(p.backButton);
-    if (page == PAGE_EDIT_SCHEMA && p.confirmWindow != nullptr) {
-        expected.insert(p.confirmWindow);
+    if (page == PAGE_EDIT_SCHEMA && p.tagList.confirmWindow != nullptr) {
+        expected.insert(p.tagList.confirmWindow);
     }
     std::set<Fl_Widget*> children;
     for (int i = 0; i < p.pageWindow->children(); ++i) {
@@ -286,8 +299,8 @@ void expectPage(DatabasePage page, const std::string& title, bool browser) {
     EXPECT_EQ(children, expected) << "children of the panel on page " << page;
     // The confirmation's widgets are children of its window.
     std::set<Fl_Widget*> fields = expected;
-    if (expected.contains(p.confirmWindow)) {
-        fields.insert({p.confirmText, p.confirmButton, p.cancelButton});
+    if (expected.contains(p.tagList.confirmWindow)) {
+        fields.insert({p.tagList.confirmText, p.tagList.confirmButton, p.tagList.cancelButton});
     }
     std::size_t filled = 0;
     for (Fl_Widget* field : everyPageField()) {
@@ -418,10 +431,10 @@ void PanelTest::TearDown() {
     // Back to the main menu, the way a user would go.
     for (int i = 0; i < 4 && pageState != PAGE_MAIN_MENU; ++i) {
         if (pageState == PAGE_PROJECT) {
-            if (panel().levelUpButton != nullptr) {
-                press(panel().levelUpButton);
+            if (panel().browser.levelUpButton != nullptr) {
+                press(panel().browser.levelUpButton);
             }
-            press(panel().closeProjectButton);
+            press(panel().projectPage.closeProjectButton);
         } else {
             press(panel().backButton);
         }

@@ -3,7 +3,7 @@
 // starts and ends on the main menu.
 #pragma once
 
-#include "database/pages/database_panel.h"
+#include "app/pages/database_panel.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 

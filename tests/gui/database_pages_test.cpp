@@ -4,14 +4,14 @@
 // gtest first: the X11 headers, which some toolkit headers pull in, define None and Status.
 #include <gtest/gtest.h>
 
+#include "app/pages/database_panel.h"
+#include "app/pages/store_setting_actions.h"
+#include "app/pages/store_wait.h"
+#include "app/pages/virtual_keyboard.h"
 #include "app/settings/settings_window.h"
 #include "app/settings/store_setting_field.h"
 #include "app/shell_state/main_ui.h"
-#include "database/pages/database_panel.h"
-#include "database/pages/store_setting_actions.h"
-#include "database/pages/store_wait.h"
-#include "database/pages/virtual_keyboard.h"
-#include "database/store/measurement_database.h"
+#include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
 #include "tests/gui/shell_fixture.h"
 #include "tests/unit/store_fixture.h"
@@ -79,7 +79,7 @@ struct Step {
 
 void addTag(Fl_Input* input, const char* tag) {
     type(input, tag);
-    press(panel().addTagButton);
+    press(panel().tagList.addTagButton);
 }
 
 void expectError(const Fl_Text_Display* line, const std::string& message) {
@@ -91,9 +91,9 @@ void expectError(const Fl_Text_Display* line, const std::string& message) {
 // The texts of the tag rows shown, top to bottom, each with its delete button.
 Texts shownTags() {
     Texts tags;
-    for (int k = 0; k < DatabasePanel::tagRowCount; ++k) {
-        const Fl_Text_Display* row = panel().tagRowDisplays[k];
-        EXPECT_EQ(row->visible(), panel().deleteTagButtons[k]->visible()) << "row " << k;
+    for (int k = 0; k < TagListPage::tagRowCount; ++k) {
+        const Fl_Text_Display* row = panel().tagList.tagRowDisplays[k];
+        EXPECT_EQ(row->visible(), panel().tagList.deleteTagButtons[k]->visible()) << "row " << k;
         if (row->visible()) {
             tags.push_back(textOf(row));
         }
@@ -107,14 +107,19 @@ struct Arrows {
     bool operator==(const Arrows&) const = default;
 };
 
+// The arrows of the tag list or saved-name list shown.
 Arrows listArrows() {
-    return {panel().listUpButton->visible() != 0, panel().listDownButton->visible() != 0};
+    const DatabasePanel& p = panel();
+    const bool tags = p.tagList.listUpButton != nullptr;
+    const Fl_Button* up = tags ? p.tagList.listUpButton : p.savedList.listUpButton;
+    const Fl_Button* down = tags ? p.tagList.listDownButton : p.savedList.listDownButton;
+    return {up->visible() != 0, down->visible() != 0};
 }
 
 // The labels of the list rows shown.
 Texts shownRows() {
     Texts rows;
-    for (Fl_Button* row : panel().listRowButtons) {
+    for (Fl_Button* row : panel().savedList.listRowButtons) {
         if (row->visible()) {
             rows.emplace_back(row->label());
         }
@@ -128,20 +133,20 @@ int rowOf(const std::string& name) {
 }
 
 void openSchemaForEdit(const std::string& name) {
-    press(panel().modifySchemasButton);
-    press(panel().listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
+    press(panel().mainMenu.modifySchemasButton);
+    press(panel().savedList.listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
     ASSERT_EQ(pageState, PAGE_EDIT_SCHEMA);
 }
 
 void openProject(const std::string& name) {
-    press(panel().openProjectButton);
-    press(panel().listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
+    press(panel().mainMenu.openProjectButton);
+    press(panel().savedList.listRowButtons.at(static_cast<std::size_t>(rowOf(name))));
     ASSERT_EQ(pageState, PAGE_PROJECT);
 }
 
 void attachSchema(const std::string& name) {
-    press(panel().attachSchemaButton);
-    for (Fl_Button* choice : panel().schemaChoiceButtons) {
+    press(panel().newProject.attachSchemaButton);
+    for (Fl_Button* choice : panel().newProject.schemaChoiceButtons) {
         if (choice->visible() && name == choice->label()) {
             press(choice);
             return;
@@ -161,179 +166,183 @@ int confirmWindows() {
 TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
     DatabasePanel& p = panel();
     const std::vector<Step> steps = {
-        {"Export Projects does nothing", [&] { press(p.exportProjectsButton); }, PAGE_MAIN_MENU,
-         ""},
+        {"Export Projects does nothing", [&] { press(p.mainMenu.exportProjectsButton); },
+         PAGE_MAIN_MENU, ""},
         {"Back on the main menu does nothing", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
-        {"New Project", [&] { press(p.newProjectButton); }, PAGE_NEW_PROJECT, "New Project", true},
-        {"Save without a name does nothing", [&] { press(p.saveProjectButton); }, PAGE_NEW_PROJECT,
+        {"New Project", [&] { press(p.mainMenu.newProjectButton); }, PAGE_NEW_PROJECT,
          "New Project", true},
-        {"Attach Schema with no schema stored", [&] { press(p.attachSchemaButton); },
+        {"Save without a name does nothing", [&] { press(p.newProject.saveProjectButton); },
+         PAGE_NEW_PROJECT, "New Project", true},
+        {"Attach Schema with no schema stored", [&] { press(p.newProject.attachSchemaButton); },
          PAGE_NEW_PROJECT, "New Project", true},
         {"a name that cannot be a file name is refused on the page",
          [&] {
-             type(p.projectNameInput, "../Alpha");
-             press(p.saveProjectButton);
-             expectError(p.projectErrorDisplay, "Error, project name refused: the name holds a "
-                                                "slash or a backslash.");
+             type(p.newProject.projectNameInput, "../Alpha");
+             press(p.newProject.saveProjectButton);
+             expectError(p.newProject.errorLine, "Error, project name refused: the name holds a "
+                                                 "slash or a backslash.");
          },
          PAGE_NEW_PROJECT, "New Project", true},
         {"Back from New Project", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
-        {"New Project again", [&] { press(p.newProjectButton); }, PAGE_NEW_PROJECT, "New Project",
-         true},
+        {"New Project again", [&] { press(p.mainMenu.newProjectButton); }, PAGE_NEW_PROJECT,
+         "New Project", true},
         {"Save a project without a schema",
          [&] {
-             type(p.projectNameInput, "Alpha");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "Alpha");
+             press(p.newProject.saveProjectButton);
          },
          PAGE_PROJECT, "Alpha"},
-        {"New Batch does nothing", [&] { press(p.newBatchButton); }, PAGE_PROJECT, "Alpha"},
-        {"Export Project does nothing", [&] { press(p.exportProjectButton); }, PAGE_PROJECT,
+        {"New Batch does nothing", [&] { press(p.projectPage.newBatchButton); }, PAGE_PROJECT,
          "Alpha"},
+        {"Export Project does nothing", [&] { press(p.projectPage.exportProjectButton); },
+         PAGE_PROJECT, "Alpha"},
         {"Back on the Project page does nothing", [&] { press(p.backButton); }, PAGE_PROJECT,
          "Alpha"},
-        {"View Batches", [&] { press(p.viewBatchesButton); }, PAGE_PROJECT, "", false, true},
-        {"the browser's level up at its top", [&] { press(p.levelUpButton); }, PAGE_PROJECT,
+        {"View Batches", [&] { press(p.projectPage.viewBatchesButton); }, PAGE_PROJECT, "", false,
+         true},
+        {"the browser's level up at its top", [&] { press(p.browser.levelUpButton); }, PAGE_PROJECT,
          "Alpha"},
-        {"Edit Tags", [&] { press(p.editTagsButton); }, PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
+        {"Edit Tags", [&] { press(p.projectPage.editTagsButton); }, PAGE_NEW_BATCH_LAYOUT,
+         "New Batch Layout"},
         {"add, scroll and delete a tag",
          [&] {
-             addTag(p.tagInput, "Shift");
-             press(p.listDownButton);
-             press(p.listUpButton);
-             press(p.deleteTagButtons[0]);
+             addTag(p.tagList.tagInput, "Shift");
+             press(p.tagList.listDownButton);
+             press(p.tagList.listUpButton);
+             press(p.tagList.deleteTagButtons[0]);
          },
          PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
         {"Save Layout without a name",
          [&] {
-             press(p.saveLayoutButton);
-             expectError(p.layoutErrorDisplay, "Error, No name input for layout.");
+             press(p.tagList.saveButton);
+             expectError(p.tagList.errorLine, "Error, No name input for layout.");
          },
          PAGE_NEW_BATCH_LAYOUT, "New Batch Layout"},
         {"Back from New Batch Layout", [&] { press(p.backButton); }, PAGE_PROJECT, "Alpha"},
         {"a layout saved",
          [&] {
-             press(p.editTagsButton);
-             type(p.layoutNameInput, "Day");
-             addTag(p.tagInput, "Shift");
-             press(p.saveLayoutButton);
+             press(p.projectPage.editTagsButton);
+             type(p.tagList.nameInput, "Day");
+             addTag(p.tagList.tagInput, "Shift");
+             press(p.tagList.saveButton);
          },
          PAGE_PROJECT, "Alpha"},
-        {"Close Project", [&] { press(p.closeProjectButton); }, PAGE_MAIN_MENU, ""},
-        {"Open Existing Project", [&] { press(p.openProjectButton); }, PAGE_SAVED_PROJECTS,
+        {"Close Project", [&] { press(p.projectPage.closeProjectButton); }, PAGE_MAIN_MENU, ""},
+        {"Open Existing Project", [&] { press(p.mainMenu.openProjectButton); }, PAGE_SAVED_PROJECTS,
          "Saved Projects"},
         {"the list arrows",
          [&] {
-             press(p.listDownButton);
-             press(p.listUpButton);
+             press(p.savedList.listDownButton);
+             press(p.savedList.listUpButton);
          },
          PAGE_SAVED_PROJECTS, "Saved Projects"},
         {"Back from Saved Projects", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
         {"a project row", [&] { openProject("Alpha"); }, PAGE_PROJECT, "Alpha"},
-        {"Delete Project", [&] { press(p.deleteProjectButton); }, PAGE_MAIN_MENU, ""},
-        {"New Schema", [&] { press(p.newSchemaButton); }, PAGE_NEW_SCHEMA, "New Schema"},
+        {"Delete Project", [&] { press(p.projectPage.deleteProjectButton); }, PAGE_MAIN_MENU, ""},
+        {"New Schema", [&] { press(p.mainMenu.newSchemaButton); }, PAGE_NEW_SCHEMA, "New Schema"},
         {"add, scroll and delete a tag",
          [&] {
-             addTag(p.fieldNameInput, "x");
-             press(p.listDownButton);
-             press(p.listUpButton);
-             press(p.deleteTagButtons[0]);
+             addTag(p.tagList.tagInput, "x");
+             press(p.tagList.listDownButton);
+             press(p.tagList.listUpButton);
+             press(p.tagList.deleteTagButtons[0]);
          },
          PAGE_NEW_SCHEMA, "New Schema"},
         {"Save Schema without a name",
          [&] {
-             press(p.saveSchemaButton);
-             expectError(p.schemaErrorDisplay, "Error, No name input for schema.");
+             press(p.tagList.saveButton);
+             expectError(p.tagList.errorLine, "Error, No name input for schema.");
          },
          PAGE_NEW_SCHEMA, "New Schema"},
         {"Back from New Schema", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
         {"a schema saved",
          [&] {
-             press(p.newSchemaButton);
-             type(p.schemaNameInput, "Panel");
-             addTag(p.fieldNameInput, "Part");
-             press(p.saveSchemaButton);
+             press(p.mainMenu.newSchemaButton);
+             type(p.tagList.nameInput, "Panel");
+             addTag(p.tagList.tagInput, "Part");
+             press(p.tagList.saveButton);
          },
          PAGE_MAIN_MENU, ""},
-        {"Modify Schemas", [&] { press(p.modifySchemasButton); }, PAGE_SAVED_SCHEMAS,
+        {"Modify Schemas", [&] { press(p.mainMenu.modifySchemasButton); }, PAGE_SAVED_SCHEMAS,
          "Saved Schemas"},
         {"the list arrows",
          [&] {
-             press(p.listDownButton);
-             press(p.listUpButton);
+             press(p.savedList.listDownButton);
+             press(p.savedList.listUpButton);
          },
          PAGE_SAVED_SCHEMAS, "Saved Schemas"},
         {"Back from Saved Schemas", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
         {"a schema row", [&] { openSchemaForEdit("Panel"); }, PAGE_EDIT_SCHEMA, "Edit Schema"},
         {"add, scroll and delete a tag",
          [&] {
-             addTag(p.fieldNameInput, "Colour");
-             press(p.listDownButton);
-             press(p.listUpButton);
-             press(p.deleteTagButtons[0]);
+             addTag(p.tagList.tagInput, "Colour");
+             press(p.tagList.listDownButton);
+             press(p.tagList.listUpButton);
+             press(p.tagList.deleteTagButtons[0]);
          },
          PAGE_EDIT_SCHEMA, "Edit Schema"},
         {"Save Schema without a name",
          [&] {
-             type(p.schemaNameInput, "");
-             press(p.saveSchemaButton);
-             expectError(p.schemaErrorDisplay, "Error, No name input for schema.");
+             type(p.tagList.nameInput, "");
+             press(p.tagList.saveButton);
+             expectError(p.tagList.errorLine, "Error, No name input for schema.");
          },
          PAGE_EDIT_SCHEMA, "Edit Schema"},
         {"the delete button opens the confirmation",
          [&] {
-             press(p.deleteSchemaButton);
+             press(p.tagList.deleteSchemaButton);
              EXPECT_EQ(confirmWindows(), 1);
          },
          PAGE_EDIT_SCHEMA, "Edit Schema"},
         {"Cancel closes it",
          [&] {
-             press(p.cancelButton);
+             press(p.tagList.cancelButton);
              EXPECT_EQ(confirmWindows(), 0);
          },
          PAGE_EDIT_SCHEMA, "Edit Schema"},
         {"Save Schema",
          [&] {
-             type(p.schemaNameInput, "Panel");
-             press(p.saveSchemaButton);
+             type(p.tagList.nameInput, "Panel");
+             press(p.tagList.saveButton);
          },
          PAGE_SAVED_SCHEMAS, "Saved Schemas"},
-        {"a schema row again", [&] { press(p.listRowButtons[0]); }, PAGE_EDIT_SCHEMA,
+        {"a schema row again", [&] { press(p.savedList.listRowButtons[0]); }, PAGE_EDIT_SCHEMA,
          "Edit Schema"},
         {"Back from Edit Schema", [&] { press(p.backButton); }, PAGE_SAVED_SCHEMAS,
          "Saved Schemas"},
         {"Confirm deletes the schema",
          [&] {
-             press(p.listRowButtons[0]);
-             press(p.deleteSchemaButton);
-             press(p.confirmButton);
+             press(p.savedList.listRowButtons[0]);
+             press(p.tagList.deleteSchemaButton);
+             press(p.tagList.confirmButton);
              EXPECT_TRUE(measurementDb.listSchemaNames().names.empty());
          },
          PAGE_SAVED_SCHEMAS, "Saved Schemas"},
         {"Back to the main menu", [&] { press(p.backButton); }, PAGE_MAIN_MENU, ""},
         {"a schema of two fields",
          [&] {
-             press(p.newSchemaButton);
-             type(p.schemaNameInput, "Door");
-             addTag(p.fieldNameInput, "Part");
-             addTag(p.fieldNameInput, "Colour");
-             press(p.saveSchemaButton);
+             press(p.mainMenu.newSchemaButton);
+             type(p.tagList.nameInput, "Door");
+             addTag(p.tagList.tagInput, "Part");
+             addTag(p.tagList.tagInput, "Colour");
+             press(p.tagList.saveButton);
          },
          PAGE_MAIN_MENU, ""},
         {"attach, Cancel, the choice arrows",
          [&] {
-             press(p.newProjectButton);
+             press(p.mainMenu.newProjectButton);
              attachSchema("Door");
-             press(p.attachSchemaButton);
-             press(p.attachSchemaButton);
-             press(p.choiceDownButton);
-             press(p.choiceUpButton);
+             press(p.newProject.attachSchemaButton);
+             press(p.newProject.attachSchemaButton);
+             press(p.newProject.choiceDownButton);
+             press(p.newProject.choiceUpButton);
          },
          PAGE_NEW_PROJECT, "New Project", true},
         {"Save with a schema",
          [&] {
              attachSchema("Door");
-             type(p.projectNameInput, "Beta");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "Beta");
+             press(p.newProject.saveProjectButton);
          },
          PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
         {"Back from Field Assignment", [&] { press(p.backButton); }, PAGE_NEW_PROJECT,
@@ -341,15 +350,17 @@ TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
         {"Save with a schema again",
          [&] {
              attachSchema("Door");
-             type(p.projectNameInput, "Beta");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "Beta");
+             press(p.newProject.saveProjectButton);
          },
          PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
-        {"Next", [&] { press(p.nextButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
-        {"Prev", [&] { press(p.prevButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment", true},
-        {"Next again", [&] { press(p.nextButton); }, PAGE_FIELD_ASSIGNMENT, "Field Assignment",
-         true},
-        {"Finish", [&] { press(p.nextButton); }, PAGE_PROJECT, "Beta"},
+        {"Next", [&] { press(p.fieldAssignment.nextButton); }, PAGE_FIELD_ASSIGNMENT,
+         "Field Assignment", true},
+        {"Prev", [&] { press(p.fieldAssignment.prevButton); }, PAGE_FIELD_ASSIGNMENT,
+         "Field Assignment", true},
+        {"Next again", [&] { press(p.fieldAssignment.nextButton); }, PAGE_FIELD_ASSIGNMENT,
+         "Field Assignment", true},
+        {"Finish", [&] { press(p.fieldAssignment.nextButton); }, PAGE_PROJECT, "Beta"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -364,12 +375,12 @@ TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
 TEST_F(PanelTest, AProjectWithASchemaAndItsValuesReachesItsFileAndIsDeleted) {
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"Part", "Colour", "Part Number"}, "Panel");
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     attachSchema("Panel");
-    EXPECT_EQ(textOf(p.attachedSchemaDisplay), "Schema: Panel");
-    EXPECT_STREQ(p.attachSchemaButton->label(), "Cancel");
-    type(p.projectNameInput, "Door 7");
-    press(p.saveProjectButton);
+    EXPECT_EQ(textOf(p.newProject.attachedSchemaDisplay), "Schema: Panel");
+    EXPECT_STREQ(p.newProject.attachSchemaButton->label(), "Cancel");
+    type(p.newProject.projectNameInput, "Door 7");
+    press(p.newProject.saveProjectButton);
 
     struct Field {
         const char* prompt;
@@ -379,30 +390,31 @@ TEST_F(PanelTest, AProjectWithASchemaAndItsValuesReachesItsFileAndIsDeleted) {
     };
     const auto expectField = [&](const Field& f) {
         ASSERT_EQ(pageState, PAGE_FIELD_ASSIGNMENT);
-        EXPECT_EQ(textOf(p.fieldPrompt), std::string("Enter a value for field: ") + f.prompt);
-        EXPECT_EQ(p.prevButton->visible() != 0, f.prev);
-        EXPECT_STREQ(p.nextButton->label(), f.next);
-        EXPECT_EQ(inputText(p.fieldValueInput), f.shown);
+        EXPECT_EQ(textOf(p.fieldAssignment.fieldPrompt),
+                  std::string("Enter a value for field: ") + f.prompt);
+        EXPECT_EQ(p.fieldAssignment.prevButton->visible() != 0, f.prev);
+        EXPECT_STREQ(p.fieldAssignment.nextButton->label(), f.next);
+        EXPECT_EQ(inputText(p.fieldAssignment.fieldValueInput), f.shown);
     };
     expectField({"Part", false, "Next", ""});
-    type(p.fieldValueInput, "A-100");
-    press(p.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "A-100");
+    press(p.fieldAssignment.nextButton);
     expectField({"Colour", true, "Next", ""});
-    type(p.fieldValueInput, "red");
-    press(p.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "red");
+    press(p.fieldAssignment.nextButton);
     expectField({"Part Number", true, "Finish", ""});
-    type(p.fieldValueInput, "typed, not kept");
-    press(p.prevButton);
+    type(p.fieldAssignment.fieldValueInput, "typed, not kept");
+    press(p.fieldAssignment.prevButton);
     expectField({"Colour", true, "Next", "red"});
-    press(p.prevButton);
+    press(p.fieldAssignment.prevButton);
     expectField({"Part", false, "Next", "A-100"});
-    type(p.fieldValueInput, "A-101");
-    press(p.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "A-101");
+    press(p.fieldAssignment.nextButton);
     expectField({"Colour", true, "Next", "red"});
-    press(p.nextButton);
+    press(p.fieldAssignment.nextButton);
     expectField({"Part Number", true, "Finish", ""});
-    type(p.fieldValueInput, "PN 7");
-    press(p.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "PN 7");
+    press(p.fieldAssignment.nextButton);
     expectPage(PAGE_PROJECT, "Door 7");
     EXPECT_EQ(measurementDb.currentProject, "Door 7");
 
@@ -413,37 +425,37 @@ TEST_F(PanelTest, AProjectWithASchemaAndItsValuesReachesItsFileAndIsDeleted) {
               Texts{"Door 7|Panel"});
 
     // The assignment is over: a new project starts without a schema at the first field.
-    press(p.closeProjectButton);
-    press(p.newProjectButton);
+    press(p.projectPage.closeProjectButton);
+    press(p.mainMenu.newProjectButton);
     EXPECT_FALSE(p.schemaAttached);
     EXPECT_TRUE(p.fieldValues.empty());
     press(p.backButton);
 
     openProject("Door 7");
-    press(p.deleteProjectButton);
+    press(p.projectPage.deleteProjectButton);
     expectPage(PAGE_MAIN_MENU, "");
     EXPECT_FALSE(std::filesystem::exists(projectPath("Door 7")));
-    press(p.openProjectButton);
+    press(p.mainMenu.openProjectButton);
     EXPECT_TRUE(shownRows().empty());
 }
 
 TEST_F(PanelTest, TypedTextsReachTheStoreOnlyAsValuesAndCheckedNames) {
     DatabasePanel& p = panel();
     // As a schema's name and field, typed on the schema page.
-    press(p.newSchemaButton);
-    type(p.schemaNameInput, hostile.c_str());
-    addTag(p.fieldNameInput, hostile.c_str());
-    addTag(p.fieldNameInput, "Part");
-    press(p.saveSchemaButton);
+    press(p.mainMenu.newSchemaButton);
+    type(p.tagList.nameInput, hostile.c_str());
+    addTag(p.tagList.tagInput, hostile.c_str());
+    addTag(p.tagList.tagInput, "Part");
+    press(p.tagList.saveButton);
     // As a project's name and as a field value.
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     attachSchema(hostile);
-    type(p.projectNameInput, hostile.c_str());
-    press(p.saveProjectButton);
-    type(p.fieldValueInput, hostile.c_str());
-    press(p.nextButton);
-    type(p.fieldValueInput, "x'); DROP TABLE SCHEMAS;--");
-    press(p.nextButton);
+    type(p.newProject.projectNameInput, hostile.c_str());
+    press(p.newProject.saveProjectButton);
+    type(p.fieldAssignment.fieldValueInput, hostile.c_str());
+    press(p.fieldAssignment.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "x'); DROP TABLE SCHEMAS;--");
+    press(p.fieldAssignment.nextButton);
     expectPage(PAGE_PROJECT, hostile);
 
     EXPECT_EQ(tableNames(masterPath()), (Texts{"PROJECTS", "SCHEMAS"}));
@@ -454,7 +466,7 @@ TEST_F(PanelTest, TypedTextsReachTheStoreOnlyAsValuesAndCheckedNames) {
     EXPECT_EQ(tableNames(projectPath(hostile)), Texts{"METADATA"});
     EXPECT_EQ(readRows(projectPath(hostile), "SELECT * FROM METADATA;"),
               (Rows{{"1", hostile, hostile, "x'); DROP TABLE SCHEMAS;--"}}));
-    press(p.closeProjectButton);
+    press(p.projectPage.closeProjectButton);
 
     // Names the store refuses are refused on the page, by "Save" and by the keyboard's Enter,
     // and change nothing.
@@ -467,18 +479,18 @@ TEST_F(PanelTest, TypedTextsReachTheStoreOnlyAsValuesAndCheckedNames) {
         return paths;
     };
     const Texts before = pathsBefore();
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     for (const char* refused : {"master", "../up", "a\\b"}) {
         SCOPED_TRACE(refused);
-        type(p.projectNameInput, refused);
-        press(p.saveProjectButton);
+        type(p.newProject.projectNameInput, refused);
+        press(p.newProject.saveProjectButton);
         ASSERT_EQ(pageState, PAGE_NEW_PROJECT);
-        EXPECT_TRUE(p.projectErrorDisplay->visible());
-        EXPECT_TRUE(textOf(p.projectErrorDisplay).starts_with("Error, project name refused: "));
-        p.projectErrorDisplay->hide();
+        EXPECT_TRUE(p.newProject.errorLine->visible());
+        EXPECT_TRUE(textOf(p.newProject.errorLine).starts_with("Error, project name refused: "));
+        p.newProject.errorLine->hide();
         press(key("Enter"));
         EXPECT_EQ(pageState, PAGE_NEW_PROJECT);
-        EXPECT_TRUE(p.projectErrorDisplay->visible());
+        EXPECT_TRUE(p.newProject.errorLine->visible());
     }
     EXPECT_EQ(pathsBefore(), before);
 }
@@ -488,19 +500,19 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     measurementDb.insertSchema({"a"}, "A");
     measurementDb.insertSchema({"b"}, "B");
     openSchemaForEdit("A");
-    press(p.deleteSchemaButton);
-    const long indexOfA = reinterpret_cast<long>(p.confirmButton->user_data());
+    press(p.tagList.deleteSchemaButton);
+    const long indexOfA = reinterpret_cast<long>(p.tagList.confirmButton->user_data());
     // A second press while it is open opens no second confirmation.
-    press(p.deleteSchemaButton);
+    press(p.tagList.deleteSchemaButton);
     EXPECT_EQ(confirmWindows(), 1);
 
     press(p.backButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
-    EXPECT_EQ(p.confirmWindow, nullptr);
+    EXPECT_EQ(p.tagList.confirmWindow, nullptr);
     EXPECT_EQ(confirmWindows(), 0);
 
     // On the page of another schema, a Confirm of the closed confirmation deletes nothing.
-    press(p.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
+    press(p.savedList.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
     deleteSchema_cb(nullptr, reinterpret_cast<void*>(indexOfA));
     pagetest::settleAll();
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
@@ -509,15 +521,15 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
     EXPECT_EQ(names, (Texts{"A", "B"}));
 
     // Saving closes an open confirmation too.
-    press(p.deleteSchemaButton);
-    press(p.saveSchemaButton);
+    press(p.tagList.deleteSchemaButton);
+    press(p.tagList.saveButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
     EXPECT_EQ(confirmWindows(), 0);
 
     // Its own Confirm deletes the schema of its page only.
-    press(p.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
-    press(p.deleteSchemaButton);
-    press(p.confirmButton);
+    press(p.savedList.listRowButtons.at(static_cast<std::size_t>(rowOf("B"))));
+    press(p.tagList.deleteSchemaButton);
+    press(p.tagList.confirmButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
     EXPECT_EQ(measurementDb.listSchemaNames().names, Texts{"A"});
     EXPECT_EQ(shownRows(), Texts{"A"});
@@ -527,20 +539,20 @@ TEST_F(PanelTest, TheDeleteConfirmationNeverOutlivesItsEditSchemaPage) {
 TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"gone"}, "E");
-    press(p.modifySchemasButton);
+    press(p.mainMenu.modifySchemasButton);
     // Its rows go while it is listed (another program, or an older master database).
     storetest::runSql(masterPath(), "DELETE FROM SCHEMAS WHERE NAME = 'E';");
-    press(p.listRowButtons[0]);
+    press(p.savedList.listRowButtons[0]);
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    EXPECT_EQ(inputText(p.schemaNameInput), "E");
+    EXPECT_EQ(inputText(p.tagList.nameInput), "E");
     EXPECT_TRUE(shownTags().empty());
     EXPECT_EQ(listArrows(), (Arrows{false, false}));
-    press(p.saveSchemaButton);
-    expectError(p.schemaErrorDisplay, "Error, no fields entered.");
+    press(p.tagList.saveButton);
+    expectError(p.tagList.errorLine, "Error, no fields entered.");
     EXPECT_EQ(pageState, PAGE_EDIT_SCHEMA);
-    addTag(p.fieldNameInput, "f");
-    EXPECT_FALSE(p.schemaErrorDisplay->visible());
-    press(p.saveSchemaButton);
+    addTag(p.tagList.tagInput, "f");
+    EXPECT_FALSE(p.tagList.errorLine->visible());
+    press(p.tagList.saveButton);
     expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
     EXPECT_EQ(measurementDb.schemaFields("E").names, Texts{"f"});
     press(p.backButton);
@@ -548,11 +560,11 @@ TEST_F(PanelTest, ASchemaWithoutFieldsOpensEmptyAndSavesOnceItHasOne) {
     // A schema that loses its fields once attached leaves nothing to assign: the project is
     // made without metadata.
     measurementDb.insertSchema({"x"}, "G");
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     attachSchema("G");
     storetest::runSql(masterPath(), "DELETE FROM SCHEMAS WHERE NAME = 'G';");
-    type(p.projectNameInput, "Gamma");
-    press(p.saveProjectButton);
+    type(p.newProject.projectNameInput, "Gamma");
+    press(p.newProject.saveProjectButton);
     expectPage(PAGE_PROJECT, "Gamma");
     EXPECT_TRUE(std::filesystem::exists(projectPath("Gamma")));
     EXPECT_TRUE(tableNames(projectPath("Gamma")).empty());
@@ -562,23 +574,23 @@ TEST_F(PanelTest, KeyboardEnterOnTheBatchLayoutPageSavesThatPagesLayout) {
     DatabasePanel& p = panel();
     measurementDb.createProject("Alpha");
     openProject("Alpha");
-    press(p.editTagsButton);
+    press(p.projectPage.editTagsButton);
 
     // Enter without a name reports on this page's own error line.
-    press(p.tagKeyButton);
+    press(p.tagList.tagKeyButton);
     press(key("Enter"));
     expectPage(PAGE_NEW_BATCH_LAYOUT, "New Batch Layout");
-    expectError(p.layoutErrorDisplay, "Error, No name input for layout.");
+    expectError(p.tagList.errorLine, "Error, No name input for layout.");
 
     for (const char* label : {"t", "1"}) {
         press(key(label));
     }
-    press(p.addTagButton);
-    press(p.layoutNameKeyButton);
+    press(p.tagList.addTagButton);
+    press(p.tagList.nameKeyButton);
     for (const char* label : {"d", "a", "y"}) {
         press(key(label));
     }
-    EXPECT_EQ(inputText(p.layoutNameInput), "day");
+    EXPECT_EQ(inputText(p.tagList.nameInput), "day");
     // A real click on Enter: the key's own callback leaves the page and removes the keyboard.
     ASSERT_TRUE(click(key("Enter"), [] { return pageState == PAGE_PROJECT; }));
     expectPage(PAGE_PROJECT, "Alpha");
@@ -588,59 +600,59 @@ TEST_F(PanelTest, KeyboardEnterOnTheBatchLayoutPageSavesThatPagesLayout) {
     EXPECT_EQ(tableNames(masterPath()), Texts{"PROJECTS"});
 
     // The same name again is refused; the page starts with an empty tag list.
-    press(p.editTagsButton);
+    press(p.projectPage.editTagsButton);
     EXPECT_TRUE(shownTags().empty());
-    type(p.layoutNameInput, "day");
-    addTag(p.tagInput, "t2");
-    press(p.saveLayoutButton);
-    expectError(p.layoutErrorDisplay, "Error, layout name already exists.");
+    type(p.tagList.nameInput, "day");
+    addTag(p.tagList.tagInput, "t2");
+    press(p.tagList.saveButton);
+    expectError(p.tagList.errorLine, "Error, layout name already exists.");
 }
 
 TEST_F(PanelTest, TheTagListShowsSixRowsAndStaysWithinTheListAfterDeletes) {
     DatabasePanel& p = panel();
-    press(p.newSchemaButton);
+    press(p.mainMenu.newSchemaButton);
     for (const char* tag : {"a", "b", "c"}) {
-        addTag(p.fieldNameInput, tag);
+        addTag(p.tagList.tagInput, tag);
     }
     EXPECT_EQ(shownTags(), (Texts{"c", "b", "a"}));
-    press(p.deleteTagButtons[2]);
+    press(p.tagList.deleteTagButtons[2]);
     EXPECT_EQ(shownTags(), (Texts{"c", "b"}));
 
     // Errors leave the list as it is; the next good add hides the message.
-    addTag(p.fieldNameInput, "b");
-    expectError(p.schemaErrorDisplay, "Error: Field name already exists.");
-    addTag(p.fieldNameInput, "");
-    expectError(p.schemaErrorDisplay, "Error: no value entered for field name.");
+    addTag(p.tagList.tagInput, "b");
+    expectError(p.tagList.errorLine, "Error: Field name already exists.");
+    addTag(p.tagList.tagInput, "");
+    expectError(p.tagList.errorLine, "Error: no value entered for field name.");
     EXPECT_EQ(shownTags(), (Texts{"c", "b"}));
     for (const char* tag : {"d", "e", "f", "g", "h", "i"}) {
-        addTag(p.fieldNameInput, tag);
+        addTag(p.tagList.tagInput, tag);
     }
-    EXPECT_FALSE(p.schemaErrorDisplay->visible());
-    EXPECT_EQ(inputText(p.fieldNameInput), "");
+    EXPECT_FALSE(p.tagList.errorLine->visible());
+    EXPECT_EQ(inputText(p.tagList.tagInput), "");
     // Eight tags, newest first.
     EXPECT_EQ(shownTags(), (Texts{"i", "h", "g", "f", "e", "d"}));
     EXPECT_EQ(listArrows(), (Arrows{false, true}));
-    press(p.listDownButton);
-    press(p.listDownButton);
+    press(p.tagList.listDownButton);
+    press(p.tagList.listDownButton);
     EXPECT_EQ(shownTags(), (Texts{"g", "f", "e", "d", "c", "b"}));
     EXPECT_EQ(listArrows(), (Arrows{true, false}));
 
     // Scrolled to the end, a delete moves the window back: six rows of existing tags.
-    press(p.deleteTagButtons[5]);
+    press(p.tagList.deleteTagButtons[5]);
     EXPECT_EQ(p.editedFields, (Texts{"i", "h", "g", "f", "e", "d", "c"}));
     EXPECT_EQ(shownTags(), (Texts{"h", "g", "f", "e", "d", "c"}));
     EXPECT_EQ(tagOffset, 1);
     EXPECT_EQ(listArrows(), (Arrows{true, false}));
-    press(p.listUpButton);
+    press(p.tagList.listUpButton);
     EXPECT_EQ(shownTags(), (Texts{"i", "h", "g", "f", "e", "d"}));
     EXPECT_EQ(listArrows(), (Arrows{false, true}));
     // Seven at the top, one deleted: six rows, no arrow.
-    press(p.deleteTagButtons[0]);
+    press(p.tagList.deleteTagButtons[0]);
     EXPECT_EQ(shownTags(), (Texts{"h", "g", "f", "e", "d", "c"}));
     EXPECT_EQ(listArrows(), (Arrows{false, false}));
 
-    type(p.schemaNameInput, "Six");
-    press(p.saveSchemaButton);
+    type(p.tagList.nameInput, "Six");
+    press(p.tagList.saveButton);
     EXPECT_EQ(measurementDb.schemaFields("Six").names, (Texts{"h", "g", "f", "e", "d", "c"}));
     // The window returns to the top whenever the page is left.
     EXPECT_EQ(tagOffset, 0);
@@ -653,31 +665,31 @@ TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
     }
     // Files that are not projects are not listed.
     storetest::runSql(projectsFolder() + "p8.db-journal", "");
-    press(p.openProjectButton);
+    press(p.mainMenu.openProjectButton);
     EXPECT_EQ(shownRows(), (Texts{"p1", "p2", "p3", "p4", "p5", "p6"}));
     EXPECT_EQ(listArrows(), (Arrows{false, true}));
-    press(p.listDownButton);
+    press(p.savedList.listDownButton);
     EXPECT_EQ(shownRows(), (Texts{"p2", "p3", "p4", "p5", "p6", "p7"}));
     EXPECT_EQ(listArrows(), (Arrows{true, false}));
     // Back and again: the same place.
     press(p.backButton);
-    press(p.openProjectButton);
+    press(p.mainMenu.openProjectButton);
     EXPECT_EQ(shownRows(), (Texts{"p2", "p3", "p4", "p5", "p6", "p7"}));
-    press(p.listRowButtons[5]);
+    press(p.savedList.listRowButtons[5]);
     expectPage(PAGE_PROJECT, "p7");
     EXPECT_EQ(measurementDb.currentProject, "p7");
     EXPECT_EQ(projectOffset, 0);
-    press(p.closeProjectButton);
+    press(p.projectPage.closeProjectButton);
 
     // Six schemas: five choices and the down arrow.
     for (const char* name : {"s1", "s2", "s3", "s4", "s5", "s6"}) {
         measurementDb.insertSchema({"f"}, name);
     }
-    press(p.newProjectButton);
-    press(p.attachSchemaButton);
+    press(p.mainMenu.newProjectButton);
+    press(p.newProject.attachSchemaButton);
     const auto choices = [&] {
         Texts shown;
-        for (Fl_Button* choice : p.schemaChoiceButtons) {
+        for (Fl_Button* choice : p.newProject.schemaChoiceButtons) {
             if (choice->visible()) {
                 shown.emplace_back(choice->label());
             }
@@ -685,108 +697,109 @@ TEST_F(PanelTest, TheListsShowSixRowsAndKeepTheirPlace) {
         return shown;
     };
     EXPECT_EQ(choices(), (Texts{"s1", "s2", "s3", "s4", "s5"}));
-    EXPECT_FALSE(p.choiceUpButton->visible());
-    EXPECT_TRUE(p.choiceDownButton->visible());
-    press(p.choiceDownButton);
+    EXPECT_FALSE(p.newProject.choiceUpButton->visible());
+    EXPECT_TRUE(p.newProject.choiceDownButton->visible());
+    press(p.newProject.choiceDownButton);
     EXPECT_EQ(choices(), (Texts{"s2", "s3", "s4", "s5", "s6"}));
-    EXPECT_TRUE(p.choiceUpButton->visible());
-    EXPECT_FALSE(p.choiceDownButton->visible());
+    EXPECT_TRUE(p.newProject.choiceUpButton->visible());
+    EXPECT_FALSE(p.newProject.choiceDownButton->visible());
     press(p.backButton);
 
     // Schemas deleted since: the kept offset is brought back within the list.
     for (const char* name : {"s3", "s4", "s5", "s6"}) {
         measurementDb.deleteSchema(name);
     }
-    press(p.newProjectButton);
-    press(p.attachSchemaButton);
+    press(p.mainMenu.newProjectButton);
+    press(p.newProject.attachSchemaButton);
     EXPECT_EQ(choices(), (Texts{"s1", "s2"}));
-    EXPECT_FALSE(p.choiceUpButton->visible());
+    EXPECT_FALSE(p.newProject.choiceUpButton->visible());
 }
 
 TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     DatabasePanel& p = panel();
     // The user has the details panel open.
-    detailsHidden = false;
+    mainUi.detailsHidden = false;
     mainUi.detailsPanel.window->show();
-    press(p.newSchemaButton);
+    press(p.mainMenu.newSchemaButton);
     expectKeyboard(false);
-    press(p.fieldKeyButton);
+    press(p.tagList.tagKeyButton);
     expectKeyboard(true);
     EXPECT_FALSE(mainUi.detailsPanel.window->visible());
     for (const char* label : {"q", "1", "space"}) {
         press(key(label));
     }
-    EXPECT_EQ(inputText(p.fieldNameInput), "q1 ");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "q1 ");
 
     // Shift rebuilds the keyboard with capitals; the text stays.
     pressSelfRemoving(key("Shift"));
     expectKeyboard(true);
     EXPECT_NE(key("Q"), nullptr);
     EXPECT_EQ(key("q"), nullptr);
-    EXPECT_EQ(inputText(p.fieldNameInput), "q1 ");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "q1 ");
     press(key("W"));
-    EXPECT_EQ(inputText(p.fieldNameInput), "q1 W");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "q1 W");
     // A real click on Shift, whose callback removes the key that runs it.
     ASSERT_TRUE(click(key("Shift"), [] { return key("q") != nullptr; }));
     expectKeyboard(true);
-    EXPECT_EQ(inputText(p.fieldNameInput), "q1 W");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "q1 W");
 
-    type(p.fieldNameInput, "ab");
+    type(p.tagList.tagInput, "ab");
     press(key("Bksp"));
-    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "a");
     press(key("Bksp"));
     press(key("Bksp"));
-    EXPECT_EQ(inputText(p.fieldNameInput), "");
-    type(p.fieldNameInput, "a\xC3\xA9");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "");
+    type(p.tagList.tagInput, "a\xC3\xA9");
     press(key("Bksp"));
-    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "a");
 
     // A second input replaces the keyboard; typing goes there only.
-    press(p.schemaNameKeyButton);
+    press(p.tagList.nameKeyButton);
     expectKeyboard(true);
     press(key("z"));
-    EXPECT_EQ(inputText(p.schemaNameInput), "z");
-    EXPECT_EQ(inputText(p.fieldNameInput), "a");
+    EXPECT_EQ(inputText(p.tagList.nameInput), "z");
+    EXPECT_EQ(inputText(p.tagList.tagInput), "a");
 
     // The keys of a replaced keyboard are deleted by the event loop.
     {
         Fl_Widget_Tracker oldKey(key("x"));
-        press(p.fieldKeyButton);
+        press(p.tagList.tagKeyButton);
         EXPECT_TRUE(oldKey.deleted());
-        press(p.schemaNameKeyButton);
+        press(p.tagList.nameKeyButton);
     }
 
     // Enter without an action does nothing.
-    virtualKeyboard.enterAction = 0;
+    virtualKeyboard.enterAction = nullptr;
     press(key("Enter"));
     expectPage(PAGE_NEW_SCHEMA, "New Schema");
-    EXPECT_EQ(inputText(p.schemaNameInput), "z");
+    EXPECT_EQ(inputText(p.tagList.nameInput), "z");
 
     // Leaving the page removes it; the next touch builds a fresh one.
     press(p.backButton);
     expectKeyboard(false);
-    pressSelfRemoving(p.newSchemaButton);
-    press(p.fieldKeyButton);
+    pressSelfRemoving(p.mainMenu.newSchemaButton);
+    press(p.tagList.tagKeyButton);
     expectKeyboard(true);
     press(p.backButton);
     expectKeyboard(false);
 
     // Back from New Project and the keyboard's Enter there show the details panel again.
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     EXPECT_FALSE(mainUi.detailsPanel.window->visible());
     press(p.backButton);
     EXPECT_TRUE(mainUi.detailsPanel.window->visible());
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     press(key("Enter"));
     EXPECT_EQ(pageState, PAGE_NEW_PROJECT);
     EXPECT_TRUE(mainUi.detailsPanel.window->visible());
     // Text typed on the real keyboard first: a clicked key adds to it, and the input keeps the
     // focus (losing it would run the input's own callback, which replaces the keyboard).
-    Fl::focus(p.projectNameInput);
-    type(p.projectNameInput, "k");
-    p.projectNameInput->set_changed();
-    ASSERT_TRUE(click(key("space"), [&] { return inputText(p.projectNameInput) == "k "; }));
-    EXPECT_EQ(Fl::focus(), p.projectNameInput);
+    Fl::focus(p.newProject.projectNameInput);
+    type(p.newProject.projectNameInput, "k");
+    p.newProject.projectNameInput->set_changed();
+    ASSERT_TRUE(
+        click(key("space"), [&] { return inputText(p.newProject.projectNameInput) == "k "; }));
+    EXPECT_EQ(Fl::focus(), p.newProject.projectNameInput);
     press(key("2"));
     ASSERT_TRUE(click(key("Enter"), [] { return pageState == PAGE_PROJECT; }));
     expectPage(PAGE_PROJECT, "k 2");
@@ -794,10 +807,10 @@ TEST_F(PanelTest, TheKeyboardTypesShiftsDeletesAndFollowsTheInputLastTouched) {
     EXPECT_TRUE(std::filesystem::exists(projectPath("k 2")));
 
     // A details panel the user has closed stays closed.
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
     mainUi.detailsPanel.window->hide();
-    press(p.closeProjectButton);
-    press(p.newProjectButton);
+    press(p.projectPage.closeProjectButton);
+    press(p.mainMenu.newProjectButton);
     press(p.backButton);
     EXPECT_FALSE(mainUi.detailsPanel.window->visible());
 }
@@ -817,33 +830,33 @@ TEST_F(PanelTest, EveryTitleLabelAndErrorLineShowsItsWholeTextWithoutScrollBars)
     measurementDb.insertSchema({"lot"}, "s");
     measurementDb.createProject("p");
     const std::vector<TextPage> pages = {
-        {"New Project", [&] { press(p.newProjectButton); }},
+        {"New Project", [&] { press(p.mainMenu.newProjectButton); }},
         {"New Project with a schema",
          [&] {
-             press(p.newProjectButton);
+             press(p.mainMenu.newProjectButton);
              attachSchema("s");
          }},
         {"Field Assignment",
          [&] {
-             press(p.newProjectButton);
+             press(p.mainMenu.newProjectButton);
              attachSchema("s");
-             type(p.projectNameInput, "p");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "p");
+             press(p.newProject.saveProjectButton);
          }},
         {"New Schema with an error",
          [&] {
-             press(p.newSchemaButton);
-             press(p.addTagButton);
+             press(p.mainMenu.newSchemaButton);
+             press(p.tagList.addTagButton);
          }},
         {"Edit Schema", [&] { openSchemaForEdit("s"); }},
-        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
-        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Saved Schemas", [&] { press(p.mainMenu.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.mainMenu.openProjectButton); }},
         {"Project", [&] { openProject("p"); }},
         {"New Batch Layout with an error",
          [&] {
              openProject("p");
-             press(p.editTagsButton);
-             press(p.addTagButton);
+             press(p.projectPage.editTagsButton);
+             press(p.tagList.addTagButton);
          }},
     };
     for (const TextPage& page : pages) {
@@ -864,36 +877,36 @@ TEST_F(PanelTest, AClickOnTheInputOfEveryPageBringsUpTheKeyboardThatTypesThere) 
         std::function<Fl_Input*()> input;
     };
     const std::vector<Input> inputs = {
-        {"the project name", [&] { press(p.newProjectButton); },
-         [&] { return p.projectNameInput; }},
+        {"the project name", [&] { press(p.mainMenu.newProjectButton); },
+         [&] { return p.newProject.projectNameInput; }},
         {"the field value",
          [&] {
-             press(p.newProjectButton);
+             press(p.mainMenu.newProjectButton);
              attachSchema("s");
-             type(p.projectNameInput, "q");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "q");
+             press(p.newProject.saveProjectButton);
          },
-         [&] { return p.fieldValueInput; }},
-        {"the new schema's name", [&] { press(p.newSchemaButton); },
-         [&] { return p.schemaNameInput; }},
-        {"the new schema's field", [&] { press(p.newSchemaButton); },
-         [&] { return p.fieldNameInput; }},
+         [&] { return p.fieldAssignment.fieldValueInput; }},
+        {"the new schema's name", [&] { press(p.mainMenu.newSchemaButton); },
+         [&] { return p.tagList.nameInput; }},
+        {"the new schema's field", [&] { press(p.mainMenu.newSchemaButton); },
+         [&] { return p.tagList.tagInput; }},
         {"the edited schema's name", [&] { openSchemaForEdit("s"); },
-         [&] { return p.schemaNameInput; }},
+         [&] { return p.tagList.nameInput; }},
         {"the edited schema's field", [&] { openSchemaForEdit("s"); },
-         [&] { return p.fieldNameInput; }},
+         [&] { return p.tagList.tagInput; }},
         {"the layout's name",
          [&] {
              openProject("p");
-             press(p.editTagsButton);
+             press(p.projectPage.editTagsButton);
          },
-         [&] { return p.layoutNameInput; }},
+         [&] { return p.tagList.nameInput; }},
         {"the layout's tag",
          [&] {
              openProject("p");
-             press(p.editTagsButton);
+             press(p.projectPage.editTagsButton);
          },
-         [&] { return p.tagInput; }},
+         [&] { return p.tagList.tagInput; }},
     };
     for (const Input& entry : inputs) {
         SCOPED_TRACE(entry.what);
@@ -902,7 +915,7 @@ TEST_F(PanelTest, AClickOnTheInputOfEveryPageBringsUpTheKeyboardThatTypesThere) 
         ASSERT_NE(input, nullptr);
         // Pages that bring the keyboard up themselves bring it up for this input: only a click
         // proves anything where the keyboard is down, or up for the page's other input.
-        const bool pageOpensIt = input == p.projectNameInput;
+        const bool pageOpensIt = input == p.newProject.projectNameInput;
         if (!pageOpensIt) {
             virtualKeyboard.dispose();
             pagetest::settleAll();
@@ -926,43 +939,43 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"lot"}, "s");
     measurementDb.createProject("p");
-    const bool detailsWere = detailsHidden;
-    detailsHidden = false;
+    const bool detailsWere = mainUi.detailsHidden;
+    mainUi.detailsHidden = false;
     // The menu's way in, which makes the window the one the user closes.
     openDatabasePanel();
     const std::vector<TextPage> pages = {
         {"the main menu", [] {}},
-        {"New Project", [&] { press(p.newProjectButton); }},
+        {"New Project", [&] { press(p.mainMenu.newProjectButton); }},
         {"Field Assignment",
          [&] {
-             press(p.newProjectButton);
+             press(p.mainMenu.newProjectButton);
              attachSchema("s");
-             type(p.projectNameInput, "q");
-             press(p.saveProjectButton);
+             type(p.newProject.projectNameInput, "q");
+             press(p.newProject.saveProjectButton);
          }},
         {"New Schema",
          [&] {
-             press(p.newSchemaButton);
-             press(p.fieldKeyButton);
+             press(p.mainMenu.newSchemaButton);
+             press(p.tagList.tagKeyButton);
          }},
         {"Edit Schema with its confirmation",
          [&] {
              openSchemaForEdit("s");
-             press(p.deleteSchemaButton);
+             press(p.tagList.deleteSchemaButton);
          }},
-        {"Saved Schemas", [&] { press(p.modifySchemasButton); }},
-        {"Saved Projects", [&] { press(p.openProjectButton); }},
+        {"Saved Schemas", [&] { press(p.mainMenu.modifySchemasButton); }},
+        {"Saved Projects", [&] { press(p.mainMenu.openProjectButton); }},
         {"Project", [&] { openProject("p"); }},
         {"New Batch Layout",
          [&] {
              openProject("p");
-             press(p.editTagsButton);
-             press(p.tagKeyButton);
+             press(p.projectPage.editTagsButton);
+             press(p.tagList.tagKeyButton);
          }},
         {"the batch browser",
          [&] {
              openProject("p");
-             press(p.viewBatchesButton);
+             press(p.projectPage.viewBatchesButton);
          }},
     };
     for (const TextPage& page : pages) {
@@ -989,7 +1002,7 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
     EXPECT_GE(p.pageWindow->x(), main.x() + 150);
     EXPECT_LE(p.pageWindow->x() + p.pageWindow->w(), main.x() + main.w());
     mainUi.detailsPanel.window->hide();
-    detailsHidden = detailsWere;
+    mainUi.detailsHidden = detailsWere;
 }
 
 // A store broken one way, and what the pages say: on a save, on a list (nothing when the
@@ -1066,34 +1079,34 @@ TEST_F(PanelTest, StoreFailuresShowOnThePagesErrorLinesAndThePagesStay) {
             continue;
         }
 
-        press(p.newSchemaButton);
-        type(p.schemaNameInput, "Hood");
-        addTag(p.fieldNameInput, "Colour");
-        press(p.saveSchemaButton);
+        press(p.mainMenu.newSchemaButton);
+        type(p.tagList.nameInput, "Hood");
+        addTag(p.tagList.tagInput, "Colour");
+        press(p.tagList.saveButton);
         expectPage(PAGE_NEW_SCHEMA, "New Schema");
-        expectError(p.schemaErrorDisplay, broken.saveFault);
+        expectError(p.tagList.errorLine, broken.saveFault);
         press(p.backButton);
 
-        press(p.modifySchemasButton);
+        press(p.mainMenu.modifySchemasButton);
         expectPage(PAGE_SAVED_SCHEMAS, "Saved Schemas");
         if (broken.listFault) {
-            expectError(p.listErrorDisplay, *broken.listFault);
+            expectError(p.savedList.errorLine, *broken.listFault);
             EXPECT_TRUE(shownRows().empty());
         } else {
-            EXPECT_FALSE(p.listErrorDisplay->visible());
+            EXPECT_FALSE(p.savedList.errorLine->visible());
             EXPECT_EQ(shownRows(), Texts{"Door"});
         }
         press(p.backButton);
 
-        press(p.newProjectButton);
-        press(p.attachSchemaButton);
+        press(p.mainMenu.newProjectButton);
+        press(p.newProject.attachSchemaButton);
         if (broken.listFault) {
-            expectError(p.projectErrorDisplay, *broken.listFault);
+            expectError(p.newProject.errorLine, *broken.listFault);
         }
-        type(p.projectNameInput, "New");
-        press(p.saveProjectButton);
+        type(p.newProject.projectNameInput, "New");
+        press(p.newProject.saveProjectButton);
         expectPage(PAGE_NEW_PROJECT, "New Project");
-        expectError(p.projectErrorDisplay, broken.createFault);
+        expectError(p.newProject.errorLine, broken.createFault);
         EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
         EXPECT_EQ(measurementDb.currentProject, "Kept");
         press(p.backButton);
@@ -1106,11 +1119,11 @@ TEST_F(PanelTest, StoreFailuresShowOnThePagesErrorLinesAndThePagesStay) {
 void expectServerAwayOnNewProject(const std::string& typed) {
     const DatabasePanel& p = panel();
     expectPage(PAGE_NEW_PROJECT, "New Project");
-    EXPECT_TRUE(p.projectErrorDisplay->visible());
-    EXPECT_TRUE(
-        textOf(p.projectErrorDisplay).starts_with("Error, the database server cannot be reached: "))
-        << textOf(p.projectErrorDisplay);
-    EXPECT_EQ(inputText(p.projectNameInput), typed);
+    EXPECT_TRUE(p.newProject.errorLine->visible());
+    EXPECT_TRUE(textOf(p.newProject.errorLine)
+                    .starts_with("Error, the database server cannot be reached: "))
+        << textOf(p.newProject.errorLine);
+    EXPECT_EQ(inputText(p.newProject.projectNameInput), typed);
 }
 
 TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasTyped) {
@@ -1150,16 +1163,16 @@ TEST_F(PanelTest, TheSettingsPickAServerWhosePagesSayWhenItIsAwayAndKeepWhatWasT
     press(storeSettingButton);
     EXPECT_STREQ(storeSettingLine->label(), "Saved: the measurement store is the database server.");
     EXPECT_EQ(savedSetting(), server.uri());
-    press(p.openProjectButton);
+    press(p.mainMenu.openProjectButton);
     EXPECT_EQ(shownRows(), Texts{"Station 2 line"});
     press(p.backButton);
 
     // A server that cannot be reached: the page says so and keeps the typed name.
     type(storeSettingInput, "postgresql:///m?host=/nonexistent");
     press(storeSettingButton);
-    press(p.newProjectButton);
-    type(p.projectNameInput, "Typed name");
-    press(p.saveProjectButton);
+    press(p.mainMenu.newProjectButton);
+    type(p.newProject.projectNameInput, "Typed name");
+    press(p.newProject.saveProjectButton);
     expectServerAwayOnNewProject("Typed name");
     press(p.backButton);
 
@@ -1196,8 +1209,8 @@ TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesU
     DatabasePanel& p = panel();
     storetest::OwnServer own;
     const StoreOnServer onServer(own.uri());
-    press(p.newProjectButton);
-    type(p.projectNameInput, "Typed while away");
+    press(p.mainMenu.newProjectButton);
+    type(p.newProject.projectNameInput, "Typed while away");
 
     // A window of another part of the program, whose button the user clicks meanwhile.
     WhileWaiting seen;
@@ -1230,7 +1243,7 @@ TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesU
         &seen);
     {
         const storetest::StoppedProcess stopped(own.mainProcess());
-        press(p.saveProjectButton);
+        press(p.newProject.saveProjectButton);
     }
 
     EXPECT_TRUE(seen.ran);
@@ -1242,12 +1255,12 @@ TEST_F(PanelTest, AStoppedServerNeverStopsTheWindowsAndThePageSaysSoWhenItGivesU
                                  "when it has its answer.");
     expectServerAwayOnNewProject("Typed while away");
     // In plain words, whole on the page.
-    EXPECT_EQ(textOf(p.projectErrorDisplay),
+    EXPECT_EQ(textOf(p.newProject.errorLine),
               "Error, the database server cannot be reached: timeout expired.");
     pagetest::expectWholeTexts();
 
     // The server back: the same press makes the project.
-    press(p.saveProjectButton);
+    press(p.newProject.saveProjectButton);
     expectPage(PAGE_PROJECT, "Typed while away");
     MeasurementDatabase station;
     station.useStore(own.uri());
@@ -1287,9 +1300,9 @@ TEST_F(PanelTest, TheProjectsFolderThatCannotBeReadIsSaidOnTheSavedProjectsPage)
     storetest::runSql((temp.path() / "a file").string(), "");
     const testsupport::ScopedVariable blocked("ZELVAR_PROJECTS_DIR",
                                               (temp.path() / "a file").string());
-    press(p.openProjectButton);
+    press(p.mainMenu.openProjectButton);
     expectPage(PAGE_SAVED_PROJECTS, "Saved Projects");
-    expectError(p.listErrorDisplay, "Error, the projects folder cannot be read.");
+    expectError(p.savedList.errorLine, "Error, the projects folder cannot be read.");
     EXPECT_TRUE(shownRows().empty());
 }
 
@@ -1305,24 +1318,24 @@ TEST_F(PanelTest, SchemaFieldsThatNameOneColumnAreRefusedWhenTheSchemaIsSaved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        press(p.newSchemaButton);
-        type(p.schemaNameInput, "Door");
+        press(p.mainMenu.newSchemaButton);
+        type(p.tagList.nameInput, "Door");
         for (const std::string& tag : c.tags) {
-            addTag(p.fieldNameInput, tag.c_str());
+            addTag(p.tagList.tagInput, tag.c_str());
         }
-        press(p.saveSchemaButton);
+        press(p.tagList.saveButton);
         expectPage(PAGE_NEW_SCHEMA, "New Schema");
-        expectError(p.schemaErrorDisplay, c.fault);
+        expectError(p.tagList.errorLine, c.fault);
         press(p.backButton);
         EXPECT_TRUE(measurementDb.listSchemaNames().names.empty());
     }
     // Nor can an existing schema be changed into one.
     ASSERT_EQ(measurementDb.insertSchema({"Part"}, "Door"), std::nullopt);
     openSchemaForEdit("Door");
-    addTag(p.fieldNameInput, "PART");
-    press(p.saveSchemaButton);
+    addTag(p.tagList.tagInput, "PART");
+    press(p.tagList.saveButton);
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    expectError(p.schemaErrorDisplay, "Error, fields \"PART\" and \"Part\" name the same column.");
+    expectError(p.tagList.errorLine, "Error, fields \"PART\" and \"Part\" name the same column.");
     press(p.backButton);
     EXPECT_EQ(measurementDb.schemaFields("Door").names, Texts{"Part"});
 }
@@ -1334,14 +1347,14 @@ TEST_F(PanelTest, AProjectOfAnExistingNameIsRefusedOnTheNewProjectPage) {
               std::nullopt);
     for (const bool withSchema : {false, true}) {
         SCOPED_TRACE(withSchema ? "with a schema" : "without a schema");
-        press(p.newProjectButton);
+        press(p.mainMenu.newProjectButton);
         if (withSchema) {
             attachSchema("Door");
         }
-        type(p.projectNameInput, "Alpha");
-        press(p.saveProjectButton);
+        type(p.newProject.projectNameInput, "Alpha");
+        press(p.newProject.saveProjectButton);
         expectPage(PAGE_NEW_PROJECT, "New Project");
-        expectError(p.projectErrorDisplay, "A project of that name exists");
+        expectError(p.newProject.errorLine, "A project of that name exists");
         press(p.backButton);
     }
     EXPECT_EQ(readRows(projectPath("Alpha"), "SELECT * FROM METADATA;"),
@@ -1354,37 +1367,37 @@ TEST_F(PanelTest, ARefusedProjectKeepsItsValuesAndDeleteRemovesOnlyTheProjectSho
     ASSERT_EQ(measurementDb.insertSchema({"Part", "Colour"}, "Door"), std::nullopt);
     ASSERT_EQ(measurementDb.createProject("Old"), std::nullopt);
     openProject("Old");
-    press(p.closeProjectButton);
+    press(p.projectPage.closeProjectButton);
 
-    press(p.newProjectButton);
+    press(p.mainMenu.newProjectButton);
     attachSchema("Door");
-    type(p.projectNameInput, "New");
-    press(p.saveProjectButton);
-    type(p.fieldValueInput, "A");
-    press(p.nextButton);
-    type(p.fieldValueInput, "red");
+    type(p.newProject.projectNameInput, "New");
+    press(p.newProject.saveProjectButton);
+    type(p.fieldAssignment.fieldValueInput, "A");
+    press(p.fieldAssignment.nextButton);
+    type(p.fieldAssignment.fieldValueInput, "red");
     storetest::runSql(masterPath(), "CREATE TRIGGER refuse BEFORE INSERT ON PROJECTS BEGIN "
                                     "SELECT RAISE(ABORT, 'refused'); END;");
-    press(p.nextButton);
+    press(p.fieldAssignment.nextButton);
     expectPage(PAGE_FIELD_ASSIGNMENT, "Field Assignment");
-    expectError(p.fieldErrorDisplay, "Error, the master database refused it: refused.");
-    EXPECT_EQ(inputText(p.fieldValueInput), "red");
+    expectError(p.fieldAssignment.errorLine, "Error, the master database refused it: refused.");
+    EXPECT_EQ(inputText(p.fieldAssignment.fieldValueInput), "red");
     EXPECT_EQ(measurementDb.currentProject, "Old");
     EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
 
     // The values are kept: going back shows them, and Finish once the store takes it.
-    press(p.prevButton);
-    EXPECT_EQ(inputText(p.fieldValueInput), "A");
-    press(p.nextButton);
-    EXPECT_EQ(inputText(p.fieldValueInput), "red");
+    press(p.fieldAssignment.prevButton);
+    EXPECT_EQ(inputText(p.fieldAssignment.fieldValueInput), "A");
+    press(p.fieldAssignment.nextButton);
+    EXPECT_EQ(inputText(p.fieldAssignment.fieldValueInput), "red");
     storetest::runSql(masterPath(), "DROP TRIGGER refuse;");
-    press(p.nextButton);
+    press(p.fieldAssignment.nextButton);
     expectPage(PAGE_PROJECT, "New");
     EXPECT_EQ(measurementDb.currentProject, "New");
     EXPECT_EQ(readRows(projectPath("New"), "SELECT * FROM METADATA;"),
               (Rows{{"1", "Door", "A", "red"}}));
 
-    press(p.deleteProjectButton);
+    press(p.projectPage.deleteProjectButton);
     expectPage(PAGE_MAIN_MENU, "");
     EXPECT_FALSE(std::filesystem::exists(projectPath("New")));
     EXPECT_TRUE(std::filesystem::exists(projectPath("Old")));
@@ -1392,25 +1405,25 @@ TEST_F(PanelTest, ARefusedProjectKeepsItsValuesAndDeleteRemovesOnlyTheProjectSho
     // A file gone from under its page is not deleted, and the page says so.
     openProject("Old");
     std::filesystem::remove(projectPath("Old"));
-    press(p.deleteProjectButton);
+    press(p.projectPage.deleteProjectButton);
     expectPage(PAGE_PROJECT, "Old");
-    expectError(p.projectPageErrorDisplay,
+    expectError(p.projectPage.errorLine,
                 "Error, the project's file cannot be deleted: No such file or directory.");
 }
 
 TEST_F(PanelTest, AnEditedSchemaWhoseFieldsCannotBeReadIsNotSavedOver) {
     DatabasePanel& p = panel();
     ASSERT_EQ(measurementDb.insertSchema({"Part", "Colour"}, "Door"), std::nullopt);
-    press(p.modifySchemasButton);
+    press(p.mainMenu.modifySchemasButton);
     auto held = std::make_unique<storetest::HeldLock>(masterPath());
-    press(p.listRowButtons[0]);
+    press(p.savedList.listRowButtons[0]);
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    expectError(p.schemaErrorDisplay, busy);
+    expectError(p.tagList.errorLine, busy);
     held.reset();
-    addTag(p.fieldNameInput, "Only");
-    press(p.saveSchemaButton);
+    addTag(p.tagList.tagInput, "Only");
+    press(p.tagList.saveButton);
     expectPage(PAGE_EDIT_SCHEMA, "Edit Schema");
-    expectError(p.schemaErrorDisplay,
+    expectError(p.tagList.errorLine,
                 "Error, the schema's fields could not be read: nothing is saved over them.");
     press(p.backButton);
     EXPECT_EQ(measurementDb.schemaFields("Door").names, (Texts{"Part", "Colour"}));

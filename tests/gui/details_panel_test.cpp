@@ -67,7 +67,7 @@ std::vector<uint8_t> counting(int n) {
 void open(const fs::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
-    ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    ChooseFile(mainUi.openButton, reinterpret_cast<void*>(2L));
     shelltest::settle();
     testing::internal::GetCapturedStdout();
 }
@@ -75,7 +75,7 @@ void open(const fs::path& path) {
 // Returns what the button's action wrote.
 std::string pressInfoButton() {
     testing::internal::CaptureStdout();
-    infoButton->do_callback();
+    mainUi.infoButton->do_callback();
     shelltest::settle();
     return testing::internal::GetCapturedStdout();
 }
@@ -161,7 +161,7 @@ class DetailsPanelTest : public ::testing::Test {
     void SetUp() override { shelltest::showAndSettle(mainUi.mainWindow); }
     // The next test starts with the panel hidden, as the shell starts.
     void TearDown() override {
-        if (!detailsHidden) {
+        if (!mainUi.detailsHidden) {
             pressInfoButton();
         }
     }
@@ -181,7 +181,7 @@ TEST_F(DetailsPanelTest, TheInfoButtonShowsTheOpenResultBesideTheView) {
     EXPECT_FALSE(p.window->visible()) << "hidden until the info button is pressed";
 
     open(write(resultFile(4, 2, 7, counting(14))));
-    EXPECT_TRUE(infoButton->visible());
+    EXPECT_TRUE(mainUi.infoButton->visible());
     EXPECT_FALSE(p.window->visible());
     expectPanelShows(p.result);
 
@@ -221,7 +221,7 @@ TEST_F(DetailsPanelTest, TheInfoButtonShowsTheOpenResultBesideTheView) {
     EXPECT_FALSE(p.window->visible());
     EXPECT_EQ(p.shownWidth(), 0);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, 1130, 775}));
-    EXPECT_TRUE(detailsHidden);
+    EXPECT_TRUE(mainUi.detailsHidden);
 }
 
 struct ViewStep {
@@ -260,15 +260,15 @@ TEST_F(DetailsPanelTest, AVersion2ResultHidesThePanelAndTheInfoButton) {
 
     open(write(resultFile(2, 1, 1, counting(7))));
     EXPECT_FALSE(panel().window->visible());
-    EXPECT_FALSE(infoButton->visible());
-    EXPECT_TRUE(detailsHidden);
+    EXPECT_FALSE(mainUi.infoButton->visible());
+    EXPECT_TRUE(mainUi.detailsHidden);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, 1130, 775}));
     EXPECT_EQ(panel().result.headerVersion, 2) << "the panel keeps the record";
     EXPECT_EQ(textOf(panel().rowValues[0]), shownAlgorithm) << "but shows nothing new";
 
     // The next result with values offers the button again; its first press shows the panel.
     open(write(resultFile(3, 1, 0, {})));
-    EXPECT_TRUE(infoButton->visible());
+    EXPECT_TRUE(mainUi.infoButton->visible());
     EXPECT_FALSE(panel().window->visible());
     pressInfoButton();
     EXPECT_TRUE(panel().window->visible());

@@ -60,7 +60,7 @@ std::string exportAnswering(const char* item, ChooserAnswer given) {
     answer = std::move(given);
     shelltest::answerNextModal(answerChooser);
     testing::internal::CaptureStdout();
-    menuBar->picked(menuBar->find_item(item));
+    mainUi.menuBar->picked(mainUi.menuBar->find_item(item));
     shelltest::settle();
     const std::string printed = testing::internal::GetCapturedStdout();
     shelltest::stopAnswering();
@@ -76,7 +76,7 @@ TEST(ExportChoosers, StartInTheResultsFolderWithItsNameAndWriteWhatIsConfirmed) 
     shelltest::results::openFile(shelltest::results::writeSlope(results.file("door.res")));
     const std::string folder = results.path().string();
     const std::string other = elsewhere.path().string();
-    shelltest::press(profilerButton);
+    shelltest::press(mainUi.profilerButton);
 
     const std::string heights = "&File/Export &Heights...";
     const std::string door = folder + "/door";
@@ -113,7 +113,7 @@ TEST(ExportChoosers, StartInTheResultsFolderWithItsNameAndWriteWhatIsConfirmed) 
         EXPECT_NE(printed.find(std::string("Notice: ") + c.notice + "\n"), std::string::npos)
             << printed;
     }
-    shelltest::press(noProfileButton);
+    shelltest::press(mainUi.noProfileButton);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ std::string openFile(const fs::path& path) {
     shelltest::showAndSettle(mainUi.mainWindow);
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
-    ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    ChooseFile(mainUi.openButton, reinterpret_cast<void*>(2L));
     settle();
     return testing::internal::GetCapturedStdout();
 }
@@ -92,18 +92,18 @@ std::string press(Fl_Window* dialog, const char* label) {
 
 // Picks an item of the menu bar as a click on it does.
 std::string pick(const char* path) {
-    const Fl_Menu_Item* item = menuBar->find_item(path);
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item(path);
     EXPECT_NE(item, nullptr) << path;
     testing::internal::CaptureStdout();
     if (item != nullptr) {
-        menuBar->picked(item);
+        mainUi.menuBar->picked(item);
     }
     settle();
     return testing::internal::GetCapturedStdout();
 }
 
 bool filterChecked() {
-    const Fl_Menu_Item* item = menuBar->find_item("&Options/&Filter");
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item("&Options/&Filter");
     return item != nullptr && item->value() != 0;
 }
 
@@ -176,14 +176,14 @@ struct Ran {
 Ran run(Route route) {
     Ran ran;
     ran.messages = messagesOf([&] {
-        ran.printed =
-            route == Route::apply ? press(filterSettingsWindow, "Apply") : pick("&Options/&Filter");
+        ran.printed = route == Route::apply ? press(mainUi.filterSettingsWindow, "Apply")
+                                            : pick("&Options/&Filter");
     });
     return ran;
 }
 
 TEST(FilterWindow, IsBuiltHiddenWithEmptyFieldsAndNoPassSet) {
-    Fl_Window* dialog = filterSettingsWindow;
+    Fl_Window* dialog = mainUi.filterSettingsWindow;
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(shelltest::startState().filter);
     EXPECT_STREQ(dialog->label(), "Filter Window");
@@ -315,7 +315,7 @@ TEST(FilterWindow, ApplyLeavesTheFilterOnOrOffAsItWas) {
 
         setFields(filterControls, c.pass, c.l1, "");
         testing::internal::CaptureStdout();
-        childLabelled(filterSettingsWindow, "Apply")->do_callback();
+        childLabelled(mainUi.filterSettingsWindow, "Apply")->do_callback();
         const bool rebuildAsked = !view.modelBound;
         settle();
         const std::string printed = testing::internal::GetCapturedStdout();
@@ -416,7 +416,7 @@ TEST(FilterWindow, TheBandPassTakesItsHighPassFromL2AndItsLowPassFromL1) {
 
     // The band pass takes its high pass from L2 and its low pass from L1.
     setFields(filterControls, 2, "0.03", "0.2");
-    press(filterSettingsWindow, "Apply");
+    press(mainUi.filterSettingsWindow, "Apply");
     std::vector<double> expected(open.size());
     ASSERT_TRUE(FFTFilter::filterHeights(open, expected, 45, 31, 0.03f, 0.03f, 0.2f, 0.2f, 0.01f,
                                          0.01f, "bpf"));
@@ -428,10 +428,10 @@ TEST(FilterWindow, EveryApplyFreesTheGridOfTheApplyBefore) {
     testsupport::TempFolder folder;
     openFile(writeRough(folder.file("rough.res"), 64, 48));
     setFields(filterControls, 0, "0.05", "");
-    press(filterSettingsWindow, "Apply");
+    press(mainUi.filterSettingsWindow, "Apply");
     for (int round = 0; round < 10; ++round) {
         const std::weak_ptr<double[]> before = view.filteredHeights.heights;
-        press(filterSettingsWindow, "Apply");
+        press(mainUi.filterSettingsWindow, "Apply");
         EXPECT_TRUE(before.expired()) << "round " << round;
         EXPECT_EQ(view.filteredHeights.heights, filterControls.output.heights);
     }
@@ -474,7 +474,7 @@ TEST(FilterWindow, WithoutAPassButtonOnlyTheErrorLineIsWritten) {
     openFile(writeRough(folder.file("rough.res"), 60, 40));
     ASSERT_FALSE(view.filterOn);
     setFields(filterControls, 1, "0.1", "");
-    press(filterSettingsWindow, "Apply");
+    press(mainUi.filterSettingsWindow, "Apply");
     const std::shared_ptr<double[]> filtered = view.filteredHeights.heights;
     ASSERT_NE(filtered, nullptr);
 
@@ -534,8 +534,10 @@ TEST(FilterWindow, AFilterShortOfMemorySaysHowMuchAndKeepsTheView) {
         bool switches;
     };
     const Case cases[] = {
-        {"Apply", [] { childLabelled(filterSettingsWindow, "Apply")->do_callback(); }, false},
-        {"Options/Filter", [] { menuBar->picked(menuBar->find_item("&Options/&Filter")); }, true},
+        {"Apply", [] { childLabelled(mainUi.filterSettingsWindow, "Apply")->do_callback(); },
+         false},
+        {"Options/Filter",
+         [] { mainUi.menuBar->picked(mainUi.menuBar->find_item("&Options/&Filter")); }, true},
     };
     // Every frame of the software GL driver takes fresh memory: the message opens under the
     // pointer, which is put below the main window so that the view is not drawn again while

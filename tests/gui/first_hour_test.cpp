@@ -47,10 +47,10 @@ using shelltest::userCode;
 using Pixels = std::vector<unsigned char>;
 
 void pick(const char* path) {
-    const Fl_Menu_Item* item = menuBar->find_item(path);
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item(path);
     ASSERT_NE(item, nullptr) << path;
     testing::internal::CaptureStdout();
-    menuBar->picked(item);
+    mainUi.menuBar->picked(item);
     settle();
     testing::internal::GetCapturedStdout();
 }
@@ -65,7 +65,7 @@ class FirstHour : public testing::Test {
     void SetUp() override {
         mainUi.mainWindow->resize(0, 0, 1280, 800);
         shelltest::showAndSettle(mainUi.mainWindow);
-        if (!heatmapShown) {
+        if (!mainUi.heatmapShown) {
             press(heatmapButton());
         }
     }
@@ -79,7 +79,7 @@ class FirstHour : public testing::Test {
 Pixels buttonPicture(Fl_Widget* button) {
     constexpr int w = 40;
     constexpr int h = 36;
-    return shelltest::readPixels(controlsWindow, button->x() + (button->w() - w) / 2,
+    return shelltest::readPixels(mainUi.controlsWindow, button->x() + (button->w() - w) / 2,
                                  button->y() + (button->h() - h) / 2, w, h);
 }
 
@@ -110,10 +110,10 @@ TEST_F(FirstHour, TheHeatMapButtonShowsTwoLegibleDifferentPicturesAtItsSize) {
     openFile(writeSlope(folder.file("slope.res")));
     Fl_Widget* button = heatmapButton();
     press(button);
-    ASSERT_FALSE(heatmapShown);
+    ASSERT_FALSE(mainUi.heatmapShown);
     const Pixels off = buttonPicture(button);
     press(button);
-    ASSERT_TRUE(heatmapShown);
+    ASSERT_TRUE(mainUi.heatmapShown);
     const Pixels on = buttonPicture(button);
     for (const Pixels* picture : {&off, &on}) {
         SCOPED_TRACE(picture == &off ? "off" : "on");
@@ -170,10 +170,10 @@ TEST_F(FirstHour, TheFilterWindowOpensBelowTheMenuShowsUnitsAndTheViewNamesTheFi
     ASSERT_FALSE(view.filterOn);
 
     pick("&Options/&Filter Settings");
-    Fl_Window& dialog = *filterSettingsWindow;
+    Fl_Window& dialog = *mainUi.filterSettingsWindow;
     ASSERT_TRUE(dialog.shown());
     const Fl_Window& main = *mainUi.mainWindow;
-    EXPECT_GE(dialog.y(), main.y() + menuBar->h()) << "over the menu bar";
+    EXPECT_GE(dialog.y(), main.y() + mainUi.menuBar->h()) << "over the menu bar";
     for (const Fl_Float_Input* field : {filterControls.l1Input, filterControls.l2Input}) {
         const Fl_Widget* unit = nullptr;
         for (int i = 0; i < dialog.children(); ++i) {
@@ -269,7 +269,8 @@ TEST_F(FirstHour, TheChoosersStartInTheResultsFolderAndOfferItsName) {
         std::string offered;
     };
     const Case cases[] = {
-        {"open", [] { menuBar->picked(menuBar->find_item("&File/&Open")); }, here + "/"},
+        {"open", [] { mainUi.menuBar->picked(mainUi.menuBar->find_item("&File/&Open")); },
+         here + "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

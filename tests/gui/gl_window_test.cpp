@@ -235,14 +235,11 @@ TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {
 
     const std::vector<Mode> modes = {
         {"heat map", [](GLWindow&) {}, {lilac, lime, red}},
-        {"grey", [](GLWindow& v) { v.heatMap = false; }, {grey, grey, grey}},
+        {"grey", [](GLWindow& v) { v.document.colourByHeight(false); }, {grey, grey, grey}},
         {"camera image",
          [&](GLWindow& v) {
-             v.heatMap = false;
-             v.manualScale = true;
-             v.zScale = 1e-7f;
-             v.surfaceModel.bitmapColours = true;
-             v.res.chosenBitmap = image;
+             v.document.colourByHeight(false);
+             v.document.colourByImage(image, true);
          },
          {{0, 1, 0}, {0, 0, 1}, {1, 0, 1}}},
     };
@@ -303,9 +300,8 @@ TEST_F(GLWindowTest, DetailedRenderingShadesEachSlopeByItsNormal) {
     const auto shade = [&](const char* name, const HeightOf& height, bool detailed) {
         open(writeGrid(folder.file(name), gridColumns, gridRows, height));
         view->detailedRendering = detailed;
-        view->heatMap = false;
-        view->manualScale = true;
-        view->zScale = slopeScale;
+        view->document.colourByHeight(false);
+        view->document.setHeightScale(slopeScale);
         view->modelBound = false;
         capture();
         lookFrom(closeUp);
@@ -418,11 +414,17 @@ TEST_F(GLWindowTest, OnlyALoadResetsTheCameraNotLaterRebuilds) {
     bmp.pixels.assign(static_cast<size_t>(gridColumns * gridRows * 3), 128);
     testsupport::writeBmpFile(image, bmp);
     const std::vector<std::pair<const char*, std::function<void()>>> rebuilds = {
-        {"image picked", [&] { view->colourByImage(image, true); }},
-        {"back to the heat map", [&] { view->stopImageColouring(); }},
-        {"crop", [&] { view->setCrop(true, 0.2f, 0.8f); }},
-        {"colour range", [&] { view->setColourRange(true, 0.0f, 2.0f); }},
-        {"heat map off", [&] { view->colourByHeight(false); }},
+        {"image picked", [&] { view->document.colourByImage(image, true); }},
+        {"back to the heat map", [&] { view->document.stopImageColouring(); }},
+        {"crop",
+         [&] {
+             view->document.setCrop({true, 0.2f, 0.8f});
+         }},
+        {"colour range",
+         [&] {
+             view->document.setColourRange({true, 0.0f, 2.0f});
+         }},
+        {"heat map off", [&] { view->document.colourByHeight(false); }},
         {"detailed rendering", [&] { view->setDetailedRendering(false); }},
     };
     for (const auto& [name, change] : rebuilds) {
@@ -506,8 +508,7 @@ TEST_F(GLWindowTest, ADragRotatesAndTheNextLoadResetsTheCamera) {
 
     // A second file, of twice the heights, after the user set the scale by hand: its own
     // automatic scale right after the load, and the default camera at its first draw.
-    view->manualScale = true;
-    view->zScale = 5.0f;
+    view->document.setHeightScale(5.0f);
     mouse(FL_MOVE, 160, 120, 0, 0);
     mouse(FL_MOUSEWHEEL, 160, 120, 0, 0, -1);
     ASSERT_LT(view->camera.zoom, closeUp);
@@ -699,11 +700,17 @@ TEST_F(GLWindowTest, IndexedMeshDrawsTheSixVertexPicturePixelForPixel) {
     };
     const Case cases[] = {
         {"heat map", &wavy, [](GLWindow&) {}},
-        {"camera image", &wavy, [&](GLWindow& v) { v.colourByImage(image, false); }},
-        {"crop", &wavy, [](GLWindow& v) { v.setCrop(true, -0.01f, 0.005f); }},
+        {"camera image", &wavy, [&](GLWindow& v) { v.document.colourByImage(image, false); }},
+        {"crop", &wavy,
+         [](GLWindow& v) {
+             v.document.setCrop({true, -0.01f, 0.005f});
+         }},
         {"detailed", &wavy, [](GLWindow& v) { v.setDetailedRendering(true); }},
         {"holes, detailed", &holes, [](GLWindow& v) { v.setDetailedRendering(true); }},
-        {"colour range", &wavy, [](GLWindow& v) { v.setColourRange(true, -0.05f, 0.0f); }},
+        {"colour range", &wavy,
+         [](GLWindow& v) {
+             v.document.setColourRange({true, -0.05f, 0.0f});
+         }},
         // Small spans as a wide grid meets them: many blocks of 16-bit indices, then 32-bit ones.
         {"blocks of two cell rows, detailed", &holes,
          [](GLWindow& v) {
@@ -813,7 +820,7 @@ TEST_F(GLWindowTest, ASpikeStandsInTheFullMeshAndInTheMeshThatDidNotFit) {
         // Seen obliquely from close by, about five pixels to a grid step, the spike standing
         // about eighty pixels high in the middle of the view.
         constexpr float spikeHeight = 0.016f;
-        view->setHeightScale(spikeHeight / static_cast<float>(zelvar::heightUnit));
+        view->document.setHeightScale(spikeHeight / static_cast<float>(zelvar::heightUnit));
         const glm::vec4 middle =
             glm::mat4_cast(defaultOrientation) *
             glm::vec4(static_cast<float>(spikeColumn - columns / 2) / 1000.0f,

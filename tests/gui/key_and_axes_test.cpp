@@ -6,6 +6,7 @@
 
 #include "app/shell/main_menu.h"
 #include "app/shell_state/main_ui.h"
+#include "tests/gui/refused_allocations.h"
 #include "tests/gui/settle.h"
 #include "tests/gui/view_picture.h"
 #include "tests/support/res_writer.h"
@@ -194,11 +195,11 @@ TEST_F(KeyAndAxesTest, TheKeyIsBuiltWhileShownAndItsLabelsFollowTheRangeWithoutA
     EXPECT_FALSE(builds());
 
     // The user's colour range relabels the key at the next draw; the key itself stays.
-    view->setColourRange(true, 0.0f, 10.0f);
+    view->document.setColourRange({true, 0.0f, 10.0f});
     const Picture userRange = draw();
     EXPECT_FALSE(builds());
     EXPECT_GT(labelPixelsDiffer(ownRange, userRange), 40);
-    view->setColourRange(false, 0.0f, 10.0f);
+    view->document.setColourRange({false, 0.0f, 10.0f});
     EXPECT_EQ(labelPixelsDiffer(ownRange, draw()), 0);
 }
 
@@ -291,25 +292,71 @@ TEST_F(KeyAndAxesTest, AxisLabelsStayInsideTheViewOffTheKeyAndReadable) {
     }
 }
 
-TEST_F(KeyAndAxesTest, WithoutTheFontEverythingButTheTextIsDrawn) {
-    view->setBaseDirectory(folder.path().string());
-    const int64_t textures = zelvar::liveGlObjects(zelvar::GlKind::Texture);
-    openSteps();
-    const Picture picture = viewtest::drawAndRead(*view);
-    EXPECT_TRUE(view->textRenderer.glyphs.empty());
-    EXPECT_EQ(zelvar::liveGlObjects(zelvar::GlKind::Texture), textures);
+// The glyphs rendered from the font while every allocation of the rendering is refused.
+std::vector<zelvar::GlyphBitmap> rasteriseWithoutMemory(const std::string& fontPath,
+                                                        const zelvar::GlyphMap& held) {
+    const shelltest::RefusedAllocations refused;
+    return zelvar::rasteriseGlyphs(fontPath, held);
+}
 
-    // The mesh in the middle, the key's red top, the boxes; no text anywhere.
-    const glm::vec3 sky{0.65f, 0.86f, 1.0f};
-    EXPECT_GT(darkPixels(picture, sceneArea), 0);
-    EXPECT_GT(picture.countUnlike(sky), 2000);
-    EXPECT_TRUE(viewtest::closeTo(picture.at(988, 650), {1.0f, 0.0f, 0.0f}, 0.1f));
-    for (const Rect& row : keyLabelRects()) {
-        EXPECT_EQ(darkPixels(picture, row), 0);
-    }
-    EXPECT_EQ(darkPixels(picture, fileNameCorner), 0);
-    for (const glm::ivec2 middle : axisBoxMiddles()) {
-        EXPECT_GT(darkPixels(picture, {middle.x - 2, middle.y - 2, middle.x + 3, middle.y + 3}), 0);
+// Without the glyphs, for want of the font or of the memory to render them, everything but the
+// text is drawn, and the view goes on: the next init, once the view is shown again, loads them.
+TEST_F(KeyAndAxesTest, WithoutTheGlyphsEverythingButTheTextIsDrawnUntilTheNextInit) {
+    const std::string failureLine = std::string(TextRenderer::glyphFailureText) + "\n";
+    struct Case {
+        const char* name;
+        std::string folder;
+        TextRenderer::GlyphRasteriser rasterise;
+        bool outOfMemory;
+    };
+    const std::vector<Case> cases = {
+        {"no font", folder.path().string(), zelvar::rasteriseGlyphs, false},
+        {"no memory", ZELVAR_RESOURCE_ROOT, rasteriseWithoutMemory, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Hidden, the view lets go of its glyphs; its next draw inits the renderer again.
+        view->hide();
+        shelltest::settle();
+        view->setBaseDirectory(c.folder);
+        view->textRenderer.rasterise = c.rasterise;
+        const int64_t textures = zelvar::liveGlObjects(zelvar::GlKind::Texture);
+        testing::internal::CaptureStderr();
+        view->show();
+        openSteps();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find(failureLine) != std::string::npos, c.outOfMemory) << errors;
+        Picture picture = viewtest::drawAndRead(*view);
+        EXPECT_TRUE(view->textRenderer.glyphs.empty());
+        EXPECT_EQ(zelvar::liveGlObjects(zelvar::GlKind::Texture), textures);
+
+        // The mesh in the middle, the key's red top, the boxes; no text anywhere.
+        const glm::vec3 sky{0.65f, 0.86f, 1.0f};
+        EXPECT_GT(darkPixels(picture, sceneArea), 0);
+        EXPECT_GT(picture.countUnlike(sky), 2000);
+        EXPECT_TRUE(viewtest::closeTo(picture.at(988, 650), {1.0f, 0.0f, 0.0f}, 0.1f));
+        for (const Rect& row : keyLabelRects()) {
+            EXPECT_EQ(darkPixels(picture, row), 0);
+        }
+        EXPECT_EQ(darkPixels(picture, fileNameCorner), 0);
+        for (const glm::ivec2 middle : axisBoxMiddles()) {
+            EXPECT_GT(darkPixels(picture, {middle.x - 2, middle.y - 2, middle.x + 3, middle.y + 3}),
+                      0);
+        }
+
+        // With the font and the memory back, shown again, the view draws its texts.
+        view->hide();
+        shelltest::settle();
+        view->setBaseDirectory(ZELVAR_RESOURCE_ROOT);
+        view->textRenderer.rasterise = zelvar::rasteriseGlyphs;
+        view->show();
+        shelltest::settle();
+        picture = viewtest::drawAndRead(*view);
+        EXPECT_EQ(view->textRenderer.glyphs.size(), 230u);
+        for (const Rect& row : keyLabelRects()) {
+            EXPECT_GT(darkPixels(picture, row), 10);
+        }
+        EXPECT_GT(darkPixels(picture, fileNameCorner), 10);
     }
 }
 

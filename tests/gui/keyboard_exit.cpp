@@ -6,8 +6,8 @@
 //   keyboard-exit shifted        Shift was pressed: the old keys wait for deletion, new ones are up
 //   keyboard-exit disposed       the keyboard was removed and the event loop deleted it
 //   keyboard-exit window-gone    the main window, with the keyboard in it, was deleted first
+#include "app/pages/virtual_keyboard.h"
 #include "app/shell_state/main_ui.h"
-#include "database/pages/virtual_keyboard.h"
 #include "tests/gui/settle.h"
 
 #include <FL/Fl.H>

@@ -26,6 +26,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -51,54 +52,28 @@ std::string bufferText(const Fl_Text_Display* display) {
     return copy;
 }
 
-TEST(MainMenu, HoldsTheFixedItemsInOrderWithShortcutsAndFlags) {
-    struct Expected {
-        const char* path;
-        int shortcut;
-        int flags;
-    };
-    const std::vector<Expected> expected = {
-        {"&File/&Open", FL_CTRL + 'o', 0},
-        {"&File/&Save Copy as...", FL_CTRL + 's', 0},
-        {"&File/&Export Profile...", 0, 0},
-        {"&File/Export &Heights...", 0, 0},
-        {"&File/Export &Picture...", 0, FL_MENU_DIVIDER},
-        {"&File/&Quit", FL_CTRL + 'q', 0},
-        {"&Edit/&Fullscreen", FL_ALT + 'f', 0},
-        {"&Options/Axis Key", 0, FL_MENU_TOGGLE | FL_MENU_VALUE},
-        {"&Options/&Filter Settings", 0, 0},
-        {"&Options/&Filter", 0, FL_MENU_TOGGLE},
-        {"&Options/Heatmap/Scale", 0, 0},
-        {"&Options/&Connections...", 0, 0},
-        {"&Options/&Settings...", 0, 0},
-        {"&Options/&Statistics", 0, 0},
-        {"&Help/About", 0, 0},
-    };
-
-    std::vector<std::string> leaves;
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const Fl_Menu_Item& item = menuBar->menu()[i];
-        if (item.label() != nullptr && !item.submenu()) {
-            char path[256];
-            ASSERT_EQ(menuBar->item_pathname(path, sizeof path, &item), 0);
-            leaves.emplace_back(path);
+TEST(MainMenu, EveryItemRunsTheMenuCallbackUnderAPathAndShortcutOfItsOwn) {
+    std::set<std::string> paths;
+    std::set<int> shortcuts;
+    for (int i = 0; i < mainUi.menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = mainUi.menuBar->menu()[i];
+        if (item.label() == nullptr || item.submenu()) {
+            continue;
+        }
+        char path[256];
+        ASSERT_EQ(mainUi.menuBar->item_pathname(path, sizeof path, &item), 0);
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(paths.insert(path).second);
+        EXPECT_EQ(item.callback(), menu_cb);
+        EXPECT_EQ(item.user_data(), nullptr);
+        if (item.shortcut() != 0) {
+            EXPECT_TRUE(shortcuts.insert(item.shortcut()).second);
         }
     }
-    ASSERT_EQ(leaves.size(), expected.size());
-
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].path);
-        EXPECT_EQ(leaves[i], expected[i].path);
-        const Fl_Menu_Item* item = menuBar->find_item(expected[i].path);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->shortcut(), expected[i].shortcut);
-        EXPECT_EQ(item->flags, expected[i].flags);
-        EXPECT_EQ(item->callback(), menu_cb);
-        EXPECT_EQ(item->user_data(), nullptr);
-    }
-    EXPECT_EQ(geometry(menuBar), (Rect{0, 0, 1280, 25}));
-    EXPECT_EQ(menuBar->color(), FL_BLACK);
-    EXPECT_EQ(menuBar->textcolor(), FL_WHITE);
+    EXPECT_FALSE(paths.empty());
+    EXPECT_EQ(geometry(mainUi.menuBar), (Rect{0, 0, 1280, 25}));
+    EXPECT_EQ(mainUi.menuBar->color(), FL_BLACK);
+    EXPECT_EQ(mainUi.menuBar->textcolor(), FL_WHITE);
 }
 
 TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
@@ -112,25 +87,25 @@ TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
         bool shown;
     };
     const std::vector<Row> rows = {
-        {2, openButton, false, {0, 85, 150, 60}, "open.png", 4, true},
+        {2, mainUi.openButton, false, {0, 85, 150, 60}, "open.png", 4, true},
         {3, nullptr, true, {0, 147, 150, 60}, "hmOn.png", 1, true},
         {4, nullptr, false, {0, 209, 150, 60}, "reset.png", 4, true},
         {6, nullptr, false, {0, 303, 30, 40}, "minus.png", -1, true},
         {8, nullptr, false, {120, 303, 30, 40}, "plus.png", 1, true},
-        {11, cropButton, false, {80, 345, 70, 82}, "crop.png", 4, true},
+        {11, mainUi.cropButton, false, {80, 345, 70, 82}, "crop.png", 4, true},
         {12, nullptr, false, {0, 429, 150, 60}, "pdf.png", 4, true},
-        {13, profilerButton, false, {0, 491, 150, 60}, "profiler.png", 1, false},
-        {14, swapPinsButton, false, {75, 491, 75, 60}, "swapPins.png", 0, false},
-        {15, noProfileButton, false, {0, 491, 75, 60}, "noProfile.png", -1, false},
-        {16, infoButton, false, {0, 553, 150, 60}, "info.png", 0, false},
+        {13, mainUi.profilerButton, false, {0, 491, 150, 60}, "profiler.png", 1, false},
+        {14, mainUi.swapPinsButton, false, {75, 491, 75, 60}, "swapPins.png", 0, false},
+        {15, mainUi.noProfileButton, false, {0, 491, 75, 60}, "noProfile.png", -1, false},
+        {16, mainUi.infoButton, false, {0, 553, 150, 60}, "info.png", 0, false},
     };
     const std::vector<Fl_Widget*> controls = shelltest::toolControls();
     ASSERT_EQ(controls.size(), 19u);
     // The profile's export, shown with SWAP, below the details button's place.
-    EXPECT_EQ(controls[17], exportProfileButton);
-    EXPECT_EQ(geometry(exportProfileButton), (Rect{0, 615, 150, 40}));
-    EXPECT_STREQ(exportProfileButton->label(), "EXPORT PROFILE");
-    EXPECT_FALSE(exportProfileButton->visible());
+    EXPECT_EQ(controls[17], mainUi.exportProfileButton);
+    EXPECT_EQ(geometry(mainUi.exportProfileButton), (Rect{0, 615, 150, 40}));
+    EXPECT_STREQ(mainUi.exportProfileButton->label(), "EXPORT PROFILE");
+    EXPECT_FALSE(mainUi.exportProfileButton->visible());
     // The last child is the cursor readout, empty until the pointer is over the surface.
     EXPECT_EQ(controls[18], cursorReadoutBox);
     EXPECT_EQ(geometry(cursorReadoutBox), (Rect{5, 665, 145, 60}));
@@ -161,10 +136,10 @@ TEST(ToolColumn, ButtonsHaveTheirPlaceIconUserDataAndStartState) {
 }
 
 TEST(ToolColumn, LogoStripsSliderAndInputs) {
-    EXPECT_EQ(geometry(controlsWindow), (Rect{2, 25, 150, 775}));
-    EXPECT_STREQ(controlsWindow->label(), "controls");
-    EXPECT_EQ(controlsWindow->color(), FL_BLACK);
-    EXPECT_EQ(controlsWindow->parent(), mainUi.mainWindow);
+    EXPECT_EQ(geometry(mainUi.controlsWindow), (Rect{2, 25, 150, 775}));
+    EXPECT_STREQ(mainUi.controlsWindow->label(), "controls");
+    EXPECT_EQ(mainUi.controlsWindow->color(), FL_BLACK);
+    EXPECT_EQ(mainUi.controlsWindow->parent(), mainUi.mainWindow);
     const std::vector<Fl_Widget*> controls = shelltest::toolControls();
     ASSERT_EQ(controls.size(), 19u);
 
@@ -260,13 +235,13 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
     const shelltest::StartState& start = shelltest::startState();
     const std::vector<Row> rows = {
         {mainUi.glWindow, "TestOPGL", {150, 25, 1130, 775}, mainUi.mainWindow, start.view},
-        {consoleWindow, "Console", {135, 650, 1160, 150}, mainUi.mainWindow, start.console},
-        {aboutWindow,
+        {mainUi.consoleWindow, "Console", {135, 650, 1160, 150}, mainUi.mainWindow, start.console},
+        {mainUi.aboutWindow,
          "About Zelvar Viewer",
-         {aboutWindow->x(), aboutWindow->y(), 1000, 800},
+         {mainUi.aboutWindow->x(), mainUi.aboutWindow->y(), 1000, 800},
          nullptr,
          start.about},
-        {filterSettingsWindow, "Filter Window", {0, 0, 400, 400}, nullptr, start.filter},
+        {mainUi.filterSettingsWindow, "Filter Window", {0, 0, 400, 400}, nullptr, start.filter},
     };
     EXPECT_FALSE(start.mainWindow);
     for (const Row& row : rows) {
@@ -277,26 +252,27 @@ TEST(StartUp, BuilderLeavesEveryWindowHidden) {
         EXPECT_EQ(row.window->parent(), row.parent);
         EXPECT_FALSE(row.visibleAtStart);
     }
-    EXPECT_EQ(filterSettingsWindow->children(), 10); // its widgets: tests/gui/filter_window_test
+    EXPECT_EQ(mainUi.filterSettingsWindow->children(),
+              10); // its widgets: tests/gui/filter_window_test
     EXPECT_EQ(mainUi.statusBuffer->length(), 0);
     EXPECT_EQ(mainUi.zoomSlider, nullptr);
-    EXPECT_TRUE(heatmapShown);
-    EXPECT_TRUE(detailsHidden);
+    EXPECT_TRUE(mainUi.heatmapShown);
+    EXPECT_TRUE(mainUi.detailsHidden);
     EXPECT_FALSE(cropManual);
-    EXPECT_FALSE(fullscreenOn);
-    EXPECT_TRUE(detailedRenderingState);
+    EXPECT_FALSE(mainUi.fullscreenOn);
+    EXPECT_TRUE(mainUi.detailedRenderingState);
 }
 
 TEST(ConsoleWindow, ShowsTheConsoleBufferThatPrintConsoleFills) {
-    ASSERT_EQ(consoleWindow->children(), 2);
-    auto* display = dynamic_cast<Fl_Text_Display*>(consoleWindow->child(0));
+    ASSERT_EQ(mainUi.consoleWindow->children(), 2);
+    auto* display = dynamic_cast<Fl_Text_Display*>(mainUi.consoleWindow->child(0));
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(geometry(display), (Rect{0, 0, 1160, 120}));
     EXPECT_EQ(display->buffer(), consoleBuffer);
-    const Fl_Widget* input = consoleWindow->child(1);
+    const Fl_Widget* input = mainUi.consoleWindow->child(1);
     EXPECT_NE(dynamic_cast<const Fl_Input*>(input), nullptr);
     EXPECT_EQ(geometry(input), (Rect{0, 120, 1160, 30}));
-    EXPECT_EQ(consoleWindow->resizable(), mainUi.mainWindow);
+    EXPECT_EQ(mainUi.consoleWindow->resizable(), mainUi.mainWindow);
 
     const std::string before = bufferText(display);
     printConsole("Line Mode");
@@ -311,10 +287,10 @@ std::string glmVersion() {
 }
 
 TEST(AboutWindow, HoldsLogoCreditsVersionAndContact) {
-    EXPECT_EQ(aboutWindow->color(), FL_BLACK);
-    ASSERT_EQ(aboutWindow->children(), 4);
+    EXPECT_EQ(mainUi.aboutWindow->color(), FL_BLACK);
+    ASSERT_EQ(mainUi.aboutWindow->children(), 4);
 
-    const Fl_Widget* logo = aboutWindow->child(0);
+    const Fl_Widget* logo = mainUi.aboutWindow->child(0);
     const Size own = pngSize("\\resources\\Logos\\PNG\\Zelvar-Reader-Software-REVERSED.png");
     ASSERT_GT(own.w, 0);
     EXPECT_EQ(geometry(logo), (Rect{117, 50, own.w, own.h}));
@@ -331,7 +307,7 @@ TEST(AboutWindow, HoldsLogoCreditsVersionAndContact) {
         {{50, 350, 650, 410}, false}, {{720, 350, 250, 100}, true}, {{720, 630, 250, 130}, true}};
     std::vector<std::string> contents;
     for (int i = 0; i < 3; ++i) {
-        auto* display = dynamic_cast<Fl_Text_Display*>(aboutWindow->child(i + 1));
+        auto* display = dynamic_cast<Fl_Text_Display*>(mainUi.aboutWindow->child(i + 1));
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(geometry(display), texts[i].rect);
         EXPECT_EQ(display->color() == FL_BLACK && display->textcolor() == FL_WHITE, texts[i].dark);

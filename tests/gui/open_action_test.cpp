@@ -62,8 +62,8 @@ bool startsWithIn(const std::vector<std::string>& labels, const std::string& tex
 // The labels of every item of the menu, submenu titles and ends included.
 std::vector<std::string> menuLabels() {
     std::vector<std::string> labels;
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const char* label = menuBar->menu()[i].label();
+    for (int i = 0; i < mainUi.menuBar->size(); ++i) {
+        const char* label = mainUi.menuBar->menu()[i].label();
         labels.emplace_back(label != nullptr ? label : "(end)");
     }
     return labels;
@@ -102,8 +102,8 @@ ShownState shownState() {
             view.fileLoaded,
             mainUi.logoBox->visible() != 0,
             view.visible() != 0,
-            profilerButton->visible() != 0,
-            infoButton->visible() != 0,
+            mainUi.profilerButton->visible() != 0,
+            mainUi.infoButton->visible() != 0,
             menuLabels(),
             mainUi.scaleInput->value(),
             mainUi.scaleSlider->maximum(),
@@ -252,7 +252,7 @@ TEST(OpenAction, BringsTheToolColumnInStepWithTheResult) {
     const GLWindow& view = *mainUi.glWindow;
     EXPECT_FALSE(mainUi.logoBox->visible());
     EXPECT_TRUE(view.visible());
-    EXPECT_TRUE(profilerButton->visible());
+    EXPECT_TRUE(mainUi.profilerButton->visible());
     EXPECT_EQ(view.filePath, folder.file("good.res").string());
     EXPECT_DOUBLE_EQ(mainUi.scaleSlider->minimum(), 1e-10);
     EXPECT_DOUBLE_EQ(mainUi.scaleSlider->maximum(), view.maxZScale);
@@ -270,12 +270,12 @@ TEST(OpenAction, TheRebuiltMenuKeepsTheAxisKeyMarkInStepWithTheView) {
         SCOPED_TRACE(shown ? "axes shown" : "axes hidden");
         if (view.showAxes != shown) {
             testing::internal::CaptureStderr();
-            menuBar->picked(menuBar->find_item("&Options/Axis Key"));
+            mainUi.menuBar->picked(mainUi.menuBar->find_item("&Options/Axis Key"));
             testing::internal::GetCapturedStderr();
         }
         ASSERT_EQ(view.showAxes, shown);
         openFile(result);
-        const Fl_Menu_Item* item = menuBar->find_item("&Options/Axis Key");
+        const Fl_Menu_Item* item = mainUi.menuBar->find_item("&Options/Axis Key");
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->value() != 0, shown);
         EXPECT_EQ(view.showAxes, shown);
@@ -291,9 +291,9 @@ TEST(OpenAction, OffersResultValuesOnlyForHeadersThatHoldThem) {
         // Narrowed as the details panel would leave it.
         view.resize(view.x(), view.y(), 700, 500);
         openFile(writeSlope(folder.file("v" + std::to_string(version) + ".res"), version));
-        EXPECT_EQ(infoButton->visible() != 0, version >= 3);
+        EXPECT_EQ(mainUi.infoButton->visible() != 0, version >= 3);
         if (version < 3) {
-            EXPECT_TRUE(detailsHidden);
+            EXPECT_TRUE(mainUi.detailsHidden);
             EXPECT_EQ(shelltest::geometry(&view),
                       (shelltest::Rect{150, 25, window->w() - 150, window->h() - 25}));
         } else {
@@ -318,11 +318,11 @@ TEST(ImageMenu, ListsEveryImageOfTheFolderAsItsOwnItemAndPicksItByPlace) {
     ASSERT_EQ(view.res.bitmapNames.size(), names.size());
     EXPECT_TRUE(std::is_permutation(names.begin(), names.end(), view.res.bitmapNames.begin()));
 
-    const int title = menuBar->find_index("&BMPs");
+    const int title = mainUi.menuBar->find_index("&BMPs");
     ASSERT_GE(title, 0);
-    EXPECT_NE(menuBar->find_item("&File/&Open"), nullptr);
-    EXPECT_NE(menuBar->find_item("&Help/About"), nullptr);
-    const Fl_Menu_Item* items = menuBar->menu() + title + 1;
+    EXPECT_NE(mainUi.menuBar->find_item("&File/&Open"), nullptr);
+    EXPECT_NE(mainUi.menuBar->find_item("&Help/About"), nullptr);
+    const Fl_Menu_Item* items = mainUi.menuBar->menu() + title + 1;
     for (std::size_t k = 0; k < names.size(); ++k) {
         const std::string& name = view.res.bitmapNames[k];
         SCOPED_TRACE(name);
@@ -333,7 +333,7 @@ TEST(ImageMenu, ListsEveryImageOfTheFolderAsItsOwnItemAndPicksItByPlace) {
         EXPECT_FALSE(item.value());
 
         testing::internal::CaptureStdout();
-        menuBar->picked(&item);
+        mainUi.menuBar->picked(&item);
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(view.res.chosenBitmap, folder.file(name).string());
         EXPECT_NE(printed.find("LABEL: " + name + "\n"), std::string::npos);
@@ -375,17 +375,17 @@ TEST(ImageMenu, ALongListIsSplitIntoSubmenusAndLongNamesAreShortened) {
     const GLWindow& view = *mainUi.glWindow;
     ASSERT_EQ(view.res.bitmapNames, names);
 
-    const int title = menuBar->find_index("&BMPs");
+    const int title = mainUi.menuBar->find_index("&BMPs");
     ASSERT_GE(title, 0);
     std::vector<const Fl_Menu_Item*> items;
-    collectImageItems(menuBar->menu() + title + 1, items);
+    collectImageItems(mainUi.menuBar->menu() + title + 1, items);
     ASSERT_EQ(items.size(), names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
         SCOPED_TRACE(names[k]);
         EXPECT_EQ(items[k]->label(), zelvar::imageMenuLabel(names[k]));
         EXPECT_LE(std::string(items[k]->label()).size(), zelvar::longestImageLabel);
         testing::internal::CaptureStdout();
-        menuBar->picked(items[k]);
+        mainUi.menuBar->picked(items[k]);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(view.res.chosenBitmap, folder.file(names[k]).string());
         // One image marked at a time, also across submenus.
@@ -413,9 +413,8 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         testsupport::TempFolder folder;
         writeImage(folder.file(c.image), 255, 0, 255);
         // As the heat-map toggle leaves them.
-        heatmapShown = c.heatMap;
-        view.heatMap = c.heatMap;
-        view.showKey = c.heatMap;
+        mainUi.heatmapShown = c.heatMap;
+        view.document.colourByHeight(c.heatMap);
         openFile(writeSlope(folder.file("good.res")));
 
         EXPECT_EQ(view.surfaceModel.bitmapColours, c.cameraColours);
@@ -430,8 +429,8 @@ TEST(OpenAction, ColoursWithTheCameraImageOnlyWhileTheHeatMapIsOff) {
         expectShown(shares.heat, c.heat);
         expectShown(shares.grey, !c.heatMap && !c.cameraColours);
     }
-    heatmapShown = true;
-    view.heatMap = true;
+    mainUi.heatmapShown = true;
+    view.document.colourByHeight(true);
 }
 
 TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {
@@ -449,7 +448,7 @@ TEST(FileMenu, OpenAndSaveCopyRunTheirActionsAndWriteTheNewline) {
         closeModalWindows();
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        menuBar->picked(menuBar->find_item(c.path));
+        mainUi.menuBar->picked(mainUi.menuBar->find_item(c.path));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
         stopClosingModalWindows();

@@ -45,7 +45,7 @@ std::filesystem::path writeRamp(const std::filesystem::path& path, int32_t heade
 void openResult(const std::filesystem::path& path) {
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
-    ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    ChooseFile(mainUi.openButton, reinterpret_cast<void*>(2L));
     settle();
     testing::internal::GetCapturedStdout();
 }
@@ -69,14 +69,14 @@ TEST(ProfileButtons, OpenSwapAndCloseTheProfileBelowTheView) {
     ASSERT_EQ(geometry(&view), fullView);
     ASSERT_FALSE(profiler.visible());
 
-    EXPECT_NE(press(profilerButton).find("PROFILER ENABLED\n"), std::string::npos);
+    EXPECT_NE(press(mainUi.profilerButton).find("PROFILER ENABLED\n"), std::string::npos);
     EXPECT_TRUE(view.profilerShown);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, main.w() - 150, main.h() - 275}));
     EXPECT_EQ(geometry(&profiler), (Rect{150, main.h() - 250, main.w() - 150, 250}));
     EXPECT_TRUE(profiler.shown());
-    EXPECT_FALSE(profilerButton->visible());
-    EXPECT_TRUE(noProfileButton->visible());
-    EXPECT_TRUE(swapPinsButton->visible());
+    EXPECT_FALSE(mainUi.profilerButton->visible());
+    EXPECT_TRUE(mainUi.noProfileButton->visible());
+    EXPECT_TRUE(mainUi.swapPinsButton->visible());
     // The view placed the pins at its draw, and the profile runs down the first column.
     ASSERT_TRUE(profiler.hasPins());
     EXPECT_TRUE(profiler.enabled);
@@ -84,7 +84,7 @@ TEST(ProfileButtons, OpenSwapAndCloseTheProfileBelowTheView) {
     const glm::vec3 red = profiler.redPin->getPosition();
     const glm::vec3 blue = profiler.bluePin->getPosition();
 
-    press(swapPinsButton);
+    press(mainUi.swapPinsButton);
     EXPECT_EQ(profiler.redPin->getPosition(), blue);
     EXPECT_EQ(profiler.bluePin->getPosition(), red);
     EXPECT_EQ(profiler.localMax, 19.5f);
@@ -100,13 +100,13 @@ TEST(ProfileButtons, OpenSwapAndCloseTheProfileBelowTheView) {
         EXPECT_EQ(profiler.bluePin->getPosition(), blue);
     }
 
-    press(noProfileButton);
+    press(mainUi.noProfileButton);
     EXPECT_FALSE(view.profilerShown);
     EXPECT_FALSE(profiler.visible());
     EXPECT_EQ(geometry(&view), fullView);
-    EXPECT_TRUE(profilerButton->visible());
-    EXPECT_FALSE(noProfileButton->visible());
-    EXPECT_FALSE(swapPinsButton->visible());
+    EXPECT_TRUE(mainUi.profilerButton->visible());
+    EXPECT_FALSE(mainUi.noProfileButton->visible());
+    EXPECT_FALSE(mainUi.swapPinsButton->visible());
 }
 
 TEST(ProfileButtons, TheDetailsPanelNarrowsTheViewAndTheProfileAlike) {
@@ -118,30 +118,30 @@ TEST(ProfileButtons, TheDetailsPanelNarrowsTheViewAndTheProfileAlike) {
     Fl_Window& panel = *mainUi.detailsPanel.window;
     const int w = main.w();
     const int h = main.h();
-    ASSERT_TRUE(detailsHidden);
+    ASSERT_TRUE(mainUi.detailsHidden);
 
-    press(infoButton);
+    press(mainUi.infoButton);
     ASSERT_TRUE(panel.visible());
     // Opened beside the panel, closed back to the full height beside it.
-    press(profilerButton);
+    press(mainUi.profilerButton);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 275}));
     EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 370, 250}));
-    EXPECT_NE(press(noProfileButton).find("SHOWN\n"), std::string::npos);
+    EXPECT_NE(press(mainUi.noProfileButton).find("SHOWN\n"), std::string::npos);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 25}));
     EXPECT_TRUE(panel.visible());
 
     // With the profile open the info button widens and narrows both by the panel's width.
-    press(profilerButton);
-    press(infoButton);
+    press(mainUi.profilerButton);
+    press(mainUi.infoButton);
     EXPECT_FALSE(panel.visible());
     EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 150, h - 275}));
     EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 150, 250}));
-    press(infoButton);
+    press(mainUi.infoButton);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 370, h - 275}));
     EXPECT_EQ(geometry(view.profiler), (Rect{150, h - 250, w - 370, 250}));
 
-    press(infoButton);
-    press(noProfileButton);
+    press(mainUi.infoButton);
+    press(mainUi.noProfileButton);
     EXPECT_EQ(geometry(&view), (Rect{150, 25, w - 150, h - 25}));
 }
 

@@ -399,12 +399,12 @@ TEST_F(ProfilerTest, CroppingLimitsTheProfileToTheCroppedRange) {
     openProfile();
     const float highest = rising(0, gridRows - 2);
     EXPECT_FLOAT_EQ(profiler->localMax, highest);
-    view->setCrop(true, -1.0f, 1.0f);
+    view->document.setCrop({true, -1.0f, 1.0f});
     settle();
     profile();
     EXPECT_FLOAT_EQ(profiler->localMax, 1.0f);
     EXPECT_FLOAT_EQ(profiler->localMin, -1.0f);
-    view->setCrop(false, -1.0f, 1.0f);
+    view->document.setCrop({false, -1.0f, 1.0f});
     settle();
     profile();
     EXPECT_FLOAT_EQ(profiler->localMax, highest);

@@ -81,7 +81,7 @@ OpenOutcome openFile(const fs::path& path) {
     closeModalWindows();
     commandLineFile = path.string();
     testing::internal::CaptureStdout();
-    ChooseFile(openButton, reinterpret_cast<void*>(2L));
+    ChooseFile(mainUi.openButton, reinterpret_cast<void*>(2L));
     // A message of the draw that follows the open (a mesh too large to draw) comes from the
     // event loop: keep closing messages until the loop has drawn everything.
     settle();

@@ -51,7 +51,7 @@ std::string saveCopyAnswering(bool confirm) {
     shelltest::answerNextModal(answerChooser);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    menuBar->picked(menuBar->find_item("&File/&Save Copy as..."));
+    mainUi.menuBar->picked(mainUi.menuBar->find_item("&File/&Save Copy as..."));
     shelltest::settle();
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();

@@ -88,7 +88,7 @@ void openSlope(const testsupport::TempFolder& folder) {
     const auto path = testsupport::writeResFile(folder.file("slope.res"),
                                                 testsupport::doubleGridFile(64, 48, heights));
     commandLineFile = path.string();
-    printedBy([] { ChooseFile(openButton, code(2)); });
+    printedBy([] { ChooseFile(mainUi.openButton, code(2)); });
     settle();
 }
 
@@ -264,7 +264,7 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
     const float scale = view.zScale;
     EXPECT_EQ(printedBy([&] { detailed->do_callback(); }), "Redrawing OPGL Window\n");
     EXPECT_FALSE(view.detailedRendering);
-    EXPECT_FALSE(detailedRenderingState);
+    EXPECT_FALSE(mainUi.detailedRenderingState);
     EXPECT_FALSE(view.fileLoaded) << "no result is open: nothing to rebuild";
     EXPECT_EQ(view.zScale, scale);
     settingsWindow->hide();
@@ -278,7 +278,7 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
     const glm::quat defaultOrientation = view.camera.orientation;
     const float automatic = view.defaultZScale;
     view.resetCameraToTop();
-    view.setHeightScale(automatic * 0.25f);
+    view.document.setHeightScale(automatic * 0.25f);
     settle();
     ASSERT_NE(view.camera.orientation, defaultOrientation);
     ASSERT_TRUE(view.manualScale);
@@ -290,12 +290,12 @@ TEST(SettingsWindow, DetailedRenderingSwitchesTheShadingAndRebuildsOnlyAnOpenRes
         EXPECT_FALSE(view.pinsLoaded) << "the pins stand on the model rebuilt";
         settle();
         EXPECT_EQ(view.detailedRendering, on);
-        EXPECT_EQ(detailedRenderingState, on);
+        EXPECT_EQ(mainUi.detailedRenderingState, on);
         EXPECT_TRUE(view.modelBound);
         EXPECT_EQ(view.camera.orientation, defaultOrientation);
         EXPECT_FALSE(view.manualScale);
         EXPECT_EQ(view.zScale, automatic);
-        view.setHeightScale(automatic * 0.25f);
+        view.document.setHeightScale(automatic * 0.25f);
     }
     detailedRendering_cb(detailed, nullptr);
     settle();
@@ -379,23 +379,23 @@ TEST(ConsoleWindow, TheToggleShowsAndHidesItAndFlipsTheSpareFlag) {
     Fl_Window holder(100, 100);
     Fl_Toggle_Button toggle(0, 0, 50, 50);
     holder.end();
-    ASSERT_FALSE(consoleWindow->visible());
+    ASSERT_FALSE(mainUi.consoleWindow->visible());
     const bool flag = view.auxFlag;
 
     toggle.value(0);
     consoleToggle_cb(&toggle, code(1));
     settle();
-    EXPECT_TRUE(consoleWindow->visible());
+    EXPECT_TRUE(mainUi.consoleWindow->visible());
     EXPECT_EQ(view.auxFlag, !flag);
     printConsole("a console line");
-    auto* display = static_cast<Fl_Text_Display*>(consoleWindow->child(0));
+    auto* display = static_cast<Fl_Text_Display*>(mainUi.consoleWindow->child(0));
     EXPECT_EQ(display->buffer(), consoleBuffer);
     EXPECT_NE(textOf(consoleBuffer).find("a console line\n"), std::string::npos);
 
     toggle.value(1);
     consoleToggle_cb(&toggle, code(1));
     settle();
-    EXPECT_FALSE(consoleWindow->visible());
+    EXPECT_FALSE(mainUi.consoleWindow->visible());
     EXPECT_EQ(view.auxFlag, flag);
 }
 
@@ -481,17 +481,17 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     // With the details counted as hidden, the wide layout brings their panel back and opens no
     // profile; the compact one hides both.
     Fl_Window* details = mainUi.detailsPanel.window;
-    ASSERT_TRUE(detailsHidden);
+    ASSERT_TRUE(mainUi.detailsHidden);
     details->show();
     layoutToggle_cb(nullptr, code(1));
     settle();
     EXPECT_EQ(geometry(&view), (Rect{0, 0, 1280 - 250, 800 - 85}));
-    EXPECT_FALSE(controlsWindow->visible());
+    EXPECT_FALSE(mainUi.controlsWindow->visible());
     EXPECT_FALSE(details->visible());
     layoutToggle_cb(nullptr, code(0));
     settle();
     EXPECT_EQ(geometry(&view), (Rect{0, 0, 1130, 533}));
-    EXPECT_TRUE(controlsWindow->visible());
+    EXPECT_TRUE(mainUi.controlsWindow->visible());
     EXPECT_TRUE(details->visible());
     EXPECT_FALSE(view.profilerShown);
     EXPECT_FALSE(profile.visible());
@@ -499,7 +499,7 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
 
     // With the details shown, the wide layout opens the profile with new pins and frame, and
     // the compact one closes it.
-    detailsHidden = false;
+    mainUi.detailsHidden = false;
     view.pinsLoaded = true;
     profile.frameReady = true;
     profile.profileCached = true;
@@ -515,7 +515,7 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     settle();
     EXPECT_FALSE(view.profilerShown);
     EXPECT_FALSE(profile.visible());
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
 
     // The compact view starts where the zoom slider ends, when there is one.
     Fl_Window holder(100, 100);
@@ -533,21 +533,21 @@ TEST(DisplayToggles, LayoutAndInfoProfileSwitches) {
     // The switch opens the profile with the tool column's profile buttons as it shows the info
     // icon, and closes it as it shows the profile icon.
     Fl_Button button(0, 0, 50, 50);
-    ASSERT_TRUE(detailsHidden);
+    ASSERT_TRUE(mainUi.detailsHidden);
     EXPECT_EQ(printedBy([&] { infoProfile_cb(&button, nullptr); }),
               "SETTING TO INFO\nPROFILER ENABLED\n");
-    EXPECT_FALSE(detailsHidden);
+    EXPECT_FALSE(mainUi.detailsHidden);
     EXPECT_EQ(imageName(&button), icon("info.png"));
     EXPECT_TRUE(view.profilerShown);
     EXPECT_TRUE(profile.visible());
-    EXPECT_TRUE(noProfileButton->visible());
+    EXPECT_TRUE(mainUi.noProfileButton->visible());
     settle();
     EXPECT_EQ(printedBy([&] { infoProfile_cb(&button, nullptr); }), "SETTING TO PROF\n");
-    EXPECT_TRUE(detailsHidden);
+    EXPECT_TRUE(mainUi.detailsHidden);
     EXPECT_EQ(imageName(&button), icon("ProfIco50.png"));
     EXPECT_FALSE(view.profilerShown);
     EXPECT_FALSE(profile.visible());
-    EXPECT_TRUE(profilerButton->visible());
+    EXPECT_TRUE(mainUi.profilerButton->visible());
     settle();
 }
 

@@ -29,11 +29,11 @@ using shelltest::showAndSettle;
 
 // Picks a menu item the way a click does: the toolkit flips check items, then calls back.
 std::string pick(const char* path, std::string* out = nullptr) {
-    const Fl_Menu_Item* item = menuBar->find_item(path);
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item(path);
     EXPECT_NE(item, nullptr) << path;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    menuBar->picked(item);
+    mainUi.menuBar->picked(item);
     const std::string printed = testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
     if (out != nullptr) {
@@ -68,22 +68,22 @@ TEST(MenuCallback, EveryFixedItemThatCanRunHereWritesOneNewlineToStandardError) 
          {"&Options/Heatmap/Scale", "&Options/Axis Key", "&Options/Axis Key", "&Help/About"}) {
         EXPECT_EQ(pick(path), "\n") << path;
     }
-    aboutWindow->hide();
-    editHeatmapWindow->hide();
+    mainUi.aboutWindow->hide();
+    mainUi.editHeatmapWindow->hide();
     settle();
 }
 
 TEST(MenuCallback, AboutShowsTheAboutWindow) {
-    ASSERT_FALSE(aboutWindow->shown());
+    ASSERT_FALSE(mainUi.aboutWindow->shown());
     pick("&Help/About");
-    EXPECT_TRUE(aboutWindow->shown());
-    EXPECT_TRUE(aboutWindow->visible());
-    aboutWindow->hide();
+    EXPECT_TRUE(mainUi.aboutWindow->shown());
+    EXPECT_TRUE(mainUi.aboutWindow->visible());
+    mainUi.aboutWindow->hide();
     settle();
 }
 
 TEST(MenuCallback, AxisKeyStartsCheckedAndEachPickFlipsTheMark) {
-    const Fl_Menu_Item* item = menuBar->find_item("&Options/Axis Key");
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item("&Options/Axis Key");
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->value());
     ASSERT_TRUE(mainUi.glWindow->showAxes);
@@ -111,7 +111,7 @@ TEST(MenuCallback, FullscreenFillsTheScreenAndComesBackToTheFormerGeometry) {
         std::string out;
         pick("&Edit/&Fullscreen", &out);
         EXPECT_EQ(out, "FULLSCREEN MODE\n");
-        EXPECT_EQ(fullscreenOn, on);
+        EXPECT_EQ(mainUi.fullscreenOn, on);
         EXPECT_EQ(window->fullscreen_active() != 0, on);
         EXPECT_EQ(shelltest::geometry(window), on ? screen : before);
     }
@@ -125,8 +125,8 @@ TEST(MenuCallback, FilterSettingsLabelShowsTheFilterWindow) {
     testing::internal::CaptureStderr();
     extra.picked(extra.find_item("&Tools/&Filter Settings"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
-    EXPECT_TRUE(filterSettingsWindow->visible());
-    filterSettingsWindow->hide();
+    EXPECT_TRUE(mainUi.filterSettingsWindow->visible());
+    mainUi.filterSettingsWindow->hide();
     settle();
 }
 
@@ -150,7 +150,7 @@ TEST(OutlinedBox, ButtonsAreBlackWithAOnePixelWhiteOutline) {
 
     // The reset button at (0, 209, 150, 60) of the tool column.
     const int w = 150, h = 60;
-    const auto pixels = shelltest::readPixels(controlsWindow, 0, 209, w, h);
+    const auto pixels = shelltest::readPixels(mainUi.controlsWindow, 0, 209, w, h);
     for (int x = 0; x < w; ++x) {
         EXPECT_TRUE(isWhite(pixelAt(pixels, w, x, 0))) << x;
         EXPECT_TRUE(isWhite(pixelAt(pixels, w, x, h - 1))) << x;

@@ -36,8 +36,8 @@ class ShellEnvironment : public testing::Environment {
         // As the program's start does: store operations wake the event loop from a worker.
         Fl::lock();
         recorded = {mainUi.mainWindow->visible() != 0, mainUi.glWindow->visible() != 0,
-                    consoleWindow->visible() != 0, aboutWindow->visible() != 0,
-                    filterSettingsWindow->visible() != 0};
+                    mainUi.consoleWindow->visible() != 0, mainUi.aboutWindow->visible() != 0,
+                    mainUi.filterSettingsWindow->visible() != 0};
     }
 };
 
@@ -105,7 +105,7 @@ std::string imageName(const Fl_Widget* widget) {
 }
 
 std::vector<Fl_Widget*> toolControls() {
-    const auto* column = dynamic_cast<const Fl_Group*>(controlsWindow->child(0));
+    const auto* column = dynamic_cast<const Fl_Group*>(mainUi.controlsWindow->child(0));
     std::vector<Fl_Widget*> controls;
     for (int i = 0; column != nullptr && i < column->children(); ++i) {
         if (dynamic_cast<Fl_Scrollbar*>(column->child(i)) == nullptr) {

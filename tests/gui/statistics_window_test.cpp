@@ -29,6 +29,7 @@
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/platform.H>
 
 #include <unistd.h>
 
@@ -82,9 +83,9 @@ fs::path writeRamp(const fs::path& path) {
 
 // Picks an item of the menu bar as a click on it does.
 void pick(const char* path) {
-    const Fl_Menu_Item* item = menuBar->find_item(path);
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item(path);
     ASSERT_NE(item, nullptr) << path;
-    menuBar->picked(item);
+    mainUi.menuBar->picked(item);
     settle();
 }
 
@@ -242,7 +243,7 @@ std::vector<std::string> shownValues() {
     const auto rows = static_cast<int>(zelvar::statisticRows({}).size());
     std::vector<std::string> values;
     for (int i = 2; i <= rows * 2; i += 2) {
-        values.emplace_back(statisticsWindow->child(i)->label());
+        values.emplace_back(mainUi.statisticsWindow->child(i)->label());
     }
     return values;
 }
@@ -257,7 +258,7 @@ std::vector<std::string> expectedValues(const double* heights, std::size_t count
 }
 
 std::string source() {
-    return statisticsWindow->child(0)->label();
+    return mainUi.statisticsWindow->child(0)->label();
 }
 
 TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
@@ -265,7 +266,7 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
     open(writeRamp(folder.file("ramp.res")));
     const GLWindow& view = *mainUi.glWindow;
     pick("&Options/&Statistics");
-    ASSERT_EQ(shelltest::shownWindow("Statistics"), statisticsWindow);
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), mainUi.statisticsWindow);
     const std::size_t samples = std::size_t{rampWidth} * rampHeight;
     const std::vector<std::string> unfiltered = expectedValues(view.res.heights.get(), samples);
     ASSERT_EQ(unfiltered.size(), 9u);
@@ -296,7 +297,38 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
     open(testsupport::writeResFile(folder.file("small.res"),
                                    testsupport::doubleGridFile(3, 2, heights)));
     EXPECT_EQ(shownValues(), expectedValues(heights.data(), heights.size()));
-    statisticsWindow->hide();
+    mainUi.statisticsWindow->hide();
+    settle();
+}
+
+// Where the X server shows the window's inside, on the screen.
+shelltest::Rect onScreen(Fl_Window* window) {
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                          &y, &child);
+    return {x, y, window->w(), window->h()};
+}
+
+// Opened over a main window away from the screen's corner: inside it, below its menu bar.
+TEST(StatisticsWindow, OpensInsideTheMainWindowBelowItsMenuBar) {
+    Fl_Window& main = *mainUi.mainWindow;
+    shelltest::showAndSettle(&main);
+    const shelltest::Rect before = shelltest::geometry(&main);
+    main.resize(150, 100, 1000, 800);
+    settle();
+    pick("&Options/&Statistics");
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), mainUi.statisticsWindow);
+    const shelltest::Rect outer = onScreen(&main);
+    ASSERT_EQ(outer, shelltest::geometry(&main));
+    const shelltest::Rect inner = onScreen(mainUi.statisticsWindow);
+    EXPECT_GE(inner.x, outer.x);
+    EXPECT_LE(inner.x + inner.w, outer.x + outer.w);
+    EXPECT_GE(inner.y, outer.y + mainUi.menuBar->y() + mainUi.menuBar->h());
+    EXPECT_LE(inner.y + inner.h, outer.y + outer.h);
+    mainUi.statisticsWindow->hide();
+    main.resize(before.x, before.y, before.w, before.h);
     settle();
 }
 
@@ -324,14 +356,14 @@ TEST(StatisticsWindow, ShowsFixedValuesCopiesThemAsCsvAndCloses) {
     open(testsupport::writeResFile(folder.file("steps.res"),
                                    testsupport::doubleGridFile(3, 2, heights)));
     pick("&Options/&Statistics");
-    ASSERT_EQ(shelltest::shownWindow("Statistics"), statisticsWindow);
+    ASSERT_EQ(shelltest::shownWindow("Statistics"), mainUi.statisticsWindow);
     const std::string um = " \xC2\xB5m";
     const std::vector<std::string> expected = {"6",         "2.00" + um, "1.00" + um,
                                                "1.00" + um, "1.00" + um, "1.00" + um,
                                                "2.00" + um, "0",         "1.00"};
     EXPECT_EQ(shownValues(), expected);
 
-    Fl_Widget* copy = shelltest::childLabelled(statisticsWindow, "Copy");
+    Fl_Widget* copy = shelltest::childLabelled(mainUi.statisticsWindow, "Copy");
     ASSERT_NE(copy, nullptr);
     copy->do_callback();
     PasteCatcher catcher;
@@ -342,16 +374,16 @@ TEST(StatisticsWindow, ShowsFixedValuesCopiesThemAsCsvAndCloses) {
 
     // Each button within the window, below the last row.
     for (const char* label : {"Copy", "Close"}) {
-        const Fl_Widget* button = shelltest::childLabelled(statisticsWindow, label);
+        const Fl_Widget* button = shelltest::childLabelled(mainUi.statisticsWindow, label);
         ASSERT_NE(button, nullptr) << label;
         EXPECT_GE(button->x(), 0) << label;
-        EXPECT_LE(button->x() + button->w(), statisticsWindow->w()) << label;
-        EXPECT_GT(button->y(), statisticsWindow->child(18)->y()) << label;
-        EXPECT_LE(button->y() + button->h(), statisticsWindow->h()) << label;
+        EXPECT_LE(button->x() + button->w(), mainUi.statisticsWindow->w()) << label;
+        EXPECT_GT(button->y(), mainUi.statisticsWindow->child(18)->y()) << label;
+        EXPECT_LE(button->y() + button->h(), mainUi.statisticsWindow->h()) << label;
     }
-    shelltest::childLabelled(statisticsWindow, "Close")->do_callback();
+    shelltest::childLabelled(mainUi.statisticsWindow, "Close")->do_callback();
     settle();
-    EXPECT_FALSE(statisticsWindow->shown());
+    EXPECT_FALSE(mainUi.statisticsWindow->shown());
 }
 
 // The heights of a NumPy file the export wrote: the float64 values after its header.

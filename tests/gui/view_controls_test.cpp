@@ -63,11 +63,11 @@ class ViewControls : public testing::Test {
     }
     void TearDown() override {
         // Back to how the other tests expect the shell.
-        if (!heatmapShown) {
+        if (!mainUi.heatmapShown) {
             press(toolWidget(heatmapToggle_cb, 1));
         }
         if (cropManual) {
-            press(cropButton);
+            press(mainUi.cropButton);
         }
     }
 
@@ -168,8 +168,8 @@ TEST_F(ViewControls, ResetLooksStraightDownAtZoomOneWithTheAutomaticScale) {
 
 // The "BMPs" item that is marked, "" when none is.
 std::string markedImage() {
-    for (int i = 0; i < menuBar->size(); ++i) {
-        const Fl_Menu_Item& item = menuBar->menu()[i];
+    for (int i = 0; i < mainUi.menuBar->size(); ++i) {
+        const Fl_Menu_Item& item = mainUi.menuBar->menu()[i];
         if (item.callback() == bmpMenu_cb && item.value() != 0) {
             return item.label();
         }
@@ -178,10 +178,10 @@ std::string markedImage() {
 }
 
 void pickImage(const std::string& name) {
-    const Fl_Menu_Item* item = menuBar->find_item(("&BMPs/" + name).c_str());
+    const Fl_Menu_Item* item = mainUi.menuBar->find_item(("&BMPs/" + name).c_str());
     ASSERT_NE(item, nullptr) << name;
     testing::internal::CaptureStdout();
-    menuBar->picked(item);
+    mainUi.menuBar->picked(item);
     settle();
     testing::internal::GetCapturedStdout();
 }
@@ -230,7 +230,7 @@ TEST_F(ViewControls, HeatMapOffShowsTheCameraImageFlatInPlaceOfAPickAndOnBringsB
         EXPECT_EQ(markedImage(), marked);
 
         press(toggle);
-        EXPECT_FALSE(heatmapShown);
+        EXPECT_FALSE(mainUi.heatmapShown);
         EXPECT_FALSE(view.heatMap);
         EXPECT_FALSE(view.showKey);
         ASSERT_NE(toggle->image(), nullptr);
@@ -251,7 +251,7 @@ TEST_F(ViewControls, HeatMapOffShowsTheCameraImageFlatInPlaceOfAPickAndOnBringsB
         EXPECT_EQ(markedImage(), marked);
 
         press(toggle);
-        EXPECT_TRUE(heatmapShown);
+        EXPECT_TRUE(mainUi.heatmapShown);
         EXPECT_TRUE(view.heatMap);
         EXPECT_TRUE(view.showKey);
         EXPECT_FALSE(view.manualScale);
@@ -285,7 +285,7 @@ TEST_F(ViewControls, AfterAnOpenNoImageIsMarked) {
             pickImage("other.bmp");
             ASSERT_EQ(markedImage(), "other.bmp");
         }
-        if (heatmapShown != c.heatMap) {
+        if (mainUi.heatmapShown != c.heatMap) {
             press(toggle);
         }
         openFile(result);
@@ -302,14 +302,14 @@ TEST_F(ViewControls, AutomaticCropShowsTheTrueExtremesAndManualCropClampsAtEvery
     EXPECT_FALSE(cropMaxInput->active());
     EXPECT_FALSE(cropMinInput->active());
 
-    press(cropButton);
+    press(mainUi.cropButton);
     EXPECT_TRUE(cropManual);
     EXPECT_TRUE(cropMaxInput->active());
     EXPECT_TRUE(view.surfaceModel.crop);
     EXPECT_FLOAT_EQ(view.surfaceModel.cropMax, 63.8f);
     EXPECT_FLOAT_EQ(view.zMax, 63.8f);
-    ASSERT_NE(cropButton->image(), nullptr);
-    EXPECT_EQ(cropButton->image()->w(), 40);
+    ASSERT_NE(mainUi.cropButton->image(), nullptr);
+    EXPECT_EQ(mainUi.cropButton->image()->w(), 40);
 
     // Typing into the field as a user does: each change re-clamps the surface, and the cursor
     // stays in the number, before the unit.
@@ -334,7 +334,7 @@ TEST_F(ViewControls, AutomaticCropShowsTheTrueExtremesAndManualCropClampsAtEvery
     EXPECT_FLOAT_EQ(view.zMin, 0.0f);
     EXPECT_FLOAT_EQ(view.surfaceModel.cropMin, -2.0f);
 
-    press(cropButton);
+    press(mainUi.cropButton);
     EXPECT_FALSE(cropManual);
     EXPECT_FALSE(view.surfaceModel.crop);
     EXPECT_FALSE(cropMaxInput->active());
@@ -380,7 +380,7 @@ TEST_F(ViewControls, ManualCropKeepsTheKeysRangeAndRefusesATopBelowTheBottom) {
     EXPECT_EQ(fieldText(cropMaxInput), "1.531\xC2\xB5m");
     EXPECT_EQ(fieldText(cropMinInput), "-1.244\xC2\xB5m");
 
-    press(cropButton);
+    press(mainUi.cropButton);
     ASSERT_TRUE(cropManual);
     EXPECT_EQ(view.zMax, top);
     EXPECT_EQ(view.zMin, bottom);
@@ -439,7 +439,7 @@ TEST_F(ViewControls, CropFieldsShowTheirWholeValueAndCropByTheExactOne) {
     expectWhole({cropMinInput, bottom, "-123.45670\xC2\xB5m"});
 
     // Manual crop from the fields as they read: the surface keeps its exact range.
-    press(cropButton);
+    press(mainUi.cropButton);
     ASSERT_TRUE(cropManual);
     cropMinInput->do_callback();
     cropMaxInput->do_callback();
@@ -451,7 +451,7 @@ TEST_F(ViewControls, CropFieldsShowTheirWholeValueAndCropByTheExactOne) {
 }
 
 TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
-    press(cropButton);
+    press(mainUi.cropButton);
     ASSERT_TRUE(cropManual);
     cropMaxInput->value("5");
     cropMaxInput->do_callback();
@@ -472,22 +472,22 @@ TEST_F(ViewControls, EveryOpenStartsInAutomaticCropWithTheNewFilesExtremes) {
 
 TEST_F(ViewControls, EditHeatmapFixesTheColourRangeUntilReset) {
     testing::internal::CaptureStderr();
-    menuBar->picked(menuBar->find_item("&Options/Heatmap/Scale"));
+    mainUi.menuBar->picked(mainUi.menuBar->find_item("&Options/Heatmap/Scale"));
     testing::internal::GetCapturedStderr();
     settle();
-    ASSERT_TRUE(editHeatmapWindow->visible());
+    ASSERT_TRUE(mainUi.editHeatmapWindow->visible());
     const Fl_Window& main = *mainUi.mainWindow;
-    EXPECT_EQ(editHeatmapWindow->x(), main.x() + main.w() / 2 - 290);
-    EXPECT_EQ(editHeatmapWindow->y(), main.y() + main.h() / 2 - 160);
-    EXPECT_STREQ(editHeatmapWindow->label(), "Edit Heatmap");
+    EXPECT_EQ(mainUi.editHeatmapWindow->x(), main.x() + main.w() / 2 - 290);
+    EXPECT_EQ(mainUi.editHeatmapWindow->y(), main.y() + main.h() / 2 - 160);
+    EXPECT_STREQ(mainUi.editHeatmapWindow->label(), "Edit Heatmap");
 
-    auto* maxField = static_cast<Fl_Float_Input*>(editHeatmapWindow->child(0));
-    auto* minField = static_cast<Fl_Float_Input*>(editHeatmapWindow->child(1));
+    auto* maxField = static_cast<Fl_Float_Input*>(mainUi.editHeatmapWindow->child(0));
+    auto* minField = static_cast<Fl_Float_Input*>(mainUi.editHeatmapWindow->child(1));
     EXPECT_STREQ(maxField->label(), "Global Max (\xC2\xB5m) ");
     EXPECT_STREQ(minField->label(), "Global Min (\xC2\xB5m) ");
-    Fl_Widget* apply = editHeatmapWindow->child(2);
-    Fl_Widget* reset = editHeatmapWindow->child(3);
-    Fl_Widget* cancel = editHeatmapWindow->child(4);
+    Fl_Widget* apply = mainUi.editHeatmapWindow->child(2);
+    Fl_Widget* reset = mainUi.editHeatmapWindow->child(3);
+    Fl_Widget* cancel = mainUi.editHeatmapWindow->child(4);
     EXPECT_STREQ(cancel->label(), "Cancel");
 
     // The slope runs from 0 to 63.8: above a tenth of it the heat map has no colour but grey.
@@ -497,7 +497,7 @@ TEST_F(ViewControls, EditHeatmapFixesTheColourRangeUntilReset) {
     EXPECT_TRUE(view.surfaceModel.useGlobalRange);
     EXPECT_FLOAT_EQ(view.surfaceModel.globalMax, 6.38f);
     EXPECT_FLOAT_EQ(view.surfaceModel.globalMin, 0.0f);
-    EXPECT_TRUE(editHeatmapWindow->visible());
+    EXPECT_TRUE(mainUi.editHeatmapWindow->visible());
     Shares shares = viewShares();
     EXPECT_GT(shares.grey, 5 * shares.heat);
 
@@ -509,7 +509,7 @@ TEST_F(ViewControls, EditHeatmapFixesTheColourRangeUntilReset) {
     expectShown(shares.heat, true);
 
     press(cancel);
-    EXPECT_FALSE(editHeatmapWindow->visible());
+    EXPECT_FALSE(mainUi.editHeatmapWindow->visible());
 }
 
 } // namespace

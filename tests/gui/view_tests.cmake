@@ -34,7 +34,10 @@ target_compile_definitions(text_renderer_test PRIVATE ZELVAR_RESOURCE_ROOT="${CM
 add_dependencies(text_renderer_test zelvar_resources)
 zelvar_add_gui_test(text_renderer_test $<TARGET_FILE:text_renderer_test>)
 
-add_executable(key_and_axes_test ${CMAKE_CURRENT_LIST_DIR}/key_and_axes_test.cpp)
+# Its glyphs are also rendered with every allocation refused, by the operator new of
+# refused_allocations.cpp, which replaces the library's in this executable.
+add_executable(key_and_axes_test ${CMAKE_CURRENT_LIST_DIR}/key_and_axes_test.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/refused_allocations.cpp)
 target_link_libraries(key_and_axes_test PRIVATE zelvar_shell zelvar_view_picture GTest::gtest_main)
 target_compile_definitions(key_and_axes_test PRIVATE ZELVAR_RESOURCE_ROOT="${CMAKE_BINARY_DIR}")
 add_dependencies(key_and_axes_test zelvar_resources)

@@ -31,7 +31,7 @@ using shelltest::settle;
 using namespace shelltest::results;
 
 Fl_Scroll& column() {
-    return *dynamic_cast<Fl_Scroll*>(controlsWindow->child(0));
+    return *dynamic_cast<Fl_Scroll*>(mainUi.controlsWindow->child(0));
 }
 
 void resizeMainWindow(int w, int h) {
@@ -54,8 +54,8 @@ bool outlineWhole(const Fl_Widget& button) {
     const int w = button.w();
     const int h = button.h();
     const std::vector<unsigned char> pixels =
-        shelltest::readPixels(mainUi.mainWindow, controlsWindow->x() + button.x(),
-                              controlsWindow->y() + button.y(), w, h);
+        shelltest::readPixels(mainUi.mainWindow, mainUi.controlsWindow->x() + button.x(),
+                              mainUi.controlsWindow->y() + button.y(), w, h);
     const auto at = [&](int x, int y) { return &pixels[static_cast<std::size_t>(y * w + x) * 3]; };
     for (int x = 0; x < w; ++x) {
         if (!white(at(x, 0)) || !white(at(x, h - 1))) {
@@ -77,7 +77,7 @@ void expectBesideTheScrollBarAndWhole(const Fl_Widget& control) {
     const Fl_Scroll& scroll = column();
     const int right = control.x() + control.w();
     EXPECT_GE(control.x(), 0);
-    EXPECT_LE(right, controlsWindow->w());
+    EXPECT_LE(right, mainUi.controlsWindow->w());
     if (scroll.scrollbar.visible()) {
         EXPECT_LE(right, scroll.scrollbar.x()) << "under the scroll bar";
     }
@@ -120,11 +120,11 @@ TEST(WindowLayout, EveryToolControlIsWithinReachAndBesideTheScrollBarAtTheSmalle
     }
     resizeMainWindow(minimumWindowWidth, minimumWindowHeight);
     Fl_Scroll& scroll = column();
-    EXPECT_EQ(controlsWindow->y() + controlsWindow->h(), mainUi.mainWindow->h());
+    EXPECT_EQ(mainUi.controlsWindow->y() + mainUi.controlsWindow->h(), mainUi.mainWindow->h());
     ASSERT_TRUE(scroll.scrollbar.visible()) << "the column is higher than the window";
     // The scroll bar's strip at the column's right, inside the window.
     EXPECT_EQ(scroll.scrollbar.x() + scroll.scrollbar.w(), toolColumnWidth);
-    EXPECT_EQ(scroll.scrollbar.y() + scroll.scrollbar.h(), controlsWindow->h());
+    EXPECT_EQ(scroll.scrollbar.y() + scroll.scrollbar.h(), mainUi.controlsWindow->h());
     for (Fl_Widget* control : shownControls()) {
         SCOPED_TRACE(nameOf(control));
         // Scrolled down until the control's bottom is in sight, as the scroll bar does.
@@ -134,7 +134,7 @@ TEST(WindowLayout, EveryToolControlIsWithinReachAndBesideTheScrollBarAtTheSmalle
             settle();
         }
         EXPECT_GE(control->y(), 0);
-        EXPECT_LE(control->y() + control->h(), controlsWindow->h());
+        EXPECT_LE(control->y() + control->h(), mainUi.controlsWindow->h());
         expectBesideTheScrollBarAndWhole(*control);
     }
 
@@ -185,7 +185,7 @@ void expectLaidOutInside(bool details, bool profile) {
     const int viewWidth = main.w() - toolColumnWidth - (details ? detailsPanelWidth : 0);
     EXPECT_EQ(geometry(&view),
               (Rect{toolColumnWidth, menuBarHeight, viewWidth, viewHeightIn(main.h(), profile)}));
-    EXPECT_EQ(geometry(controlsWindow).h, main.h() - menuBarHeight);
+    EXPECT_EQ(geometry(mainUi.controlsWindow).h, main.h() - menuBarHeight);
     if (details) {
         EXPECT_EQ(geometry(&panel), (Rect{toolColumnWidth + viewWidth, menuBarHeight,
                                           detailsPanelWidth, main.h() - menuBarHeight}));
@@ -225,20 +225,20 @@ TEST(WindowLayout, TheViewItsKeyThePanelAndTheProfileStayInsideTheWindowAtEither
                      std::to_string(c.resizedTo.w));
         resizeMainWindow(c.openedAt.w, c.openedAt.h);
         if (c.details) {
-            press(infoButton);
+            press(mainUi.infoButton);
         }
         if (c.profile) {
-            press(profilerButton);
+            press(mainUi.profilerButton);
         }
         expectLaidOutInside(c.details, c.profile);
         resizeMainWindow(c.resizedTo.w, c.resizedTo.h);
         expectLaidOutInside(c.details, c.profile);
         // Closed again, the view takes the room back at this size.
         if (c.profile) {
-            press(noProfileButton);
+            press(mainUi.noProfileButton);
         }
         if (c.details) {
-            press(infoButton);
+            press(mainUi.infoButton);
         }
         expectLaidOutInside(false, false);
     }

@@ -1,6 +1,6 @@
 #include "tests/unit/store_fixture.h"
 
-#include "database/store/postgres_dialect.h"
+#include "data/store/postgres_dialect.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 // API directly and the sqlite3 command-line shell, or libpq directly.
 #pragma once
 
-#include "database/store/measurement_database.h"
+#include "data/store/measurement_database.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 

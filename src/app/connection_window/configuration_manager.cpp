@@ -2,10 +2,10 @@
 
 #include "app/connection_window/measurement_request.h"
 #include "app/connection_window/network_session.h"
-#include "app/shell_state/main_ui.h"
 #include "app/shell_state/outside_any_group.h"
-#include "data/records/log_line.h"
+#include "app/shell_state/window_place.h"
 #include "link/framing/link_address.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -15,7 +15,6 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,9 +22,6 @@
 ConfigurationManager configurationManager;
 
 namespace {
-
-// Room left above the window for the main window's menu bar.
-constexpr int menuClearance = 30;
 
 // The saved connections' names, one a row.
 class SavedConfigsTable : public Fl_Table_Row {
@@ -120,12 +116,6 @@ void endSession_cb(Fl_Widget*, void*) {
     }
 }
 
-// Inside the main window, below its menu bar, across its middle.
-void placeInMainWindow(Fl_Window& window) {
-    const Fl_Window& main = *mainUi.mainWindow;
-    window.position(main.x() + std::max((main.w() - window.w()) / 2, 0), main.y() + menuClearance);
-}
-
 bool linkIn(zelvar::LinkState state) {
     return networkSession != nullptr && networkSession->link().state() == state;
 }
@@ -188,7 +178,7 @@ ConfigurationManager::ConfigurationManager() {
 
 void ConfigurationManager::show() {
     reloadSaved();
-    placeInMainWindow(*window);
+    placeBelowMainMenu(*window, WindowSide::middle);
     window->show();
 }
 
@@ -221,6 +211,10 @@ void showConnectionStatus(const std::string& line) {
 void sayConnectionStatus(const std::string& line) {
     logLine(line);
     showConnectionStatus(line);
+}
+
+void takeMeasurement_cb(Fl_Widget*, void*) {
+    requestMeasurement(networkSession, {showConnectionStatus, sayConnectionStatus});
 }
 
 void openConnection_cb(Fl_Widget* button, void* manager) {

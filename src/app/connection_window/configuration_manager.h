@@ -60,6 +60,10 @@ void showConnectionStatus(const std::string& line);
 // Shows the line in the window's status line and writes it to standard output.
 void sayConnectionStatus(const std::string& line);
 
+// "Request Measurement": sends the measurement request on the current session; the outcome shows
+// in the status line.
+void takeMeasurement_cb(Fl_Widget* widget, void* unused);
+
 // "Open Connection": passes the button's window's user data, the button and the manager on.
 void openConnection_cb(Fl_Widget* button, void* manager);
 

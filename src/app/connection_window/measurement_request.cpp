@@ -1,15 +1,12 @@
 #include "app/connection_window/measurement_request.h"
 
-#include "app/connection_window/configuration_manager.h"
 #include "app/connection_window/network_session.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
 #include "data/records/measurement_config.h"
 #include "link/framing/link_address.h"
 #include "link/framing/message_frame.h"
-#include "view/gl_view/gl_window.h"
+#include "platform/log_line.h"
 
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Text_Buffer.H>
 
 #include <algorithm>
@@ -84,21 +81,15 @@ std::optional<std::string> unconnected(const NetworkSession* session) {
 
 } // namespace
 
-void takeMeasurement_cb(Fl_Widget*, void*) {
-    NetworkSession* const session = networkSession;
+void requestMeasurement(NetworkSession* session, const StatusLine& status) {
     if (const auto why = unconnected(session)) {
         const std::string line = *why + ": the measurement was not requested.";
         report(session, line);
-        showConnectionStatus(line);
+        status.show(line);
         return;
     }
     mainUi.statusBuffer->text("Taking Measurement...");
-    if (mainUi.logoBox != nullptr) {
-        mainUi.logoBox->hide();
-    }
-    if (mainUi.glWindow != nullptr) {
-        mainUi.glWindow->show();
-    }
+    mainUi.showView();
 
     std::array<uint8_t, 4096> saveBuffer{};
     const std::string saveFailure =
@@ -124,7 +115,7 @@ void takeMeasurement_cb(Fl_Widget*, void*) {
         report(session, configFailure);
     }
     const std::string& failure = saveFailure.empty() ? configFailure : saveFailure;
-    sayConnectionStatus(failure.empty() ? "Requested a measurement from " +
-                                              zelvar::describe(session->link().target()) + "."
-                                        : "The measurement was not requested: " + failure + ".");
+    status.say(failure.empty() ? "Requested a measurement from " +
+                                     zelvar::describe(session->link().target()) + "."
+                               : "The measurement was not requested: " + failure + ".");
 }

@@ -2,15 +2,23 @@
 // measurement's settings, over the current session.
 #pragma once
 
+#include <functional>
 #include <string>
 
-class Fl_Widget;
+class NetworkSession;
 
 // The addresses the request's headers declare as sender and receiver.
 extern const std::string sourceIp;
 extern const std::string destinationIp;
 
-// Sends the save request and the measurement configuration, in that order, on the current
-// session, without waiting for the peer. Without an open connection says so and sends nothing;
-// the outcome shows in the Configuration Manager's status line.
-void takeMeasurement_cb(Fl_Widget* widget, void* unused);
+// Where the outcome shows: `show` puts a line in the Configuration Manager's status line, `say`
+// writes it to standard output as well.
+struct StatusLine {
+    std::function<void(const std::string&)> show;
+    std::function<void(const std::string&)> say;
+};
+
+// Sends the save request and the measurement configuration, in that order, on the session (null
+// when there is none), without waiting for the peer. Without an open connection says so and
+// sends nothing; the outcome shows in the status line.
+void requestMeasurement(NetworkSession* session, const StatusLine& status);

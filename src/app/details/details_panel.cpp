@@ -111,8 +111,9 @@ void fitWhole(Fl_Text_Display* display, int panelWidth) {
 
 } // namespace
 
-DetailsPanel::DetailsPanel()
-    : titleBuffer(new Fl_Text_Buffer()), separatorBuffer(new Fl_Text_Buffer()) {
+DetailsPanel::DetailsPanel(const zelvar::ResultDocument& shown)
+    : result(shown.record()), titleBuffer(new Fl_Text_Buffer()),
+      separatorBuffer(new Fl_Text_Buffer()) {
     createBuffers(commonLabelBuffers);
     createBuffers(commonValueBuffers);
     createBuffers(rowLabelBuffers);
@@ -145,10 +146,6 @@ void DetailsPanel::buildWindow() {
     }
     window->end();
     window->hide();
-}
-
-void DetailsPanel::setResult(resFile record) {
-    result = record;
 }
 
 void DetailsPanel::showResult() {

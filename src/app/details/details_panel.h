@@ -4,6 +4,7 @@
 // app/details_rows.h, and the panel only copies it into its cells.
 #pragma once
 
+#include "data/document/result_document.h"
 #include "data/records/res_file.h"
 
 #include <array>
@@ -22,16 +23,15 @@ class DetailsPanel {
     static constexpr int algorithmRowCount = 21;
     static constexpr int separatorCount = 5; // A to E
 
-    // Creates the text buffers; no widget. Runs before main, with the global MainUi.
-    DetailsPanel();
+    // Creates the text buffers; no widget. Runs before main, with the global MainUi. The panel
+    // shows the open result of `shown`, which must outlive it.
+    explicit DetailsPanel(const zelvar::ResultDocument& shown);
 
     // Creates the hidden window and its cells inside the main window, which must be open for
     // children.
     void buildWindow();
-    // Keeps its own copy of the record.
-    void setResult(resFile record);
-    // Fills the panel from the record: the common rows, then the record's algorithm view, or
-    // only the common rows when it has none; every text shown whole (fitTexts).
+    // Fills the panel from the open result's record: the common rows, then the record's algorithm
+    // view, or only the common rows when it has none; every text shown whole (fitTexts).
     void showResult();
     void showCommonValues(const char* surfaceType);
     // Gives every cell its standard text, place and look and hides separators C, D and E.
@@ -51,7 +51,7 @@ class DetailsPanel {
     // What the profile buttons ask: the panel's width while its window is shown, else 0.
     int shownWidth() const;
 
-    resFile result;
+    const resFile& result; // the document's record
     Fl_Window* window = nullptr;
     Fl_Text_Display* titleDisplay = nullptr;
     std::array<Fl_Text_Display*, commonRowCount> commonLabels{};

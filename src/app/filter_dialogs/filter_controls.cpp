@@ -1,7 +1,7 @@
 #include "app/filter_dialogs/filter_controls.h"
 
 #include "app/filter_rules/filter_rules.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/memory.h"
 
 #include <FL/Fl_Box.H>

@@ -19,9 +19,9 @@ struct FilterControls {
     Fl_Float_Input* l2Input = nullptr; // high-pass cut-off of the band pass
     // "High Pass", "Low Pass", "Band Pass"
     std::array<Fl_Check_Button*, 3> passButtons{};
-    resFile* data = nullptr; // the record whose grid is filtered; not owned
-    FilteredHeights output;  // the last filtered grid; each Apply replaces it
-    std::string note;        // the type and cut-offs of `output` (filterNoteText)
+    const resFile* data = nullptr; // the record whose grid is filtered; not owned
+    FilteredHeights output;        // the last filtered grid; each Apply replaces it
+    std::string note;              // the type and cut-offs of `output` (filterNoteText)
 };
 
 // The "Filter Window": 400 x 400 at (0, 0) with the two cut-off inputs, the three pass buttons,

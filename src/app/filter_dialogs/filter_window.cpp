@@ -1,44 +1,31 @@
 #include "app/filter_dialogs/filter_window.h"
 
 #include "app/shell_state/main_ui.h"
-#include "view/gl_view/gl_window.h"
+#include "app/shell_state/window_place.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
-#include <algorithm>
-
-namespace {
-
-// Below the menu bar, at the right of the main window, where the view's corner labels are not.
-constexpr int menuClearance = 30;
-constexpr int rightMargin = 10;
-
-} // namespace
-
 FilterControls filterControls;
 
 void buildFilterSettingsWindow() {
-    delete filterSettingsWindow;
-    filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
-    filterSettingsWindow->hide();
-    filterControls.data = &mainUi.glWindow->res;
+    delete mainUi.filterSettingsWindow;
+    mainUi.filterSettingsWindow = new FilterDialogWindow(filterControls, filterApply_cb, hide_cb);
+    mainUi.filterSettingsWindow->hide();
+    filterControls.data = &mainUi.document.record();
 }
 
 void showFilterSettingsWindow() {
-    const Fl_Window& main = *mainUi.mainWindow;
-    Fl_Window& window = *filterSettingsWindow;
-    const int x = main.x() + std::max(main.w() - window.w() - rightMargin, 0);
-    window.position(x, main.y() + menuClearance);
-    window.show();
+    placeBelowMainMenu(*mainUi.filterSettingsWindow, WindowSide::right);
+    mainUi.filterSettingsWindow->show();
 }
 
 void markFilterItem(bool on) {
-    const int item = menuBar->find_index("&Options/&Filter");
+    const int item = mainUi.menuBar->find_index("&Options/&Filter");
     if (item >= 0) {
-        const int mode = menuBar->mode(item);
-        menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+        const int mode = mainUi.menuBar->mode(item);
+        mainUi.menuBar->mode(item, on ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
     }
 }
 
@@ -46,9 +33,7 @@ void filterApply_cb(Fl_Widget*, void* controls) {
     auto& filterData = *static_cast<FilterControls*>(controls);
     const FilterOutcome outcome = runFilter(filterData);
     if (outcome.kind == FilterOutcome::Kind::filtered) {
-        GLWindow& view = *mainUi.glWindow;
-        view.setFilterNote(filterData.note);
-        view.setFilteredHeights(filterData.output);
+        mainUi.document.setFilteredGrid(filterData.output, filterData.note);
     } else if (outcome.kind == FilterOutcome::Kind::failed) {
         fl_alert("%s", outcome.reason.c_str());
     }

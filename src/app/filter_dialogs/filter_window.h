@@ -9,8 +9,8 @@ class Fl_Widget;
 // The Apply action's data: the dialog's widgets, the view's open record and the last output.
 extern FilterControls filterControls;
 
-// Builds the hidden dialog into filterSettingsWindow and filterControls, replacing (and deleting)
-// a dialog built before; `data` becomes the view's open record.
+// Builds the hidden dialog into mainUi.filterSettingsWindow and filterControls, replacing (and
+// deleting) a dialog built before; `data` becomes the view's open record.
 void buildFilterSettingsWindow();
 
 // Shows the Filter Window below the menu bar at the right of the main window, clear of the menu.

@@ -7,7 +7,7 @@
 #include "app/shell_rules/shown_name.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 
@@ -40,14 +40,15 @@ std::string chosenReportName() {
 }
 
 // The part and the statistics of the grid the view shows; none with no result open.
-std::optional<zelvar::ReportResult> shownResult(const GLWindow& view) {
+std::optional<zelvar::ReportResult> shownResult(const GLWindow& view,
+                                                const zelvar::ResultDocument& document) {
     if (!view.fileLoaded) {
         return std::nullopt;
     }
-    const FilteredHeights grid = view.shownGrid();
+    const FilteredHeights grid = document.shownGrid();
     const std::size_t samples =
         grid.heights ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    return zelvar::ReportResult{view.res.partName,
+    return zelvar::ReportResult{document.record().partName,
                                 zelvar::arealStatistics(std::span(grid.heights.get(), samples))};
 }
 
@@ -110,10 +111,11 @@ void pdfReport_cb(Fl_Widget*, void*) {
     writeDebugLog("Creating page_1");
     document->addPage();
     writeDebugLog("Beginning text on Page_1");
-    const GLWindow& view = *mainUi.glWindow;
+    const zelvar::ResultDocument& shown = mainUi.document;
     logLine("cropMaxFormat:", cropMaxInput->value());
-    document->writeTexts(zelvar::reportTexts(now, view.filePath, view.zScale, cropMinInput->value(),
-                                             cropMaxInput->value(), shownResult(view)));
+    document->writeTexts(zelvar::reportTexts(now, shown.fileName(), shown.scale().value,
+                                             cropMinInput->value(), cropMaxInput->value(),
+                                             shownResult(*mainUi.glWindow, shown)));
     writeDebugLog("Finished writing to Page_1");
 
     // A notice of the last report is no part of the picture.

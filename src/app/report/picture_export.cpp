@@ -3,7 +3,7 @@
 #include "app/report/screenshot.h"
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/png_file.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"

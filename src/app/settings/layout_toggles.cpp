@@ -1,7 +1,7 @@
 #include "app/settings/layout_toggles.h"
 
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"
 
@@ -48,10 +48,10 @@ void layoutToggle_cb(Fl_Widget*, void* code) {
     if (layout == 0) {
         view->resize(0, 0, 1130, static_cast<int>(mainWindow->h() / 1.5));
         view->redraw();
-        if (controlsWindow != nullptr) {
-            controlsWindow->show();
+        if (mainUi.controlsWindow != nullptr) {
+            mainUi.controlsWindow->show();
         }
-        if (detailsHidden) {
+        if (mainUi.detailsHidden) {
             if (details != nullptr) {
                 details->show();
             }
@@ -68,14 +68,14 @@ void layoutToggle_cb(Fl_Widget*, void* code) {
     const int left = mainUi.zoomSlider != nullptr ? mainUi.zoomSlider->w() : 0;
     view->resize(left, 0, mainWindow->w() - 250, mainWindow->h() - 85);
     view->redraw();
-    if (controlsWindow != nullptr) {
-        controlsWindow->hide();
+    if (mainUi.controlsWindow != nullptr) {
+        mainUi.controlsWindow->hide();
     }
 }
 
 void infoProfile_cb(Fl_Widget* button, void*) {
-    detailsHidden = !detailsHidden;
-    if (detailsHidden) {
+    mainUi.detailsHidden = !mainUi.detailsHidden;
+    if (mainUi.detailsHidden) {
         logLine("SETTING TO PROF");
         button->image(iconImage("ProfIco50.png"));
         runProfileAction(button, -1);

@@ -13,6 +13,6 @@ extern void (*profileAction)(Fl_Widget* widget, void* code);
 // Other codes only print "Toggle Error...".
 void layoutToggle_cb(Fl_Widget* widget, void* code);
 
-// Flips detailsHidden and re-images the button: the profile icon while the details are hidden,
-// with the profile closed, the info icon otherwise, with the profile open.
+// Flips mainUi.detailsHidden and re-images the button: the profile icon while the details are
+// hidden, with the profile closed, the info icon otherwise, with the profile open.
 void infoProfile_cb(Fl_Widget* button, void* unused);

@@ -83,7 +83,7 @@ void buildRenderingPage() {
     renderingPage = page(FL_BLACK);
     auto* detailed = new Fl_Check_Button(20, 20, 20, 20, " Detailed Rendering?");
     detailed->labelcolor(FL_WHITE);
-    detailed->value(detailedRenderingState ? 1 : 0);
+    detailed->value(mainUi.detailedRenderingState ? 1 : 0);
     detailed->callback(detailedRendering_cb);
     // Pressed, the mesh is drawn as points; the icon shows what the next press draws.
     auto* fillMode = new Fl_Toggle_Button(20, 60, 150, 60, " Fill Mode");

@@ -2,7 +2,7 @@
 
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
@@ -59,11 +59,11 @@ void lineMode_cb(Fl_Widget* button, void* code) {
 
 void consoleToggle_cb(Fl_Widget* button, void* code) {
     flipAuxFlag();
-    if (consoleWindow != nullptr) {
+    if (mainUi.consoleWindow != nullptr) {
         if (valueMatches(button, code)) {
-            consoleWindow->hide();
+            mainUi.consoleWindow->hide();
         } else {
-            consoleWindow->show();
+            mainUi.consoleWindow->show();
         }
     }
     redrawView();
@@ -81,15 +81,15 @@ void detailedRendering_cb(Fl_Widget*, void*) {
         // Only a result that is open is rebuilt; with none the view stays empty.
         if (view->fileLoaded) {
             view->resetView = true;
-            view->manualScale = false;
+            mainUi.document.useAutomaticScale();
         }
         // The pins are built anew with the model they stand on.
         view->pinsLoaded = false;
-        view->setDetailedRendering(!detailedRenderingState);
+        view->setDetailedRendering(!mainUi.detailedRenderingState);
     }
     logLine("Redrawing OPGL Window");
     redrawView();
-    detailedRenderingState = !detailedRenderingState;
+    mainUi.detailedRenderingState = !mainUi.detailedRenderingState;
 }
 
 void zoom_cb(Fl_Widget* widget, void* code) {

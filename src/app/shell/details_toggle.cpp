@@ -2,7 +2,7 @@
 
 #include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Window.H>
@@ -23,7 +23,7 @@ void details_cb(Fl_Widget*, void*) {
     const Fl_Window& main = *mainUi.mainWindow;
     const GLWindow& view = *mainUi.glWindow;
     Fl_Window& panel = *mainUi.detailsPanel.window;
-    if (detailsHidden) {
+    if (mainUi.detailsHidden) {
         panel.show();
         // With the profile open, the view and the profile window narrow alike.
         fitShellToWindow();
@@ -36,5 +36,5 @@ void details_cb(Fl_Widget*, void*) {
         panel.hide();
         fitShellToWindow();
     }
-    detailsHidden = !detailsHidden;
+    mainUi.detailsHidden = !mainUi.detailsHidden;
 }

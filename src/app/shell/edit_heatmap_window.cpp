@@ -2,7 +2,6 @@
 
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
@@ -36,36 +35,37 @@ void windowButton(int x, const char* label, Fl_Callback* callback, void* userDat
 // The window's lower right corner on the main window's centre.
 void placeAtCentre() {
     const Fl_Window& main = *mainUi.mainWindow;
-    editHeatmapWindow->position(main.x() + main.w() / 2 - windowWidth,
-                                main.y() + main.h() / 2 - windowHeight);
+    mainUi.editHeatmapWindow->position(main.x() + main.w() / 2 - windowWidth,
+                                       main.y() + main.h() / 2 - windowHeight);
 }
 
 } // namespace
 
 void buildEditHeatmapWindow() {
-    editHeatmapWindow = new Fl_Window(windowWidth, windowHeight, "Edit Heatmap");
+    mainUi.editHeatmapWindow = new Fl_Window(windowWidth, windowHeight, "Edit Heatmap");
     placeAtCentre();
-    editHeatmapWindow->color(FL_BLACK);
+    mainUi.editHeatmapWindow->color(FL_BLACK);
     globalMaxInput = heightField(20, "Global Max (\xC2\xB5m) ");
     globalMinInput = heightField(60, "Global Min (\xC2\xB5m) ");
     windowButton(15, "Apply", heatmapApply_cb, nullptr);
     windowButton(105, "Reset", heatmapReset_cb, nullptr);
-    windowButton(195, "Cancel", hide_cb, editHeatmapWindow);
-    editHeatmapWindow->end();
-    editHeatmapWindow->hide();
+    windowButton(195, "Cancel", hide_cb, mainUi.editHeatmapWindow);
+    mainUi.editHeatmapWindow->end();
+    mainUi.editHeatmapWindow->hide();
 }
 
 void showEditHeatmapWindow() {
-    editHeatmapWindow->show();
+    mainUi.editHeatmapWindow->show();
     placeAtCentre();
 }
 
 void heatmapApply_cb(Fl_Widget*, void*) {
-    mainUi.glWindow->setColourRange(true, zelvar::leadingNumber(globalMinInput->value()),
-                                    zelvar::leadingNumber(globalMaxInput->value()));
+    mainUi.document.setColourRange({true, zelvar::leadingNumber(globalMinInput->value()),
+                                    zelvar::leadingNumber(globalMaxInput->value())});
 }
 
 void heatmapReset_cb(Fl_Widget*, void*) {
-    const SurfaceModel& model = mainUi.glWindow->surfaceModel;
-    mainUi.glWindow->setColourRange(false, model.globalMin, model.globalMax);
+    zelvar::SwitchedRange range = mainUi.document.colourRange();
+    range.on = false;
+    mainUi.document.setColourRange(range);
 }

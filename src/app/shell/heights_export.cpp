@@ -4,7 +4,7 @@
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
 #include "data/exports/height_export.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/fl_ask.H>
@@ -46,16 +46,16 @@ void exportHeightsTo(const std::string& destination, const zelvar::WriteCalls& c
         tellExportFailure("Heights", destination, zelvar::unknownHeightFormatText);
         return;
     }
-    const GLWindow& view = *mainUi.glWindow;
-    // Shared with the view, so a filter applied meanwhile cannot free it under the export.
-    const FilteredHeights shown = view.shownGrid();
+    const zelvar::ResultDocument& document = mainUi.document;
+    // Shared with the document, so a filter applied meanwhile cannot free it under the export.
+    const FilteredHeights shown = document.shownGrid();
     const auto points = static_cast<std::size_t>(shown.width) * shown.height;
     const zelvar::HeightGrid grid{std::span<const double>(shown.heights.get(), points),
                                   shown.width,
                                   shown.height,
-                                  view.res.pixelSizeX,
-                                  view.res.pixelSizeY,
-                                  std::filesystem::path(view.filePath).filename().string()};
+                                  document.record().pixelSizeX,
+                                  document.record().pixelSizeY,
+                                  std::filesystem::path(document.fileName()).filename().string()};
     // Refused before the question whether to replace a file.
     if (const std::string reason = zelvar::unexportableReason(grid); !reason.empty()) {
         tellExportFailure("Heights", destination, reason);

@@ -1,6 +1,6 @@
 #include "app/shell/loop_signals.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/display_sync.h"
 #include "view/gl_view/gl_window.h"
 

@@ -6,13 +6,13 @@
 #include "app/settings/settings_window.h"
 #include "app/shell/edit_heatmap_window.h"
 #include "app/shell/heights_export.h"
-#include "app/shell/open_action.h"
 #include "app/shell/profile_export.h"
 #include "app/shell/save_copy.h"
 #include "app/shell/statistics_window.h"
 #include "app/shell_state/main_ui.h"
 #include "view/gl_view/gl_window.h"
 
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
@@ -52,21 +52,21 @@ constexpr FixedItem fixedItems[] = {
 
 void toggleFullscreen() {
     std::cout << "FULLSCREEN MODE" << std::endl;
-    if (fullscreenOn) {
+    if (mainUi.fullscreenOn) {
         mainUi.mainWindow->fullscreen_off();
     } else {
         mainUi.mainWindow->fullscreen();
     }
-    fullscreenOn = !fullscreenOn;
+    mainUi.fullscreenOn = !mainUi.fullscreenOn;
 }
 
 // Switches the view between the open grid and the filtered one, then runs Apply on the open
 // record with the dialog's settings, whatever they are.
 void toggleFilter() {
-    GLWindow& view = *mainUi.glWindow;
-    view.setFilterOn(!view.filterOn);
-    markFilterItem(view.filterOn);
-    filterControls.data = &view.res;
+    zelvar::ResultDocument& document = mainUi.document;
+    document.setFilterOn(!document.filter().on);
+    markFilterItem(document.filter().on);
+    filterControls.data = &document.record();
     filterApply_cb(nullptr, &filterControls);
 }
 
@@ -84,9 +84,9 @@ void addMenuItems() {
         }
         const bool unchecked = item.path == axisKeyPath && !axesShown;
         const int flags = unchecked ? item.flags & ~FL_MENU_VALUE : item.flags;
-        menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
+        mainUi.menuBar->add(item.path, item.shortcut, menu_cb, nullptr, flags);
     }
-    markFilterItem(mainUi.glWindow != nullptr && mainUi.glWindow->filterOn);
+    markFilterItem(mainUi.document.filter().on);
 }
 
 void menu_cb(Fl_Widget* widget, void*) {
@@ -97,8 +97,10 @@ void menu_cb(Fl_Widget* widget, void*) {
     // A copy: an action that rebuilds the menu frees the item and its label.
     const std::string label = item->label();
 
+    // The open button's action: opening rebuilds this menu, so the menu reaches it through the
+    // button rather than naming it.
     if (label == "&Open") {
-        ChooseFile(widget, nullptr);
+        mainUi.openButton->do_callback();
     }
     std::cerr << '\n';
     if (label == "&Save Copy as...") {
@@ -114,7 +116,7 @@ void menu_cb(Fl_Widget* widget, void*) {
         exportPicture();
     }
     if (label == "About") {
-        aboutWindow->show();
+        mainUi.aboutWindow->show();
     }
     if (label == "&Fullscreen") {
         toggleFullscreen();

@@ -4,6 +4,7 @@
 #include "app/report/pdf_report.h"
 #include "app/settings/layout_toggles.h"
 #include "app/shell/about_window.h"
+#include "app/shell/checked_result.h"
 #include "app/shell/cursor_readout.h"
 #include "app/shell/details_toggle.h"
 #include "app/shell/edit_heatmap_window.h"
@@ -119,8 +120,8 @@ void logoStrip(int y, const char* relative) {
 }
 
 void buildToolColumn() {
-    controlsWindow = new Fl_Window(2, menuHeight, 150, viewHeight, "controls");
-    controlsWindow->color(FL_BLACK);
+    mainUi.controlsWindow = new Fl_Window(2, menuHeight, 150, viewHeight, "controls");
+    mainUi.controlsWindow->color(FL_BLACK);
     registerOutlinedBox();
     // In a window lower than the column, a scroll bar brings every control within reach.
     auto* column = new ToolColumn(0, 0, 150, viewHeight, columnScrollbarWidth);
@@ -129,8 +130,8 @@ void buildToolColumn() {
 
     logoStrip(5, "\\resources\\Logos\\Zelvar-RS-150x40px_REVERSED.png");
     logoStrip(45, "\\resources\\Logos\\KQ-Logo-white150-40.png");
-    openButton = toolButton<Fl_Button>(0, 85, 150, 60, "open.png", 4);
-    openButton->callback(ChooseFile);
+    mainUi.openButton = toolButton<Fl_Button>(0, 85, 150, 60, "open.png", 4);
+    mainUi.openButton->callback(ChooseFile);
     toolButton<Fl_Toggle_Button>(0, 147, 150, 60, "hmOn.png", 1)->callback(heatmapToggle_cb);
     toolButton<Fl_Button>(0, 209, 150, 60, "reset.png", 4)->callback(resetView_cb);
 
@@ -151,43 +152,44 @@ void buildToolColumn() {
         input->callback(crop_cb, userData(1));
         input->deactivate();
     }
-    cropButton = toolButton<Fl_Button>(80, 345, 70, 82, "crop.png", 4);
-    cropButton->callback(crop_cb);
+    mainUi.cropButton = toolButton<Fl_Button>(80, 345, 70, 82, "crop.png", 4);
+    mainUi.cropButton->callback(crop_cb);
     toolButton<Fl_Button>(0, 429, 150, 60, "pdf.png", 4)->callback(pdfReport_cb);
 
-    profilerButton = toolButton<Fl_Button>(0, 491, 150, 60, "profiler.png", 1);
-    swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
-    noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
-    for (Fl_Button* button : {profilerButton, swapPinsButton, noProfileButton}) {
+    mainUi.profilerButton = toolButton<Fl_Button>(0, 491, 150, 60, "profiler.png", 1);
+    mainUi.swapPinsButton = toolButton<Fl_Button>(75, 491, 75, 60, "swapPins.png", 0);
+    mainUi.noProfileButton = toolButton<Fl_Button>(0, 491, 75, 60, "noProfile.png", -1);
+    for (Fl_Button* button :
+         {mainUi.profilerButton, mainUi.swapPinsButton, mainUi.noProfileButton}) {
         button->callback(profiler_cb);
     }
     // The info/profile switch of the settings library works the profile through these buttons'
     // action.
     profileAction = profiler_cb;
-    infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
-    infoButton->callback(details_cb);
-    exportProfileButton = new Fl_Button(0, 615, 150, 40, "EXPORT PROFILE");
-    darkButton(exportProfileButton);
-    exportProfileButton->labelcolor(FL_WHITE);
-    exportProfileButton->callback(exportProfile_cb);
-    for (Fl_Button* button :
-         {profilerButton, swapPinsButton, noProfileButton, infoButton, exportProfileButton}) {
+    mainUi.infoButton = toolButton<Fl_Button>(0, 553, 150, 60, "info.png", 0);
+    mainUi.infoButton->callback(details_cb);
+    mainUi.exportProfileButton = new Fl_Button(0, 615, 150, 40, "EXPORT PROFILE");
+    darkButton(mainUi.exportProfileButton);
+    mainUi.exportProfileButton->labelcolor(FL_WHITE);
+    mainUi.exportProfileButton->callback(exportProfile_cb);
+    for (Fl_Button* button : {mainUi.profilerButton, mainUi.swapPinsButton, mainUi.noProfileButton,
+                              mainUi.infoButton, mainUi.exportProfileButton}) {
         button->hide();
     }
     buildCursorReadout(5, 665, 145, 60);
     column->finish();
-    controlsWindow->resizable(column);
-    controlsWindow->end();
+    mainUi.controlsWindow->resizable(column);
+    mainUi.controlsWindow->end();
 }
 
 void buildConsoleWindow() {
-    consoleWindow = new Fl_Window(135, 650, 1160, 150, "Console");
-    consoleWindow->resizable(mainUi.mainWindow);
+    mainUi.consoleWindow = new Fl_Window(135, 650, 1160, 150, "Console");
+    mainUi.consoleWindow->resizable(mainUi.mainWindow);
     auto* display = new Fl_Text_Display(0, 0, 1160, 120);
     display->buffer(consoleBuffer);
     new Fl_Input(0, 120, 1160, 30);
-    consoleWindow->end();
-    consoleWindow->hide();
+    mainUi.consoleWindow->end();
+    mainUi.consoleWindow->hide();
 }
 
 } // namespace
@@ -202,15 +204,16 @@ void buildMainWindow() {
     window->callback(quit_cb);
     setWindowIcon(window);
 
-    menuBar = new Fl_Menu_Bar(0, 0, windowWidth, menuHeight);
-    menuBar->color(FL_BLACK);
-    menuBar->textcolor(FL_WHITE);
+    mainUi.menuBar = new Fl_Menu_Bar(0, 0, windowWidth, menuHeight);
+    mainUi.menuBar->color(FL_BLACK);
+    mainUi.menuBar->textcolor(FL_WHITE);
     addMenuItems();
 
     preloadImages();
 
     // Hidden until a result is opened.
-    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL");
+    auto* view = new GLWindow(150, menuHeight, viewWidth, viewHeight, "TestOPGL", mainUi.document);
+    mainUi.document.setShowBudget(zelvar::bytesWithView);
     mainUi.glWindow = view;
     view->hide();
     view->resizable(window);
@@ -233,14 +236,27 @@ void buildMainWindow() {
     buildConsoleWindow();
     window->resizable(view);
     mainUi.detailsPanel.buildWindow();
+    showOpenedResults();
 
     window->end();
     window->hide();
 
     buildAboutWindow();
     buildFilterSettingsWindow();
-    detailedRenderingState = true;
+    mainUi.detailedRenderingState = true;
     view->detailedRendering = true;
     buildEditHeatmapWindow();
     buildStatisticsWindow();
+}
+
+void destroyMainWindow() {
+    // The main window holds the view, the tool column, the console and the details panel.
+    for (Fl_Window* window :
+         {mainUi.aboutWindow, mainUi.filterSettingsWindow, mainUi.editHeatmapWindow,
+          mainUi.statisticsWindow, mainUi.mainWindow}) {
+        delete window;
+    }
+    static_cast<ShellParts&>(mainUi) = ShellParts{};
+    // Its cells are built again with the next shell, on the buffers it keeps.
+    mainUi.detailsPanel.window = nullptr;
 }

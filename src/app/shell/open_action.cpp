@@ -8,8 +8,8 @@
 #include "app/shell_rules/image_list.h"
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
 #include "data/records/res_file.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Box.H>
@@ -30,7 +30,7 @@ constexpr long commandLineMode = 2;
 std::string chosenResultFile() {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.filter("*.res");
-    startChooser(chooser, mainUi.glWindow->filePath);
+    startChooser(chooser, mainUi.document.fileName());
     if (chooser.show() != 0 || chooser.filename() == nullptr) {
         return "";
     }
@@ -53,8 +53,9 @@ void addImageItems(const std::vector<std::string>& names) {
             path += group + "/";
         }
         path += std::to_string(i);
-        const int at = menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
-        menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
+        const int at =
+            mainUi.menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
+        mainUi.menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
     }
 }
 
@@ -70,56 +71,53 @@ void markOnly(Fl_Menu_& menu, const Fl_Menu_Item* picked) {
     }
 }
 
-void rebuildMenu(GLWindow& view) {
-    menuBar->clear();
+void rebuildMenu(GLWindow& view, const resFile& record) {
+    mainUi.menuBar->clear();
     addMenuItems();
-    view.hasCapturedBitmap = zelvar::hasCameraImage(view.res.bitmapNames);
-    addImageItems(view.res.bitmapNames);
+    view.hasCapturedBitmap = zelvar::hasCameraImage(record.bitmapNames);
+    addImageItems(record.bitmapNames);
 }
 
 // Camera-image colouring when the heat-map toggle is off and the folder has the camera image;
 // otherwise heat-map colours (toggle on) or grey (toggle off) at the automatic scale.
-void chooseColouring(GLWindow& view) {
-    if (!heatmapShown && view.hasCapturedBitmap) {
-        view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
+void chooseColouring(const GLWindow& view, zelvar::ResultDocument& document) {
+    if (!mainUi.heatmapShown && view.hasCapturedBitmap) {
+        document.colourByImage(zelvar::cameraImagePath(document.record().folderPath), true);
     } else {
-        view.stopImageColouring();
+        document.stopImageColouring();
     }
 }
 
 // The info button is offered only for headers that carry result values; without it the view
 // takes the whole width beside the tool column, above the profile window while that is open.
-void updateResultValues(GLWindow& view) {
-    if (view.res.headerVersion >= 3) {
+void updateResultValues(const resFile& record) {
+    if (record.headerVersion >= 3) {
         mainUi.detailsPanel.showResult();
-        infoButton->show();
+        mainUi.infoButton->show();
         return;
     }
-    infoButton->hide();
+    mainUi.infoButton->hide();
     mainUi.detailsPanel.window->hide();
-    detailsHidden = true;
+    mainUi.detailsHidden = true;
     fitShellToWindow();
 }
 
-} // namespace
-
-void showOpenedResult(resFile record) {
+// What the main window shows of each result the document opens; the view has taken it (with
+// the crop off, so the result is drawn once uncropped) before.
+void showOpenedResult() {
     GLWindow& view = *mainUi.glWindow;
-    view.loadRecord(std::move(record));
+    zelvar::ResultDocument& document = mainUi.document;
     mainUi.logoBox->hide();
-    // The load dropped the filtered grid of the result open before; a filter that is on is run
+    // The open dropped the filtered grid of the result open before; a filter that is on is run
     // again on the new one.
-    if (view.filterOn) {
+    if (document.filter().on) {
         filterApply_cb(nullptr, &filterControls);
     }
-    view.res.findBitmaps(view.res.fileName);
-    rebuildMenu(view);
-    chooseColouring(view);
-    menuBar->redraw();
-    profilerButton->show();
-    // Every result starts in automatic crop. The crop is off before the first draw, so the result
-    // is drawn once, uncropped; the switch below shows it in the tool column.
-    view.setCrop(false, view.surfaceModel.cropMin, view.surfaceModel.cropMax);
+    document.findImages();
+    rebuildMenu(view, document.record());
+    chooseColouring(view, document);
+    mainUi.menuBar->redraw();
+    mainUi.profilerButton->show();
 
     // With the main window shown this draws the new file at once; from the command line the
     // first draw waits until main shows the window.
@@ -127,13 +125,45 @@ void showOpenedResult(resFile record) {
     view.show();
     view.flush();
 
-    mainUi.detailsPanel.setResult(view.res);
-    zelvar::showScaleOf(view);
-    logLine("MAX SCALE: ", view.maxZScale);
-    // The fields show the true extremes once the view has drawn the result.
+    zelvar::showScaleOf(document.scale());
+    logLine("MAX SCALE: ", document.scale().largest);
+    // Every result starts in automatic crop: the fields show the true extremes once the view
+    // has drawn the result.
     cropManual = true;
-    crop_cb(cropButton, reinterpret_cast<void*>(4L));
-    updateResultValues(view);
+    crop_cb(mainUi.cropButton, reinterpret_cast<void*>(4L));
+    updateResultValues(document.record());
+}
+
+class OpenedResultShown final : public zelvar::DocumentObserver {
+    void documentChanged(zelvar::Change what) override {
+        if (zelvar::any(what, zelvar::Change::result)) {
+            showOpenedResult();
+        }
+    }
+};
+
+OpenedResultShown openedResultShown;
+
+} // namespace
+
+void showOpenedResults() {
+    mainUi.document.removeObserver(openedResultShown);
+    mainUi.document.addObserver(openedResultShown);
+}
+
+bool openResultFile(const std::string& name, MissingFile missing) {
+    const zelvar::CheckedRead checked = mainUi.document.open(name);
+    if (checked.passed) {
+        return true;
+    }
+    if (checked.refusal == zelvar::Refusal::missing && missing != MissingFile::told) {
+        printConsole("File does not exist!");
+        if (missing == MissingFile::noted) {
+            return false;
+        }
+    }
+    zelvar::tellRefusal(checked);
+    return false;
 }
 
 void ChooseFile(Fl_Widget*, void* mode) {
@@ -147,37 +177,24 @@ void ChooseFile(Fl_Widget*, void* mode) {
         name = chosenResultFile();
     }
     std::cout << "(ChooseFile) - Filename to open: " << name << "\n";
-
-    zelvar::CheckedRead checked = zelvar::readChecked(name);
-    if (checked.refusal == zelvar::Refusal::missing) {
-        printConsole("File does not exist!");
-        // A name given on the command line was typed by the user; the start screen alone
-        // would not tell them it is wrong. A cancelled chooser names no file.
-        if (fromCommandLine) {
-            zelvar::tellRefusal(checked);
-        }
-        return;
-    }
-    if (!checked.record) {
-        zelvar::tellRefusal(checked);
-        return;
-    }
-    showOpenedResult(std::move(*checked.record));
+    // A name given on the command line was typed by the user; the start screen alone would not
+    // tell them it is wrong. A cancelled chooser names no file.
+    openResultFile(name, fromCommandLine ? MissingFile::notedAndTold : MissingFile::noted);
 }
 
 void bmpMenu_cb(Fl_Widget* widget, void*) {
     const Fl_Menu_Item* item = static_cast<Fl_Menu_*>(widget)->mvalue();
-    GLWindow& view = *mainUi.glWindow;
     if (item == nullptr) {
         return;
     }
     const long index = item->argument();
-    const auto path = zelvar::imagePathAt(view.res.folderPath, view.res.bitmapNames, index);
+    const resFile& record = mainUi.document.record();
+    const auto path = zelvar::imagePathAt(record.folderPath, record.bitmapNames, index);
     if (!path) {
         return;
     }
-    logLine("LABEL: ", view.res.bitmapNames[static_cast<std::size_t>(index)]);
+    logLine("LABEL: ", record.bitmapNames[static_cast<std::size_t>(index)]);
     logLine("CHOSEN BITMAP: ", *path);
-    view.colourByImage(*path, !view.heatMap);
+    mainUi.document.colourByImage(*path, !mainUi.document.colouring().byHeight);
     markOnly(*static_cast<Fl_Menu_*>(widget), item);
 }

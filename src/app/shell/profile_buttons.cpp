@@ -2,7 +2,7 @@
 
 #include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl_Button.H>
@@ -21,18 +21,18 @@ constexpr long pinModeCode = 4;
 void openProfile(GLWindow& view) {
     view.openProfile();
     fitShellToWindow();
-    profilerButton->hide();
-    noProfileButton->show();
-    swapPinsButton->show();
-    exportProfileButton->show();
+    mainUi.profilerButton->hide();
+    mainUi.noProfileButton->show();
+    mainUi.swapPinsButton->show();
+    mainUi.exportProfileButton->show();
 }
 
 // The view takes the height back, beside the details panel while it is shown.
 void closeProfile(GLWindow& view) {
-    noProfileButton->hide();
-    swapPinsButton->hide();
-    exportProfileButton->hide();
-    profilerButton->show();
+    mainUi.noProfileButton->hide();
+    mainUi.swapPinsButton->hide();
+    mainUi.exportProfileButton->hide();
+    mainUi.profilerButton->show();
     view.closeProfile();
     fitShellToWindow();
     if (mainUi.detailsPanel.shownWidth() > 0) {

@@ -2,7 +2,7 @@
 
 #include "app/shell_state/export_file.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 #include "view/gl_view/profiler.h"

@@ -6,7 +6,7 @@
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/user_profile.h"
 #include "view/gl_view/gl_window.h"
 
@@ -31,7 +31,7 @@ void tell(const zelvar::CopyReport& report, const std::string& destination = {})
 } // namespace
 
 void saveCopy() {
-    const std::string& source = mainUi.glWindow->filePath;
+    const std::string& source = mainUi.document.fileName();
     if (source.empty()) {
         tell({zelvar::CopyOutcome::noResultOpen, {}});
         return;

@@ -9,7 +9,8 @@
 void fitShellToWindow() {
     const Fl_Window& main = *mainUi.mainWindow;
     const int belowMenu = main.h() - menuBarHeight;
-    controlsWindow->resize(controlsWindow->x(), menuBarHeight, toolColumnWidth, belowMenu);
+    mainUi.controlsWindow->resize(mainUi.controlsWindow->x(), menuBarHeight, toolColumnWidth,
+                                  belowMenu);
 
     GLWindow& view = *mainUi.glWindow;
     Fl_Window& panel = *mainUi.detailsPanel.window;

@@ -1,8 +1,8 @@
 #include "app/shell/statistics_window.h"
 
 #include "app/shell_state/main_ui.h"
+#include "app/shell_state/window_place.h"
 #include "data/statistics/statistics_text.h"
-#include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -11,8 +11,6 @@
 
 #include <memory>
 #include <vector>
-
-Fl_Window* statisticsWindow = nullptr;
 
 namespace {
 
@@ -41,12 +39,12 @@ bool sameGrid(const FilteredHeights& grid) {
     return grid.heights.get() == shownHeights && !shownGrid.expired();
 }
 
-void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
+void showStatistics(const zelvar::ResultDocument& document, const FilteredHeights& grid) {
     const auto samples =
         static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height);
     const zelvar::ArealStatistics statistics = zelvar::arealStatistics(
         std::span<const double>(grid.heights.get(), grid.heights ? samples : 0));
-    const bool filtered = grid.heights && grid.heights == view.filteredHeights.heights;
+    const bool filtered = grid.heights && grid.heights == document.filter().grid.heights;
     sourceBox->copy_label(!grid.heights ? "No result open"
                           : filtered    ? "Filtered surface"
                                         : "Open surface");
@@ -56,7 +54,7 @@ void showStatistics(const GLWindow& view, const FilteredHeights& grid) {
     }
     shownGrid = grid.heights;
     shownHeights = grid.heights.get();
-    statisticsWindow->redraw();
+    mainUi.statisticsWindow->redraw();
 }
 
 // Puts the table on the clipboard as CSV text, for pasting into a spreadsheet.
@@ -72,7 +70,7 @@ void buildStatisticsWindow() {
     const int width = margin * 2 + labelWidth + valueWidth;
     const int rowsEnd = margin + rowHeight * static_cast<int>(shownRows.size() + 1);
     const int height = rowsEnd + margin * 2 + buttonHeight;
-    statisticsWindow = new Fl_Window(width, height, "Statistics");
+    mainUi.statisticsWindow = new Fl_Window(width, height, "Statistics");
     sourceBox = textBox(margin, margin, labelWidth + valueWidth, "No result open");
     for (std::size_t i = 0; i < shownRows.size(); ++i) {
         const int y = margin + rowHeight * static_cast<int>(i + 1);
@@ -85,24 +83,24 @@ void buildStatisticsWindow() {
     copyButton->callback(copyStatistics_cb);
     auto* closeButton =
         new Fl_Button(width - margin - buttonWidth, buttonY, buttonWidth, buttonHeight, "Close");
-    closeButton->callback(hide_cb, statisticsWindow);
-    statisticsWindow->end();
-    statisticsWindow->hide();
+    closeButton->callback(hide_cb, mainUi.statisticsWindow);
+    mainUi.statisticsWindow->end();
+    mainUi.statisticsWindow->hide();
 }
 
 void showStatisticsWindow() {
     shownHeights = nullptr;
-    statisticsWindow->show();
+    placeBelowMainMenu(*mainUi.statisticsWindow, WindowSide::middle);
+    mainUi.statisticsWindow->show();
     updateStatisticsWindow();
 }
 
 void updateStatisticsWindow() {
-    if (statisticsWindow == nullptr || !statisticsWindow->shown() || mainUi.glWindow == nullptr) {
+    if (mainUi.statisticsWindow == nullptr || !mainUi.statisticsWindow->shown()) {
         return;
     }
-    const GLWindow& view = *mainUi.glWindow;
-    const FilteredHeights grid = view.shownGrid();
+    const FilteredHeights grid = mainUi.document.shownGrid();
     if (!sameGrid(grid)) {
-        showStatistics(view, grid);
+        showStatistics(mainUi.document, grid);
     }
 }

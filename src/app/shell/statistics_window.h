@@ -3,13 +3,10 @@
 // change them.
 #pragma once
 
-class Fl_Window;
-
-extern Fl_Window* statisticsWindow;
-
 // Builds the window, hidden.
 void buildStatisticsWindow();
-// Shows the window with the statistics of the grid the view shows now.
+// Shows the window, inside the main window below its menu bar, with the statistics of the grid
+// the view shows now.
 void showStatisticsWindow();
 // Takes the statistics of the grid the view shows, when the window is shown and the grid has
 // changed since they were last taken (a result opened, the filter switched or applied).

@@ -3,7 +3,7 @@
 #include "app/shell_rules/image_list.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
@@ -88,106 +88,111 @@ void showCropRange(const SurfaceModel& model, float min, float max) {
 
 // A change typed into a field: the range from both fields, or, with the top below the bottom, a
 // message and the range and fields as they were.
-void applyTypedCrop(GLWindow& view, const CropTexts& typed) {
-    const SurfaceModel& model = view.surfaceModel;
+void applyTypedCrop(const SurfaceModel& model, zelvar::ResultDocument& document,
+                    const CropTexts& typed) {
+    const zelvar::SwitchedRange& crop = document.crop();
     const std::string shownMax =
-        zelvar::withoutHeightUnit(shownHeight(*cropMaxInput, model, model.cropMax));
+        zelvar::withoutHeightUnit(shownHeight(*cropMaxInput, model, crop.high));
     const std::string shownMin =
-        zelvar::withoutHeightUnit(shownHeight(*cropMinInput, model, model.cropMin));
-    const std::optional<zelvar::CropRange> range = zelvar::typedCropRange(
-        {typed.max, model.cropMax, shownMax}, {typed.min, model.cropMin, shownMin});
+        zelvar::withoutHeightUnit(shownHeight(*cropMinInput, model, crop.low));
+    const std::optional<zelvar::CropRange> range =
+        zelvar::typedCropRange({typed.max, crop.high, shownMax}, {typed.min, crop.low, shownMin});
     if (!range) {
         logLine("Crop refused: Maximum ", typed.max, " below Minimum ", typed.min);
-        showCropRange(model, model.cropMin, model.cropMax);
+        showCropRange(model, crop.low, crop.high);
         fl_alert("The crop Maximum cannot be below its Minimum: the crop range stays as it was.");
         return;
     }
-    view.setCrop(model.crop, range->min, range->max);
+    document.setCrop({crop.on, range->min, range->max});
 }
 
-void switchToAutomaticCrop(Fl_Widget* button, GLWindow& view) {
+void switchToAutomaticCrop(Fl_Widget* button, zelvar::ResultDocument& document) {
     showIcon(button, "crop.png");
     cropMaxInput->deactivate();
     cropMinInput->deactivate();
-    view.setCrop(false, view.surfaceModel.cropMin, view.surfaceModel.cropMax);
+    zelvar::SwitchedRange crop = document.crop();
+    crop.on = false;
+    document.setCrop(crop);
     showTrueExtremes();
 }
 
 // Starts from the surface's exact range, not from the fields' rounded texts, so switching to
 // manual crop leaves the surface as it was.
-void switchToManualCrop(Fl_Widget* button, GLWindow& view) {
+void switchToManualCrop(Fl_Widget* button, const SurfaceModel& model,
+                        zelvar::ResultDocument& document) {
     showIcon(button, "auto.png");
     cropMaxInput->activate();
     cropMinInput->activate();
-    const SurfaceModel& model = view.surfaceModel;
     showCropRange(model, model.trueMin, model.trueMax);
-    view.setCrop(true, model.trueMin, model.trueMax);
+    document.setCrop({true, model.trueMin, model.trueMax});
 }
 
 } // namespace
 
 void resetView_cb(Fl_Widget*, void*) {
-    GLWindow& view = *mainUi.glWindow;
-    view.resetCameraToTop();
-    mainUi.scaleSlider->value(view.defaultZScale);
-    showScale(view.defaultZScale);
+    mainUi.glWindow->resetCameraToTop();
+    const float automatic = mainUi.document.scale().automatic;
+    mainUi.scaleSlider->value(automatic);
+    showScale(automatic);
 }
 
 void scale_cb(Fl_Widget*, void* direction) {
-    GLWindow& view = *mainUi.glWindow;
+    const zelvar::HeightScale& shown = mainUi.document.scale();
     const long code = codeOf(direction);
     const float scale = code == sliderCode ? static_cast<float>(mainUi.scaleSlider->value())
-                                           : zelvar::steppedScale(view.zScale, view.defaultZScale,
-                                                                  view.maxZScale, code > 0);
-    view.setHeightScale(scale);
+                                           : zelvar::steppedScale(shown.value, shown.automatic,
+                                                                  shown.largest, code > 0);
+    mainUi.document.setHeightScale(scale);
     showScale(scale);
     mainUi.scaleSlider->value(scale);
 }
 
 void scaleInput_cb(Fl_Widget*, void*) {
     const zelvar::TypedScale typed =
-        zelvar::typedScale(mainUi.scaleInput->value(), mainUi.glWindow->maxZScale);
+        zelvar::typedScale(mainUi.scaleInput->value(), mainUi.document.scale().largest);
     if (typed.fieldText) {
         mainUi.scaleInput->value(typed.fieldText->c_str());
     }
     mainUi.scaleSlider->value(typed.sliderValue);
-    mainUi.glWindow->setHeightScale(typed.scale);
+    mainUi.document.setHeightScale(typed.scale);
 }
 
 void heatmapToggle_cb(Fl_Widget* widget, void*) {
-    GLWindow& view = *mainUi.glWindow;
-    heatmapShown = !heatmapShown;
-    if (heatmapShown) {
+    const GLWindow& view = *mainUi.glWindow;
+    zelvar::ResultDocument& document = mainUi.document;
+    mainUi.heatmapShown = !mainUi.heatmapShown;
+    if (mainUi.heatmapShown) {
         showIcon(widget, "hmOn.png");
     } else {
         showIcon(widget, "hmOff.png");
         // The camera image when the folder has it, in place of an image picked from the menu;
         // else the picked image; without either the surface turns grey.
         if (view.hasCapturedBitmap) {
-            view.colourByImage(zelvar::cameraImagePath(view.res.folderPath), true);
-        } else if (view.surfaceModel.bitmapColours) {
-            view.colourByImage(view.res.chosenBitmap, true);
+            document.colourByImage(zelvar::cameraImagePath(document.record().folderPath), true);
+        } else if (document.colouring().image) {
+            document.colourByImage(document.record().chosenBitmap, true);
         }
     }
-    view.colourByHeight(heatmapShown);
+    document.colourByHeight(mainUi.heatmapShown);
 }
 
 void crop_cb(Fl_Widget* widget, void* mode) {
-    GLWindow& view = *mainUi.glWindow;
+    const SurfaceModel& model = mainUi.glWindow->surfaceModel;
+    zelvar::ResultDocument& document = mainUi.document;
     const CropTexts stripped = cropTexts();
     logLine("cropMaxFormat:", stripped.max);
     logLine("CROP MAX: ", stripped.max);
     if (codeOf(mode) == fieldChangeCode) {
         putUnitBack(cropMaxInput, stripped.max);
         putUnitBack(cropMinInput, stripped.min);
-        applyTypedCrop(view, stripped);
+        applyTypedCrop(model, document, stripped);
         return;
     }
     cropManual = !cropManual;
     if (cropManual) {
-        switchToManualCrop(widget, view);
+        switchToManualCrop(widget, model, document);
     } else {
-        switchToAutomaticCrop(widget, view);
+        switchToAutomaticCrop(widget, document);
     }
 }
 
@@ -200,7 +205,7 @@ void showTrueExtremes() {
 }
 
 void showDrawnScale() {
-    const GLWindow& view = *mainUi.glWindow;
-    mainUi.scaleSlider->value(view.zScale);
-    showScale(view.zScale);
+    const float scale = mainUi.document.scale().value;
+    mainUi.scaleSlider->value(scale);
+    showScale(scale);
 }

@@ -1,6 +1,6 @@
 #include "app/shell_rules/image_number_bits.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 
 #include <bitset>
 #include <cmath>

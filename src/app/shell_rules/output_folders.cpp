@@ -1,6 +1,6 @@
 #include "app/shell_rules/output_folders.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/user_profile.h"
 
 #include <cstdlib>

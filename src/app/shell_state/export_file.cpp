@@ -5,8 +5,8 @@
 #include "app/shell_state/chooser_folder.h"
 #include "app/shell_state/main_ui.h"
 #include "app/shell_state/overwrite_question.h"
-#include "data/records/log_line.h"
 #include "platform/files.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "view/gl_view/gl_window.h"
 
@@ -42,7 +42,7 @@ std::string chosenExportName(const std::string& what, std::span<const ExportType
     chooser.options(Fl_Native_File_Chooser::USE_FILTER_EXT);
     chooser.filter(filter.c_str());
     const std::string ending = std::string(nameSuffix) + std::string(extensions.front());
-    startChooser(chooser, mainUi.glWindow->filePath, ending.c_str());
+    startChooser(chooser, mainUi.document.fileName(), ending.c_str());
     if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') {
         logLine(what, " export cancelled");
         return {};

@@ -1,12 +1,23 @@
 #include "app/shell_state/main_ui.h"
 
 #include "platform/program_folder.h"
+#include "view/gl_view/gl_window.h"
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Widget.H>
 
-MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)) {}
+MainUi::MainUi() : statusBuffer(new Fl_Text_Buffer(0, 1024)), detailsPanel(document) {}
+
+void MainUi::showView() {
+    if (logoBox != nullptr) {
+        logoBox->hide();
+    }
+    if (glWindow != nullptr) {
+        glWindow->show();
+    }
+}
 
 MainUi mainUi;
 
@@ -15,28 +26,10 @@ std::string commandLineFile;
 Fl_Text_Buffer* consoleBuffer = new Fl_Text_Buffer(0, 1024);
 Fl_Text_Buffer* zoomTextBuffer = new Fl_Text_Buffer(0, 1024);
 
-Fl_Menu_Bar* menuBar = nullptr;
-Fl_Window* controlsWindow = nullptr;
-Fl_Window* consoleWindow = nullptr;
-Fl_Window* aboutWindow = nullptr;
-Fl_Window* filterSettingsWindow = nullptr;
-Fl_Window* editHeatmapWindow = nullptr;
-
-Fl_Button* openButton = nullptr;
-Fl_Button* cropButton = nullptr;
-Fl_Button* profilerButton = nullptr;
-Fl_Button* swapPinsButton = nullptr;
-Fl_Button* noProfileButton = nullptr;
-Fl_Button* infoButton = nullptr;
-Fl_Button* exportProfileButton = nullptr;
 Fl_Float_Input* cropMaxInput = nullptr;
 Fl_Float_Input* cropMinInput = nullptr;
 
-bool heatmapShown = true;
-bool detailsHidden = true;
 bool cropManual = false;
-bool fullscreenOn = false;
-bool detailedRenderingState = false;
 
 std::string resourceFile(const char* relative) {
     return zelvar::resourcePath(exeDirectory, relative);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/details/details_panel.h"
+#include "data/document/result_document.h"
 
 #include <string>
 
@@ -17,22 +18,58 @@ class Fl_Widget;
 class Fl_Window;
 class GLWindow;
 
-class MainUi {
-  public:
-    MainUi();
-
+// The widgets of one built shell and the flags of what it shows. Before the shell is built, and
+// after it is destroyed, there are none and the flags are those of the start.
+struct ShellParts {
     Fl_Window* mainWindow = nullptr;
     // The 3D view; the callbacks reach its model through it.
     GLWindow* glWindow = nullptr;
     Fl_Box* logoBox = nullptr;
-    // Written by the measurement request; no display shows it.
-    Fl_Text_Buffer* statusBuffer = nullptr;
     Fl_Hor_Nice_Slider* scaleSlider = nullptr;
     // Never created; kept for the zoom and layout callbacks that refer to it.
     Fl_Valuator* zoomSlider = nullptr;
     Fl_Float_Input* scaleInput = nullptr;
+
+    Fl_Menu_Bar* menuBar = nullptr;
+    // The tool column and the windows the menu opens.
+    Fl_Window* controlsWindow = nullptr;
+    Fl_Window* consoleWindow = nullptr;
+    Fl_Window* aboutWindow = nullptr;
+    Fl_Window* filterSettingsWindow = nullptr;
+    Fl_Window* editHeatmapWindow = nullptr;
+    Fl_Window* statisticsWindow = nullptr;
+
+    // The tool column's buttons that other parts show, hide or press.
+    Fl_Button* openButton = nullptr;
+    Fl_Button* cropButton = nullptr;
+    Fl_Button* profilerButton = nullptr;
+    Fl_Button* swapPinsButton = nullptr;
+    Fl_Button* noProfileButton = nullptr;
+    Fl_Button* infoButton = nullptr;
+    Fl_Button* exportProfileButton = nullptr;
+
+    bool heatmapShown = true;
+    bool detailsHidden = true;
+    bool fullscreenOn = false;
+    bool detailedRenderingState = false;
+};
+
+// The main window: its parts, and what outlives a shell (the status text, the open result and
+// the details panel's text buffers).
+class MainUi : public ShellParts {
+  public:
+    MainUi();
+
+    // Written by the measurement request; no display shows it.
+    Fl_Text_Buffer* statusBuffer = nullptr;
+    // The open result: every way of opening a file opens it here, and the windows that show it
+    // read it here.
+    zelvar::ResultDocument document;
     // The side panel of result values.
     DetailsPanel detailsPanel;
+
+    // Hides the start screen's logo and shows the 3D view, those of them that are built.
+    void showView();
 };
 
 extern MainUi mainUi;
@@ -45,28 +82,10 @@ extern Fl_Text_Buffer* consoleBuffer;
 // The camera distance as text; no display shows it.
 extern Fl_Text_Buffer* zoomTextBuffer;
 
-extern Fl_Menu_Bar* menuBar;
-extern Fl_Window* controlsWindow;
-extern Fl_Window* consoleWindow;
-extern Fl_Window* aboutWindow;
-extern Fl_Window* filterSettingsWindow;
-extern Fl_Window* editHeatmapWindow;
-
-extern Fl_Button* openButton;
-extern Fl_Button* cropButton;
-extern Fl_Button* profilerButton;
-extern Fl_Button* swapPinsButton;
-extern Fl_Button* noProfileButton;
-extern Fl_Button* infoButton;
-extern Fl_Button* exportProfileButton;
 extern Fl_Float_Input* cropMaxInput;
 extern Fl_Float_Input* cropMinInput;
 
-extern bool heatmapShown;
-extern bool detailsHidden;
 extern bool cropManual;
-extern bool fullscreenOn;
-extern bool detailedRenderingState;
 
 // exeDirectory joined with a resource path such as "\resources\Icons\open.png".
 std::string resourceFile(const char* relative);

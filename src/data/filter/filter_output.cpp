@@ -1,6 +1,6 @@
 #include "data/filter/filter_output.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/replace_file.h"
 #include "platform/user_profile.h"
 

@@ -1,7 +1,7 @@
 // The camera images of a result's folder: listing the folder's bitmaps and reading the chosen one.
 #include "data/records/file_buffer.h"
-#include "data/records/log_line.h"
 #include "data/records/res_file.h"
+#include "platform/log_line.h"
 
 #include "platform/files.h"
 

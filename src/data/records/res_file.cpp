@@ -1,9 +1,9 @@
 #include "data/records/res_file.h"
 
 #include "data/records/file_buffer.h"
-#include "data/records/log_line.h"
 #include "data/records/res_layout.h"
 #include "data/records/res_payload.h"
+#include "platform/log_line.h"
 
 #include "platform/files.h"
 #include "platform/heap_prefault.h"

@@ -1,8 +1,8 @@
 #include "data/records/res_payload.h"
 
-#include "data/records/log_line.h"
 #include "data/records/res_layout.h"
 #include "data/records/result_fields.h"
+#include "platform/log_line.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "link/framing/message_frame.h"
 
-#include "data/records/log_line.h"
 #include "link/framing/checksums.h"
 #include "link/framing/kiss.h"
+#include "platform/log_line.h"
 
 #include <algorithm>
 #include <array>

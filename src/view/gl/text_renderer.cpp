@@ -42,7 +42,7 @@ void TextRenderer::loadGlyphs(const std::string& baseDir) {
     }
     // Out of memory the texts go without the glyphs that did not load; the next init tries again.
     try {
-        uploadGlyphs(zelvar::rasteriseGlyphs(zelvar::fontPathIn(baseDir), glyphs));
+        uploadGlyphs(rasterise(zelvar::fontPathIn(baseDir), glyphs));
     } catch (const std::bad_alloc&) {
         std::cerr << glyphFailureText << std::endl;
     }

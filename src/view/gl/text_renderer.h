@@ -39,6 +39,10 @@ class TextRenderer {
     zelvar::GlyphMap glyphs;  // the codes that loaded
     glm::mat4 worldMVP{1.0f}; // written by the owner before it draws texts in the scene
     glm::mat4 orthoProjection{1.0f};
+    // Renders the glyphs that init uploads: the font's, unless the owner gives another source.
+    using GlyphRasteriser = std::vector<zelvar::GlyphBitmap> (*)(const std::string& fontPath,
+                                                                 const zelvar::GlyphMap& held);
+    GlyphRasteriser rasterise = zelvar::rasteriseGlyphs;
 
     // Written to standard error when the glyphs cannot be loaded for want of memory.
     static constexpr const char* glyphFailureText =

@@ -3,7 +3,7 @@
 // GLEW must come before any toolkit GL header.
 #include <GL/glew.h>
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>

@@ -1,8 +1,8 @@
 #include "view/gl_view/gl_window.h"
 
-#include "data/records/log_line.h"
-#include "data/records/stopwatch.h"
+#include "platform/log_line.h"
 #include "platform/memory.h"
+#include "platform/stopwatch.h"
 #include "view/camera/mouse_control.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
@@ -152,15 +152,28 @@ using zelvar::setMatrix;
 using zelvar::setVector;
 
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label),
+    : GLWindow(x, y, w, h, label, *new zelvar::ResultDocument) {
+    ownDocument.reset(&document);
+}
+
+GLWindow::GLWindow(int x, int y, int w, int h, const char* label, zelvar::ResultDocument& shown)
+    : Fl_Gl_Window(x, y, w, h, label), document(shown), res(shown.record()),
+      filePath(shown.record().fileName), filteredHeights(shown.filter().grid),
+      filterOn(shown.filter().on), filterNote(shown.filter().note),
+      heatMap(shown.colouring().byHeight), zScale(shown.scale().value),
+      defaultZScale(shown.scale().automatic), maxZScale(shown.scale().largest),
+      manualScale(shown.scale().manual),
       // The base closed the view's own child list, so this joins the group that was open.
-      profiler(new Profiler(150, 550, 1130, 250, "Profile Window")),
-      drawableCells(maxDrawableCells) {}
+      profiler(new Profiler(150, 550, 1130, 250, "Profile Window", shown.record())),
+      drawableCells(maxDrawableCells) {
+    document.addObserver(*this);
+}
 
 int GLWindow::movingViews = 0;
 int GLWindow::slicingViews = 0;
 
 GLWindow::~GLWindow() {
+    document.removeObserver(*this);
     Fl::remove_timeout(endMotion, this);
     abandonSlices();
     setMoving(false);
@@ -205,18 +218,42 @@ void GLWindow::setBaseDirectory(std::string folder) {
 }
 
 void GLWindow::loadResFile(const char* path) {
-    logLine("Updating Res File...");
     resFile record;
     record.updateFile(path);
-    takeRecord(std::move(record));
+    document.take(std::move(record));
 }
 
 void GLWindow::loadRecord(resFile record) {
-    logLine("Updating Res File...");
-    takeRecord(std::move(record));
+    document.take(std::move(record));
 }
 
-void GLWindow::takeRecord(resFile record) {
+void GLWindow::documentChanged(zelvar::Change what) {
+    using zelvar::Change;
+    if (zelvar::any(what, Change::result)) {
+        takeRecord();
+    }
+    if (zelvar::any(what, Change::crop)) {
+        takeCrop();
+    }
+    if (zelvar::any(what, Change::colourRange)) {
+        takeColourRange();
+    }
+    if (zelvar::any(what, Change::image)) {
+        takeImageColouring();
+    }
+    if (zelvar::any(what, Change::colouring)) {
+        takeHeightColouring();
+    }
+    if (zelvar::any(what, Change::filter)) {
+        rebuildModel();
+    }
+    if (zelvar::any(what, Change::scale)) {
+        redraw();
+    }
+}
+
+void GLWindow::takeRecord() {
+    logLine("Updating Res File...");
     // The new result's first frame is a full one.
     Fl::remove_timeout(endMotion, this);
     setMoving(false);
@@ -224,11 +261,7 @@ void GLWindow::takeRecord(resFile record) {
     coarseFirst = true;
     fileLoaded = true;
     keyDirty = true;
-    filePath = record.fileName;
-    manualScale = false;
     resetView = true;
-    res = std::move(record);
-    filteredHeights = {};
     // Finished first, so that the last load's block is back in the heap before this one's is
     // taken.
     meshMemory.finish();
@@ -241,19 +274,20 @@ void GLWindow::takeRecord(resFile record) {
     }
 
     logLine("Updating Profile Res File...");
-    profiler->loadRecord(res);
+    profiler->loadRecord();
     pinsLoaded = false;
 
     logLine("Updating Autoscaling...");
     const zelvar::Stopwatch statistics;
     updateAutoscaling();
     logLine("Statistics Time: ", statistics.milliseconds(), " milliseconds");
-    zScale = surfaceModel.autoScale;
-    defaultZScale = surfaceModel.defaultAutoScale;
-    maxZScale = 2.0f * defaultZScale;
+    document.takeAutomaticScale(surfaceModel.defaultAutoScale);
     if (loadStep > 1) {
         logLine("Mesh drawn at 1:", loadStep);
     }
+    // The crop the open leaves (off) and a mesh of the new grid.
+    takeCrop();
+    rebuildModel();
 }
 
 void GLWindow::updateAutoscaling() {
@@ -276,65 +310,45 @@ void GLWindow::rebuildParts(StaleParts parts) {
     redraw();
 }
 
-void GLWindow::colourByImage(std::string imagePath, bool flatten) {
-    res.chosenBitmap = std::move(imagePath);
-    surfaceModel.bitmapColours = true;
-    if (flatten) {
-        manualScale = true;
-        zScale = flatScale;
-    }
-    fileLoaded = true;
+void GLWindow::takeImageColouring() {
+    surfaceModel.bitmapColours = document.colouring().image;
+    fileLoaded = fileLoaded || surfaceModel.bitmapColours;
     rebuildParts({false, true, false});
 }
 
-void GLWindow::stopImageColouring() {
-    surfaceModel.bitmapColours = false;
-    manualScale = false;
-    rebuildParts({false, true, false});
-}
-
-void GLWindow::colourByHeight(bool on) {
-    heatMap = on;
-    showKey = on;
+void GLWindow::takeHeightColouring() {
+    showKey = heatMap;
     keyDirty = true;
-    if (on) {
-        manualScale = false;
-    }
     rebuildParts({false, true, false});
-}
-
-void GLWindow::setHeightScale(float scale) {
-    manualScale = true;
-    zScale = scale;
-    redraw();
 }
 
 void GLWindow::resetCameraToTop() {
     zelvar::lookStraightDown(camera);
-    manualScale = false;
     keyDirty = true;
     rebuildParts({false, false, false});
+    document.useAutomaticScale();
 }
 
-void GLWindow::setCrop(bool on, float low, float high) {
-    // The crop the surface is drawn with, asked for again (an open shows its automatic crop in
-    // the tool column once it has drawn the result), changes nothing.
-    if (modelBound && on == surfaceModel.crop && low == surfaceModel.cropMin &&
-        high == surfaceModel.cropMax) {
+void GLWindow::takeCrop() {
+    const zelvar::SwitchedRange& crop = document.crop();
+    // The crop the surface is drawn with, asked for again, changes nothing.
+    if (modelBound && crop.on == surfaceModel.crop && crop.low == surfaceModel.cropMin &&
+        crop.high == surfaceModel.cropMax) {
         return;
     }
-    surfaceModel.crop = on;
-    surfaceModel.cropMin = low;
-    surfaceModel.cropMax = high;
+    surfaceModel.crop = crop.on;
+    surfaceModel.cropMin = crop.low;
+    surfaceModel.cropMax = crop.high;
     // The key's labels follow the cropped range.
     keyDirty = keyDirty || heatMap;
     rebuildModel();
 }
 
-void GLWindow::setColourRange(bool on, float low, float high) {
-    surfaceModel.useGlobalRange = on;
-    surfaceModel.globalMin = low;
-    surfaceModel.globalMax = high;
+void GLWindow::takeColourRange() {
+    const zelvar::SwitchedRange& range = document.colourRange();
+    surfaceModel.useGlobalRange = range.on;
+    surfaceModel.globalMin = range.low;
+    surfaceModel.globalMax = range.high;
     rebuildParts({false, true, false});
 }
 
@@ -382,24 +396,6 @@ void GLWindow::swapPins() {
 
 void GLWindow::setMoveBothPins(bool both) {
     moveBothPins = both;
-}
-
-void GLWindow::setFilteredHeights(FilteredHeights grid) {
-    filteredHeights = std::move(grid);
-    rebuildModel();
-}
-
-void GLWindow::setFilterOn(bool on) {
-    filterOn = on;
-    rebuildModel();
-}
-
-FilteredHeights GLWindow::shownGrid() const {
-    if (filterOn && filteredHeights.heights && filteredHeights.width == res.width &&
-        filteredHeights.height == res.height) {
-        return filteredHeights;
-    }
-    return {res.heights, res.heights ? res.width : 0, res.heights ? res.height : 0};
 }
 
 std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
@@ -871,9 +867,7 @@ void GLWindow::bindModelData() {
         meshColumns = columns;
         meshRows = rows;
     }
-    zScale = surfaceModel.autoScale;
-    defaultZScale = surfaceModel.defaultAutoScale;
-    maxZScale = 2.0f * defaultZScale;
+    document.takeAutomaticScale(surfaceModel.defaultAutoScale);
     zMax = surfaceModel.zMax;
     zMin = surfaceModel.zMin;
     modelBound = true;

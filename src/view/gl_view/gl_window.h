@@ -8,10 +8,11 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include "data/document/result_document.h"
 #include "data/filter/fft_filter.h"
 #include "data/records/res_file.h"
-#include "data/records/stopwatch.h"
 #include "platform/heap_prefault.h"
+#include "platform/stopwatch.h"
 #include "view/camera/camera_math.h"
 #include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
@@ -37,9 +38,14 @@ enum class DrawFailure { tooLarge, noContext };
 // What the user is told of a result that cannot be drawn, naming its file as `fileName`.
 std::string drawFailureText(std::string_view fileName, DrawFailure why = DrawFailure::tooLarge);
 
-class GLWindow : public Fl_Gl_Window {
+// The view draws the open result of a document, which it observes: what the shell changes there
+// (the result, the filter, the scale, the crop, the colours) is drawn at the next draw.
+class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
   public:
+    // A view of a document of its own.
     GLWindow(int x, int y, int w, int h, const char* label);
+    // A view of `shown`, which must outlive it.
+    GLWindow(int x, int y, int w, int h, const char* label, zelvar::ResultDocument& shown);
     ~GLWindow() override;
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
@@ -54,35 +60,20 @@ class GLWindow : public Fl_Gl_Window {
     // repaints what was uncovered.
     void flush() override;
 
-    // Reads the file into the view's record and takes it as loadRecord does.
+    // Reads the file, unchecked, into the document as loadRecord does.
     void loadResFile(const char* path);
-    // Takes a record already read (and checked) by the caller instead of reading the file again:
-    // the new file's automatic scale, a camera reset at the next rebuild. The callers then
-    // rebuild the model and redraw.
+    // Makes a record the document's open result; the view takes it as it takes every open: the
+    // new file's automatic scale, a camera reset and a rebuild at the next draw.
     void loadRecord(resFile record);
     void setBaseDirectory(std::string folder);
 
-    // What the shell and the browser change in the view. Each asks for a redraw; the next draw
-    // applies it (rebuilding the model where the change needs it).
+    // What the shell changes in the view itself; the rest it changes in the document. Each asks
+    // for a redraw; the next draw applies it (rebuilding the model where the change needs it).
     //
     // Rebuilds the model from the record at the next draw.
     void rebuildModel();
-    // Colours the surface by the folder image at `imagePath`. With `flatten` the height scale is
-    // set by hand to flatScale so that the surface lies nearly flat beneath the picture.
-    void colourByImage(std::string imagePath, bool flatten);
-    // Back to the heat map (or grey while it is off) at the automatic scale.
-    void stopImageColouring();
-    // Heat-map colours (and the key) or, off, the image colouring or grey.
-    void colourByHeight(bool on);
-    // A height exaggeration set by hand; kept by later rebuilds until the automatic one is
-    // asked for again (resetCameraToTop, colourByHeight(true), a load).
-    void setHeightScale(float scale);
     // The reset control: straight above the surface at zoom 1, with the automatic scale.
     void resetCameraToTop();
-    // Clamps the drawn heights into [low, high] while on.
-    void setCrop(bool on, float low, float high);
-    // The heat map over [low, high] instead of the surface's own range while on.
-    void setColourRange(bool on, float low, float high);
     void setShowAxes(bool on);
     void setShowKey(bool on);
     void setFillMode(bool filled);
@@ -96,15 +87,8 @@ class GLWindow : public Fl_Gl_Window {
     void swapPins();
     // Whether a left drag of a pin moves both pins (a right drag always does).
     void setMoveBothPins(bool both);
-    // The filtered grid of the open result, made by the shell's filter action.
-    void setFilteredHeights(FilteredHeights grid);
-    // Builds the mesh from the filtered grid (on) or from the open grid (off).
-    void setFilterOn(bool on);
-    // The grid the view shows: the filtered grid while the filter is on and it has the open
-    // grid's size, else the open grid (no heights while none is open).
-    FilteredHeights shownGrid() const;
-    // The line the view shows while the filter is on: its type and cut-offs (view_notes.cpp).
-    void setFilterNote(std::string text);
+    // The grid the view shows: the document's (ResultDocument::shownGrid).
+    FilteredHeights shownGrid() const { return document.shownGrid(); }
     // A line the view shows for a few seconds, such as the name of a file just saved; "" ends it.
     void showNotice(std::string text);
     // The notes the next frame draws in the upper left corner: the filter's note while the view
@@ -115,27 +99,42 @@ class GLWindow : public Fl_Gl_Window {
     std::optional<zelvar::SurfaceReadout> readoutAt(int x, int y) const;
 
     // Height scale of the image colouring: the surface lies nearly flat beneath the picture.
-    static constexpr float flatScale = 1e-7f;
+    static constexpr float flatScale = zelvar::ResultDocument::flatScale;
+
+  private:
+    // Declared before the reads below, which refer to the document.
+    std::unique_ptr<zelvar::ResultDocument> ownDocument; // that of a view made without one
+
+  public:
+    // The document shown; the shell changes the result, the filter, the scale, the crop and the
+    // colours there.
+    zelvar::ResultDocument& document;
+    // Reads of the document.
+    const resFile& res;
+    const std::string& filePath;
+    const FilteredHeights& filteredHeights;
+    const bool& filterOn;
+    const std::string& filterNote;
+    const bool& heatMap; // colour by height; else the folder image or grey
+    // Heights are drawn multiplied by zScale * 2.7e-5. Every load sets the scales.
+    const float& zScale;
+    const float& defaultZScale;
+    const float& maxZScale;
+    const bool& manualScale; // the scale was set by hand; rebuilds keep zScale
 
     // Camera and mouse state; every field starts defined, so events before the first draw are
     // safe.
     zelvar::CameraState camera;
     std::string baseDir; // folder of the executable, root of the resource paths
 
-    // Heights are drawn multiplied by zScale * 2.7e-5. Every load sets the scales.
-    float zScale = 1.0f;
     // Where the axis labels were drawn last, in window pixels from the lower-left corner.
     std::vector<zelvar::PixelBox> placedAxisLabels;
     float zMax = 0.0f; // heat-map range of the last rebuild, after cropping
     float zMin = 0.0f;
-    float defaultZScale = 1.0f;
-    float maxZScale = 2.0f;
-    bool manualScale = false;       // the scale was set by hand; rebuilds keep zScale
     bool modelBound = false;        // clearing it makes the next draw rebuild and upload the mesh
     bool keyDirty = true;           // the colour key's geometry must be rebuilt
     bool showKey = true;            // draw the colour key, its labels and the file name
     bool fileLoaded = false;        // until a file is loaded the view is black
-    bool heatMap = true;            // colour by height; else the folder image or grey
     bool resetView = true;          // a load asks the next rebuild to reset the camera
     bool fillMode = true;           // filled triangles; false draws the vertices as points
     bool keyBuffersPending = true;  // the colour key's GL objects are still to be made
@@ -145,7 +144,6 @@ class GLWindow : public Fl_Gl_Window {
     bool showAxes = true;
     bool resetViewEnabled = true; // second condition of the camera reset
     bool auxFlag = false;         // flipped by two shell toggles; nothing reads it
-    std::string filePath;
 
     zelvar::GlVertexArray modelVAO;
     zelvar::GlBuffer modelVertexVBO;
@@ -170,15 +168,9 @@ class GLWindow : public Fl_Gl_Window {
     bool profilerShown = false; // the profile view is on: pins drawn and pickable
     bool moveBothPins = false;  // a left drag of a pin moves both pins
 
-    resFile res;
     TextRenderer textRenderer;
     SurfaceModel surfaceModel;
     FFTFilter filter; // the band filter the shell's filter action runs
-    // Drawn instead of res's grid while filterOn is set, but only when it has res's size; a load
-    // drops it, as it belongs to the result open before.
-    FilteredHeights filteredHeights;
-    bool filterOn = false;
-    std::string filterNote;
     std::string notice;
 
     // Called (from the event loop, after the draw that found it) with the open result's path
@@ -248,8 +240,14 @@ class GLWindow : public Fl_Gl_Window {
     void drawNotes();
 
   private:
-    // What loadResFile and loadRecord do once the record is read.
-    void takeRecord(resFile record);
+    void documentChanged(zelvar::Change what) override;
+    // What every open of the document asks of the view.
+    void takeRecord();
+    // The document's crop, colour range and colouring given to the model.
+    void takeCrop();
+    void takeColourRange();
+    void takeImageColouring();
+    void takeHeightColouring();
     // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
     struct MeshStore {
         int64_t bytes = -1;

@@ -2,7 +2,7 @@
 // axis boxes along the grid's edges with their labels.
 #include "view/gl_view/gl_window.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
 #include "view/gl_view/gl_draw.h"

@@ -1,6 +1,6 @@
 #include "view/gl_view/pin.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
 #include "view/gl_view/unit_cube.h"

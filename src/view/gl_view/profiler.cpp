@@ -1,6 +1,6 @@
 #include "view/gl_view/profiler.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/gl/shader_program.h"
 #include "view/gl/shader_sources.h"
 #include "view/gl_view/gl_entry_points.h"
@@ -58,8 +58,8 @@ GLuint flatColourProgram(const char* vertexName, const char* fragmentName) {
 
 } // namespace
 
-Profiler::Profiler(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label) {
+Profiler::Profiler(int x, int y, int w, int h, const char* label, const resFile& shown)
+    : Fl_Gl_Window(x, y, w, h, label), res(shown) {
     // Shown by the shell when the profile view is switched on.
     Fl_Gl_Window::hide();
 }
@@ -99,8 +99,7 @@ void Profiler::resize(int x, int y, int width, int height) {
     Fl_Gl_Window::resize(x, y, width, height);
 }
 
-void Profiler::loadRecord(const resFile& record) {
-    res = record;
+void Profiler::loadRecord() {
     if (hasPins()) {
         redPin->setPosition(zelvar::clampToGrid(redPin->getPosition(), grid()));
         bluePin->setPosition(zelvar::clampToGrid(bluePin->getPosition(), grid()));

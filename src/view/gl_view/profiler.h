@@ -33,7 +33,8 @@
 
 class Profiler : public Fl_Gl_Window {
   public:
-    Profiler(int x, int y, int w, int h, const char* label);
+    // The profile of `shown`, the open result's record, which must outlive the window.
+    Profiler(int x, int y, int w, int h, const char* label, const resFile& shown);
     ~Profiler() override;
     Profiler(const Profiler&) = delete;
     Profiler& operator=(const Profiler&) = delete;
@@ -46,9 +47,9 @@ class Profiler : public Fl_Gl_Window {
     // The labels are placed in window units: a new size lays them out again.
     void resize(int x, int y, int w, int h) override;
 
-    // The open result, shared with the view's record. Pins left from another grid are brought
-    // onto this one at once; the view builds new pins at its next draw.
-    void loadRecord(const resFile& record);
+    // Another result is open. Pins left from another grid are brought onto this one at once;
+    // the view builds new pins at its next draw.
+    void loadRecord();
     void setBaseDirectory(std::string folder);
 
     // Called by the view's draw, with the view's context current.
@@ -144,5 +145,5 @@ class Profiler : public Fl_Gl_Window {
 
     zelvar::ProfileRange range;
     std::vector<zelvar::SampleRun> curveRuns; // the uploaded samples that have a height
-    resFile res;
+    const resFile& res;
 };

@@ -2,7 +2,7 @@
 // that goes after a few seconds.
 #include "view/gl_view/gl_window.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "view/overlay/view_notes.h"
 
 #include <FL/Fl.H>
@@ -19,11 +19,6 @@ void endNotice(void* view) {
 }
 
 } // namespace
-
-void GLWindow::setFilterNote(std::string text) {
-    filterNote = std::move(text);
-    redraw();
-}
 
 void GLWindow::showNotice(std::string text) {
     notice = std::move(text);

@@ -1,7 +1,7 @@
 #include "view/model/surface_model.h"
 
-#include "data/records/log_line.h"
-#include "data/records/stopwatch.h"
+#include "platform/log_line.h"
+#include "platform/stopwatch.h"
 #include "view/model/heat_map.h"
 #include "view/model/surface_band.h"
 #include "view/model/worker_threads.h"

@@ -1,6 +1,6 @@
 #include "view/text/glyph_raster.h"
 
-#include "data/records/log_line.h"
+#include "platform/log_line.h"
 #include "platform/program_folder.h"
 
 #include <ft2build.h>
