@@ -9,9 +9,9 @@ from contextlib import redirect_stdout
 from pathlib import Path
 
 CHECKER = Path(__file__).resolve().parents[2] / "tools" / "check-dependencies.py"
-spec = importlib.util.spec_from_file_location("check_dependencies", CHECKER)
-checker = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(checker)
+location = importlib.util.spec_from_file_location("check_dependencies", CHECKER)
+checker = importlib.util.module_from_spec(location)
+location.loader.exec_module(checker)
 
 # name -> (folder, may use); the program sits on the top floor.
 TABLE = {

@@ -10,7 +10,6 @@ CheckedRead ResultDocument::open(const std::string& name) {
     if (checked.passed) {
         take(std::move(*checked.record));
         checked.record.reset();
-        checked.record.reset();
     }
     return checked;
 }
@@ -60,9 +59,13 @@ void ResultDocument::setHeightScale(float value) {
     tell(Change::scale);
 }
 
-void ResultDocument::useAutomaticScale() {
+void ResultDocument::followAutomaticScale() {
     heightScale.manual = false;
     heightScale.value = heightScale.automatic;
+}
+
+void ResultDocument::useAutomaticScale() {
+    followAutomaticScale();
     tell(Change::scale);
 }
 
@@ -107,8 +110,7 @@ void ResultDocument::colourByImage(std::string path, bool flatten) {
 
 void ResultDocument::stopImageColouring() {
     currentColouring.image = false;
-    heightScale.manual = false;
-    heightScale.value = heightScale.automatic;
+    followAutomaticScale();
     tell(Change::image | Change::scale);
 }
 
@@ -116,8 +118,7 @@ void ResultDocument::colourByHeight(bool on) {
     currentColouring.byHeight = on;
     Change changed = Change::colouring;
     if (on) {
-        heightScale.manual = false;
-        heightScale.value = heightScale.automatic;
+        followAutomaticScale();
         changed = changed | Change::scale;
     }
     tell(changed);

@@ -131,6 +131,8 @@ class ResultDocument {
     void removeObserver(const DocumentObserver& observer);
 
   private:
+    // The scale back on the automatic one, until it is set by hand again; nobody is told yet.
+    void followAutomaticScale();
     void tell(Change what);
 
     resFile openRecord;
