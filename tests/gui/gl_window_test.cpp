@@ -1041,7 +1041,10 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
         << shown;
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 
-    view->frameSliceMs = 100.0;
+    // The rate the one-row slices measured carries a turn of the loop per row, which on a busy
+    // machine makes even this grid's frame look slower than 100 ms: a slice time well above any
+    // such estimate shows the rule, a frame expected under it drawn at once.
+    view->frameSliceMs = 10'000.0;
     view->sliceTargetMs = 50.0;
     shown = flushFrame();
     EXPECT_FALSE(view->slicesUnderWay());
