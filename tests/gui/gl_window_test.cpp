@@ -1045,7 +1045,7 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
     // machine makes even this grid's frame look slower than 100 ms: a slice time well above any
     // such estimate shows the rule, a frame expected under it drawn at once.
     view->frameSliceMs = 10'000.0;
-    view->sliceTargetMs = 50.0;
+    view->sliceTargetMs = 30.0;
     shown = flushFrame();
     EXPECT_FALSE(view->slicesUnderWay());
     EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;
