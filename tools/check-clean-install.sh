@@ -68,7 +68,7 @@ exec chroot "$system" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="\$D
 SCRIPT
 chmod +x "$place/viewer"
 # shellcheck source=tests/e2e/e2e_lib.sh
-source "$root_dir/tests/e2e/e2e_lib.sh" "$place/viewer" "$build/tests/e2e/x-message"
+source "$root_dir/tests/e2e/e2e_lib.sh" "$place/viewer" "$build/tools/x-message"
 
 mount -t proc proc "$system/proc"
 mount --rbind /dev "$system/dev"

@@ -17,7 +17,7 @@ build=$2
 picture=$3
 
 # shellcheck source=tests/e2e/e2e_lib.sh
-source "$root/tests/e2e/e2e_lib.sh" "$build/zelvar-reader" "$build/tests/e2e/x-message"
+source "$root/tests/e2e/e2e_lib.sh" "$build/zelvar-reader" "$build/tools/x-message"
 # The sanitizer build's leak report would only slow the end down.
 export ASAN_OPTIONS=detect_leaks=0
 
