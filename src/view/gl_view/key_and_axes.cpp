@@ -108,9 +108,10 @@ void GLWindow::drawAxes() {
     glBindVertexArray(axisVAO.id());
     zelvar::pointAttribute(axisPositionAttribute, axisVertexVBO.id());
     zelvar::pointAttribute(axisColourAttribute, axisColourVBO.id());
-    std::vector<zelvar::AxisBox> boxes =
-        zelvar::axisTicks(meshColumns, meshRows, res.pixelSizeX, res.pixelSizeY, zMin, zMax);
-    for (const zelvar::AxisBox& box : zelvar::axisBoxes(meshColumns, meshRows, zMin, zMax)) {
+    std::vector<zelvar::AxisBox> boxes = zelvar::axisTicks(
+        surfaceMesh.columns(), surfaceMesh.rows(), res.pixelSizeX, res.pixelSizeY, zMin, zMax);
+    for (const zelvar::AxisBox& box :
+         zelvar::axisBoxes(surfaceMesh.columns(), surfaceMesh.rows(), zMin, zMax)) {
         boxes.push_back(box);
     }
     for (const zelvar::AxisBox& box : boxes) {
@@ -128,8 +129,8 @@ void GLWindow::drawAxisLabels() {
     // Each label stands upright in window pixels where its point of the scene appears, moved
     // inside the view and clear of the key and of the other labels, so no grid size, pixel size
     // or camera puts it off the view or makes it too small to read.
-    const std::array<zelvar::AxisLabel, 7> labels =
-        zelvar::axisLabels(meshColumns, meshRows, res.pixelSizeX, res.pixelSizeY, zMin, zMax);
+    const std::array<zelvar::AxisLabel, 7> labels = zelvar::axisLabels(
+        surfaceMesh.columns(), surfaceMesh.rows(), res.pixelSizeX, res.pixelSizeY, zMin, zMax);
     std::vector<zelvar::LabelAnchor> anchors;
     for (const zelvar::AxisLabel& label : labels) {
         const glm::mat4 placement = label.heightScaled ? camera.scaleMatrix : glm::mat4{1.0f};
