@@ -4,8 +4,6 @@
 #include "platform/memory.h"
 #include "platform/stopwatch.h"
 #include "view/camera/mouse_control.h"
-#include "view/gl/shader_program.h"
-#include "view/gl/shader_sources.h"
 #include "view/gl_view/display_sync.h"
 #include "view/gl_view/gl_entry_points.h"
 #include "view/gl_view/profiler.h"
@@ -156,8 +154,8 @@ void GLWindow::releaseGlObjects() {
     make_current();
     profiler->releasePinGlObjects();
     surfaceMesh.release();
-    zelvar::resetAll(keyProgram, keyVAO, keyVertexVBO, keyColourVBO, axisVAO, axisVertexVBO,
-                     axisColourVBO, axisProgram);
+    drawnKey.release();
+    drawnAxes.release();
     textRenderer.release();
     keyBuffersPending = true;
     keyDirty = true;
@@ -764,9 +762,52 @@ void GLWindow::frameShown() {
 
 void GLWindow::generateBuffers() {
     surfaceMesh.create();
-    keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
-        zelvar::keyVertexSource, zelvar::keyFragmentSource, "KeyVS", "KeyFS"));
+    drawnKey.createProgram();
     textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
+}
+
+void GLWindow::generateKeyBuffers() {
+    drawnKey.createBuffers();
+}
+
+void GLWindow::buildKey() {
+    drawnKey.build();
+}
+
+void GLWindow::drawKey() {
+    drawnKey.draw();
+}
+
+void GLWindow::drawKeyLabels() {
+    // The values follow the current range at every redraw, so a rebuilt model relabels the key
+    // without rebuilding it.
+    zelvar::ColourKey::drawLabels(textRenderer, zelvar::keyLabelRange(surfaceModel, zMin, zMax),
+                                  filePath, meshStep());
+}
+
+void GLWindow::initAxisShader() {
+    drawnAxes.create();
+}
+
+void GLWindow::uploadAxisCube() {
+    drawnAxes.upload();
+}
+
+zelvar::AxesSpan GLWindow::axesSpan() const {
+    return {surfaceMesh.columns(), surfaceMesh.rows(), res.pixelSizeX, res.pixelSizeY, zMin, zMax};
+}
+
+// The axes span the grid in the buffers, which the frame's centring is made for.
+void GLWindow::drawAxes() {
+    // Filled even while the mesh is drawn as points.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawAxisLabels();
+    drawnAxes.draw(camera, axesSpan());
+}
+
+void GLWindow::drawAxisLabels() {
+    placedAxisLabels = zelvar::AxesBox::drawLabels(textRenderer, camera, axesSpan(), pixel_w(),
+                                                   pixel_h(), showKey);
 }
 
 int64_t GLWindow::fittingStep(int32_t columns, int32_t rows) const {

@@ -16,6 +16,8 @@
 #include "view/camera/surface_readout.h"
 #include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
+#include "view/gl_view/axes_box.h"
+#include "view/gl_view/colour_key.h"
 #include "view/gl_view/surface_mesh.h"
 #include "view/model/cell_indices.h"
 #include "view/model/frame_slices.h"
@@ -145,15 +147,6 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     bool resetViewEnabled = true; // second condition of the camera reset
     bool auxFlag = false;         // flipped by two shell toggles; nothing reads it
 
-    zelvar::GlProgram keyProgram;
-    zelvar::GlVertexArray keyVAO;
-    zelvar::GlBuffer keyVertexVBO;
-    zelvar::GlBuffer keyColourVBO;
-    zelvar::GlVertexArray axisVAO;
-    zelvar::GlBuffer axisVertexVBO;
-    zelvar::GlBuffer axisColourVBO;
-    zelvar::GlProgram axisProgram;
-
     // The profile window below the view. A child of the group open when the view was built (the
     // main window), which then owns it; the view owns a profile window made without a parent.
     Profiler* profiler = nullptr;
@@ -222,8 +215,8 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void drawModel();
     void updateAutoscaling();
 
-    // The colour key with its value labels and the file name, and the axes with their labels
-    // (key_and_axes.cpp).
+    // The colour key with its value labels and the file name (ColourKey), and the axes with
+    // their labels (AxesBox).
     void generateKeyBuffers();
     void buildKey();
     void drawKey();
@@ -245,6 +238,10 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void takeHeightColouring();
     zelvar::Viewport viewport() const { return {w(), h()}; }
     zelvar::SurfaceMesh surfaceMesh;
+    zelvar::ColourKey drawnKey;
+    zelvar::AxesBox drawnAxes;
+    // What the axes span: the grid in the buffers and the heat-map range of the last rebuild.
+    zelvar::AxesSpan axesSpan() const;
     int64_t lastDrawnStep = 1;
     bool partialRebuild = false; // the next rebuild writes only the stale parts
     // Motion: set by a turn, pan or zoom while full frames are slow, cleared a short idle after
