@@ -19,8 +19,6 @@ namespace {
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
 
-constexpr glm::vec3 black{0.0f};
-
 } // namespace
 
 void AxesBox::create() {
@@ -95,7 +93,7 @@ std::vector<PixelBox> AxesBox::drawLabels(TextRenderer& text, const CameraState&
             continue;
         }
         const glm::vec2 origin = *origins[i];
-        text.drawText(labels[i].text, origin.x, origin.y, axisLabelScale, black, true);
+        text.drawText(labels[i].text, origin.x, origin.y, axisLabelScale, textColour, true);
         placed.push_back({origin + anchors[i].bounds.min, origin + anchors[i].bounds.max});
     }
     if (depthTest == GL_TRUE) {

@@ -17,8 +17,6 @@ namespace {
 constexpr GLuint positionAttribute = 3;
 constexpr GLuint colourAttribute = 4;
 
-constexpr glm::vec3 black{0.0f};
-
 } // namespace
 
 void ColourKey::createProgram() {
@@ -62,14 +60,14 @@ void ColourKey::draw() const {
 void ColourKey::drawLabels(TextRenderer& text, HeightRange range, std::string_view filePath,
                            int64_t step) {
     for (const PlacedText& label : keyLabels(range.min, range.max)) {
-        text.drawText(label.text, label.origin.x, label.origin.y, label.scale, black, false);
+        text.drawText(label.text, label.origin.x, label.origin.y, label.scale, textColour, false);
     }
     PlacedText name = fileNameLabel(filePath);
     if (step > 1) {
         // The surface is drawn from every k-th row and column.
         name.text += "   1:" + std::to_string(step);
     }
-    text.drawText(name.text, name.origin.x, name.origin.y, name.scale, black, false);
+    text.drawText(name.text, name.origin.x, name.origin.y, name.scale, textColour, false);
 }
 
 } // namespace zelvar

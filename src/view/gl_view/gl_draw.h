@@ -11,6 +11,9 @@
 
 namespace zelvar {
 
+// The colour of the texts drawn over the view: the key's and the axes' labels, the notes.
+inline constexpr glm::vec3 textColour{0.0f};
+
 // Enables the attribute and points it at the buffer's tightly packed vertices of 3 floats.
 inline void pointAttribute(GLuint location, GLuint buffer) {
     glEnableVertexAttribArray(location);
