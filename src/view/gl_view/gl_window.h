@@ -14,7 +14,6 @@
 #include "platform/stopwatch.h"
 #include "view/camera/camera_math.h"
 #include "view/camera/surface_readout.h"
-#include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
 #include "view/gl_view/axes_box.h"
 #include "view/gl_view/colour_key.h"
