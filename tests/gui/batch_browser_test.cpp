@@ -6,7 +6,7 @@
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/pages/database_panel.h"
-#include "app/shell/open_action.h"
+#include "app/shell/main_menu.h"
 #include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"

@@ -372,6 +372,120 @@ TEST_F(PanelTest, EveryMoveOfThePageTableByItsButtons) {
     EXPECT_EQ(readRows(projectPath("Beta"), "SELECT SCHEMA_NAME FROM METADATA;"), (Rows{{"Door"}}));
 }
 
+// A widget of a page, the callback it must carry and the integer its user data holds.
+struct Wiring {
+    const char* what;
+    const Fl_Widget* widget;
+    Fl_Callback* callback;
+    long argument = 0;
+};
+
+void expectWiring(const std::vector<Wiring>& table) {
+    for (const Wiring& row : table) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.widget, nullptr);
+        EXPECT_EQ(row.widget->callback(), row.callback);
+        EXPECT_EQ(row.widget->argument(), row.argument);
+    }
+}
+
+// The rows of a group of widgets that carry one callback, each with its own argument.
+void addRows(std::vector<Wiring>& table, const char* what, const auto& widgets,
+             Fl_Callback* callback, long first) {
+    long argument = first;
+    for (const Fl_Widget* widget : widgets) {
+        table.push_back({what, widget, callback, argument++});
+    }
+}
+
+TEST_F(PanelTest, EveryPageWidgetCarriesItsNamedCallbackAndArgument) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"Part"}, "Door");
+    expectWiring({
+        {"back", p.backButton, pageBack_cb},
+        {"New Project", p.mainMenu.newProjectButton, newProject_cb},
+        {"Open Existing Project", p.mainMenu.openProjectButton, openExistingProject_cb},
+        {"New Schema", p.mainMenu.newSchemaButton, newSchema_cb},
+        {"Modify Schemas", p.mainMenu.modifySchemasButton, modifySchemas_cb},
+    });
+
+    press(p.mainMenu.newProjectButton);
+    std::vector<Wiring> newProject = {
+        {"Attach Schema", p.newProject.attachSchemaButton, attachSchema_cb},
+        {"choices up", p.newProject.choiceUpButton, scrollSchemaChoices_cb, -1},
+        {"choices down", p.newProject.choiceDownButton, scrollSchemaChoices_cb, 1},
+        {"Save", p.newProject.saveProjectButton, saveProject_cb},
+    };
+    addRows(newProject, "a schema choice", p.newProject.schemaChoiceButtons, chooseSchema_cb, 1);
+    expectWiring(newProject);
+
+    attachSchema("Door");
+    type(p.newProject.projectNameInput, "Alpha");
+    press(p.newProject.saveProjectButton);
+    expectWiring({
+        {"Prev", p.fieldAssignment.prevButton, fieldAssignmentStep_cb, -1},
+        {"Finish", p.fieldAssignment.nextButton, fieldAssignmentStep_cb, 1},
+    });
+
+    press(p.fieldAssignment.nextButton);
+    expectWiring({
+        {"New Batch", p.projectPage.newBatchButton, newBatch_cb},
+        {"View Batches", p.projectPage.viewBatchesButton, viewBatches_cb},
+        {"Close Project", p.projectPage.closeProjectButton, closeProject_cb, 0},
+        {"Edit Tags", p.projectPage.editTagsButton, editTags_cb},
+        {"Delete Project", p.projectPage.deleteProjectButton, closeProject_cb, 1},
+    });
+
+    // The tag list of the schema and batch layout pages, whose add buttons differ in name.
+    const auto expectTagList = [&](Fl_Callback* add) {
+        std::vector<Wiring> tagList = {
+            {"add", p.tagList.addTagButton, add},
+            {"tags up", p.tagList.listUpButton, scrollTags_cb, 1},
+            {"tags down", p.tagList.listDownButton, scrollTags_cb, -1},
+            {"save", p.tagList.saveButton, saveSchema_cb},
+        };
+        addRows(tagList, "a tag's delete", p.tagList.deleteTagButtons, deleteTag_cb, 1);
+        expectWiring(tagList);
+    };
+    press(p.projectPage.editTagsButton);
+    expectTagList(addLayoutTag_cb);
+    press(p.backButton);
+    press(p.projectPage.closeProjectButton);
+
+    press(p.mainMenu.openProjectButton);
+    std::vector<Wiring> savedProjects = {
+        {"projects up", p.savedList.listUpButton, scrollProjects_cb, -1},
+        {"projects down", p.savedList.listDownButton, scrollProjects_cb, 1},
+    };
+    addRows(savedProjects, "a project row", p.savedList.listRowButtons, selectProject_cb, 0);
+    expectWiring(savedProjects);
+    press(p.backButton);
+
+    press(p.mainMenu.newSchemaButton);
+    expectTagList(addSchemaField_cb);
+    press(p.backButton);
+
+    press(p.mainMenu.modifySchemasButton);
+    std::vector<Wiring> savedSchemas = {
+        {"schemas up", p.savedList.listUpButton, scrollSchemas_cb, 1},
+        {"schemas down", p.savedList.listDownButton, scrollSchemas_cb, -1},
+    };
+    addRows(savedSchemas, "a schema row", p.savedList.listRowButtons, selectSchema_cb, 0);
+    expectWiring(savedSchemas);
+
+    press(p.savedList.listRowButtons[0]);
+    expectTagList(addSchemaField_cb);
+    press(p.tagList.deleteSchemaButton);
+    expectWiring({
+        {"delete schema", p.tagList.deleteSchemaButton, confirmDeleteSchema_cb, 0},
+        {"Confirm", p.tagList.confirmButton, deleteSchema_cb, 0},
+        {"Cancel", p.tagList.cancelButton, cancelDeleteSchema_cb},
+    });
+    press(p.tagList.cancelButton);
+    press(p.backButton);
+    press(p.backButton);
+}
+
 TEST_F(PanelTest, AProjectWithASchemaAndItsValuesReachesItsFileAndIsDeleted) {
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"Part", "Colour", "Part Number"}, "Panel");

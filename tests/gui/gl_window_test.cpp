@@ -14,6 +14,7 @@
 #include "view/gl_view/gl_window.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <glm/gtc/quaternion.hpp>
@@ -144,6 +145,14 @@ class GLWindowTest : public testing::Test {
         Picture picture = viewtest::readBack(view->pixel_w(), view->pixel_h());
         glReadBuffer(GL_BACK);
         return picture;
+    }
+    // The view as the toolkit captures it for fl_read_image.
+    std::vector<unsigned char> capturedBytes() {
+        // The toolkit's window, not the view's context: the capture starts from its drawable.
+        view->Fl_Window::make_current();
+        const std::unique_ptr<unsigned char[]> data(
+            fl_read_image(nullptr, 0, 0, view->w(), view->h()));
+        return {data.get(), data.get() + static_cast<size_t>(view->w() * view->h() * 3)};
     }
     // Every full frame in slices of one cell row.
     void sliceEveryRow() {
@@ -1032,8 +1041,11 @@ TEST_F(GLWindowTest, ASlicedResultShowsItsCoarseMeshFirstAndASmallOneIsDrawnInOn
         << shown;
     EXPECT_EQ(countOf(shown, "Frame shown\n"), 1U) << shown;
 
-    view->frameSliceMs = 100.0;
-    view->sliceTargetMs = 50.0;
+    // The rate the one-row slices measured carries a turn of the loop per row, which on a busy
+    // machine makes even this grid's frame look slower than 100 ms: a slice time well above any
+    // such estimate shows the rule, a frame expected under it drawn at once.
+    view->frameSliceMs = 10'000.0;
+    view->sliceTargetMs = 30.0;
     shown = flushFrame();
     EXPECT_FALSE(view->slicesUnderWay());
     EXPECT_EQ(countOf(shown, "Drawing Time: "), 1U) << shown;
@@ -1060,6 +1072,29 @@ TEST_F(GLWindowTest, UncoveringTheViewKeepsTheSlicesUnderWay) {
     EXPECT_EQ(countOf(shown, "Frame drawn in " + std::to_string(gridRows - 1) + " slices\n"), 1U)
         << shown;
     EXPECT_TRUE(shownPicture().pixels == oneCallPicture().pixels);
+}
+
+// The toolkit's capture of the view (fl_read_image over it) asks the view for a frame and reads
+// its back buffer at once: during slices it gets the whole picture, drawn in one call, and that
+// frame is the one shown.
+TEST_F(GLWindowTest, ACaptureDuringTheSlicesGetsTheWholePicture) {
+    openSteps();
+    lookFrom(closeUp);
+    settle();
+    const Picture whole = oneCallPicture();
+    const std::vector<unsigned char> wholeBytes = capturedBytes();
+    sliceEveryRow();
+    flushFrame();
+    Fl::check(); // a slice
+    ASSERT_TRUE(view->slicesUnderWay());
+    testing::internal::CaptureStdout();
+    const std::vector<unsigned char> captured = capturedBytes();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(view->slicesUnderWay());
+    EXPECT_EQ(countOf(printed, "Frame shown\n"), 1U) << printed;
+    EXPECT_EQ(printed.find("Frame drawn in"), std::string::npos) << printed;
+    EXPECT_TRUE(captured == wholeBytes);
+    EXPECT_TRUE(shownPicture().pixels == whole.pixels);
 }
 
 // A large grid answers other clients while its full frame is drawn: a client message sent during

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/edit_heatmap_window.h"
-#include "app/shell/open_action.h"
+#include "app/shell/main_menu.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/view_control_rules.h"
 #include "app/shell_state/main_ui.h"

@@ -202,7 +202,7 @@ void DatabasePanel::showMainMenu() {
         const zelvar::OutsideAnyGroup outside;
         backButton =
             zelvar::iconButton(10, 5, 50, 50, exeDirectory, "back_arrow.png", IconSize::own);
-        backButton->callback(pageEvent_cb, zelvar::eventCode(PageEvent::Back));
+        backButton->callback(pageBack_cb);
     }
     backButton->hide();
     mainMenu.build(*pageWindow);
@@ -243,14 +243,7 @@ void closePanel_cb(Fl_Widget* window, void*) {
     static_cast<DatabasePanel*>(window->user_data())->close();
 }
 
-// The event in the low byte, the argument (negative ones too) in the bits above it.
-void* zelvar::eventCode(PageEvent event, int argument) {
-    return userCode(static_cast<long>(argument) * 256 + static_cast<long>(event));
-}
-
-void pageEvent_cb(Fl_Widget* widget, void* code) {
-    const long value = reinterpret_cast<long>(code);
-    const auto event = static_cast<PageEvent>(value & 255);
-    const auto argument = static_cast<int>((value - (value & 255)) / 256);
-    static_cast<DatabasePanel*>(widget->top_window()->user_data())->handle(event, argument);
+void sendPageEvent(Fl_Widget* widget, PageEvent event, void* argument) {
+    static_cast<DatabasePanel*>(widget->top_window()->user_data())
+        ->handle(event, zelvar::codeOf(argument));
 }

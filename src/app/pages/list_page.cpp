@@ -1,7 +1,6 @@
 #include "app/pages/list_page.h"
 
 #include "app/page_rules/list_window.h"
-#include "app/pages/page_event.h"
 #include "app/pages/page_widgets.h"
 
 #include <FL/Fl_Box.H>
@@ -10,22 +9,21 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
-using zelvar::eventCode;
 using zelvar::IconSize;
 
 ListPage::ListPage()
     : titleBuffer(new Fl_Text_Buffer(0, 1024)), errorBuffer(new Fl_Text_Buffer(0, 1024)) {}
 
 void ListPage::build(Fl_Window& window, const std::string& folder, const char* titleText,
-                     int titleWidth, Fl_Callback* select, PageEvent scroll, int upStep,
+                     int titleWidth, Fl_Callback* select, Fl_Callback* scroll, int upStep,
                      const std::optional<std::string>& fault) {
     const zelvar::OutsideAnyGroup outside;
     title = zelvar::pageTitle(titleWidth, titleBuffer, titleText);
     window.add(title);
     listUpButton = zelvar::iconButton(50, 60, 500, 50, folder, "proj_up.png", IconSize::own);
-    listUpButton->callback(pageEvent_cb, eventCode(scroll, upStep));
+    listUpButton->callback(scroll, zelvar::userCode(upStep));
     listDownButton = zelvar::iconButton(50, 480, 500, 50, folder, "proj_down.png", IconSize::own);
-    listDownButton->callback(pageEvent_cb, eventCode(scroll, -upStep));
+    listDownButton->callback(scroll, zelvar::userCode(-upStep));
     for (int k = 0; k < listRowCount; ++k) {
         const int y = 120 + 60 * k;
         listRowBoxes[k] = new Fl_Box(FL_DOWN_BOX, 50, y, 500, 50, nullptr);

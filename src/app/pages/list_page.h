@@ -2,8 +2,6 @@
 // page builds its widgets into the panel's window when entered and removes them when left.
 #pragma once
 
-#include "app/page_rules/page_machine.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,10 +23,10 @@ class ListPage {
     ListPage();
 
     // The page titled `title`, `titleWidth` wide. A row calls `select` with its row (0 to 5),
-    // the up arrow sends `scroll` with `upStep` and the down arrow with −`upStep`. A list that
+    // the up arrow calls `scroll` with `upStep` and the down arrow with −`upStep`. A list that
     // could not be read says why (`fault`).
     void build(Fl_Window& window, const std::string& folder, const char* title, int titleWidth,
-               Fl_Callback* select, PageEvent scroll, int upStep,
+               Fl_Callback* select, Fl_Callback* scroll, int upStep,
                const std::optional<std::string>& fault);
     void discard();
 

@@ -12,7 +12,6 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
-using zelvar::eventCode;
 using zelvar::IconSize;
 using zelvar::userCode;
 
@@ -26,23 +25,23 @@ void NewProjectPage::build(Fl_Window& window, const std::string& folder) {
     projectNameLabel = zelvar::textDisplay(50, 78, 150, 34, nameLabelBuffer, "Project Name:", 20);
     attachSchemaButton = zelvar::pageButton(50, 140, 500, 60, "Attach Schema", FL_ENGRAVED_FRAME);
     attachSchemaButton->labelsize(18);
-    attachSchemaButton->callback(pageEvent_cb, eventCode(PageEvent::AttachSchema));
+    attachSchemaButton->callback(attachSchema_cb);
     attachedSchemaDisplay = zelvar::textDisplay(50, 210, 500, 60, attachedBuffer, "", 20);
     attachedSchemaDisplay->hide();
     for (int k = 0; k < schemaChoiceCount; ++k) {
         Fl_Button* choice = zelvar::pageButton(60, 220 + 45 * k, 400, 35, nullptr, FL_UP_BOX);
         choice->copy_label(("Schema " + std::to_string(k + 1)).c_str());
         choice->labelsize(18);
-        choice->callback(pageEvent_cb, eventCode(PageEvent::ChooseSchema, k + 1));
+        choice->callback(chooseSchema_cb, userCode(k + 1));
         choice->hide();
         schemaChoiceButtons[k] = choice;
     }
     choiceUpButton = zelvar::iconButton(500, 220, 50, 110, folder, "tagup.png", IconSize::button);
-    choiceUpButton->callback(pageEvent_cb, eventCode(PageEvent::ScrollSchemaChoices, -1));
+    choiceUpButton->callback(scrollSchemaChoices_cb, userCode(-1));
     choiceUpButton->hide();
     choiceDownButton =
         zelvar::iconButton(500, 330, 50, 110, folder, "tagdown.png", IconSize::button);
-    choiceDownButton->callback(pageEvent_cb, eventCode(PageEvent::ScrollSchemaChoices, 1));
+    choiceDownButton->callback(scrollSchemaChoices_cb, userCode(1));
     choiceDownButton->hide();
     saveProjectButton = zelvar::pageButton(50, 450, 500, 60, "Save", FL_ENGRAVED_FRAME);
     saveProjectButton->labelsize(18);

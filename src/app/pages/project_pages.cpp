@@ -124,7 +124,7 @@ void DatabasePanel::showSavedProjectsPage() {
     pageState = PAGE_SAVED_PROJECTS;
     backButton->show();
     savedList.build(*pageWindow, exeDirectory, "Saved Projects", 480, selectProject_cb,
-                    PageEvent::ScrollProjects, -1, listFault);
+                    scrollProjects_cb, -1, listFault);
     refreshProjectRows();
 }
 
@@ -219,4 +219,9 @@ void selectProject_cb(Fl_Widget*, void* data) {
     if (row >= 0 && window.rowShown(row)) {
         databasePanel.handle(PageEvent::SelectProject, row);
     }
+}
+
+void closeProject_cb(Fl_Widget* widget, void* data) {
+    sendPageEvent(widget, codeOf(data) == 1 ? PageEvent::DeleteProject : PageEvent::CloseProject,
+                  nullptr);
 }

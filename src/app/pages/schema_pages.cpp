@@ -73,7 +73,7 @@ void DatabasePanel::showSavedSchemasPage() {
     schemaNames = std::move(listed.names);
     listFault = std::move(listed.fault);
     savedList.build(*pageWindow, exeDirectory, "Saved Schemas", 450, selectSchema_cb,
-                    PageEvent::ScrollSchemas, 1, listFault);
+                    scrollSchemas_cb, 1, listFault);
     refreshSchemaRows();
 }
 

@@ -11,7 +11,6 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
-using zelvar::eventCode;
 using zelvar::IconSize;
 using zelvar::userCode;
 
@@ -33,7 +32,7 @@ void TagListPage::build(Fl_Window& window, const std::string& folder, const Text
     tagLabel = zelvar::textDisplay(50, 138, 80, 40, tagLabelBuffer, texts.tagLabel, 20);
     tagInput = zelvar::darkInput(200, 130, 270, 50);
     addTagButton = zelvar::iconButton(500, 130, 50, 50, folder, "addtag.png", IconSize::button);
-    addTagButton->callback(pageEvent_cb, eventCode(PageEvent::AddTag));
+    addTagButton->callback(texts.add);
     zelvar::addInOrder(&window, {title, nameLabel, nameInput, tagLabel, tagInput, addTagButton});
     buildTagRows(folder);
     errorLine = zelvar::errorLine(errorBuffer);
@@ -59,17 +58,17 @@ void TagListPage::buildTagRows(const std::string& folder) {
     for (int k = 0; k < tagRowCount; ++k) {
         Fl_Button* remove =
             zelvar::iconButton(440, 195 + 40 * k, 30, 30, folder, "deltag.png", IconSize::button);
-        remove->callback(pageEvent_cb, eventCode(PageEvent::DeleteTag, k + 1));
+        remove->callback(deleteTag_cb, userCode(k + 1));
         remove->hide();
         deleteTagButtons[k] = remove;
         pageWindow->add(remove);
     }
     // The up arrow sends +1: toward the start of the list.
     listUpButton = zelvar::iconButton(500, 180, 50, 130, folder, "tagup.png", IconSize::button);
-    listUpButton->callback(pageEvent_cb, eventCode(PageEvent::ScrollTags, 1));
+    listUpButton->callback(scrollTags_cb, userCode(1));
     listUpButton->hide();
     listDownButton = zelvar::iconButton(500, 310, 50, 130, folder, "tagdown.png", IconSize::button);
-    listDownButton->callback(pageEvent_cb, eventCode(PageEvent::ScrollTags, -1));
+    listDownButton->callback(scrollTags_cb, userCode(-1));
     listDownButton->hide();
     zelvar::addInOrder(pageWindow, {listUpButton, listDownButton});
 }
@@ -78,7 +77,7 @@ void TagListPage::addDeleteButton(const std::string& folder, int index) {
     const zelvar::OutsideAnyGroup outside;
     deleteSchemaButton =
         zelvar::iconButton(530, 10, 50, 50, folder, "delete_schema.png", IconSize::own);
-    deleteSchemaButton->callback(pageEvent_cb, eventCode(PageEvent::OpenDeleteConfirmation, index));
+    deleteSchemaButton->callback(confirmDeleteSchema_cb, userCode(index));
     pageWindow->add(deleteSchemaButton);
 }
 
@@ -132,7 +131,7 @@ void TagListPage::openConfirmation(int index) {
     confirmButton = zelvar::pageButton(50, 80, 200, 50, "Confirm", FL_DOWN_BOX);
     confirmButton->callback(deleteSchema_cb, userCode(index));
     cancelButton = zelvar::pageButton(350, 80, 200, 50, "Cancel", FL_DOWN_BOX);
-    cancelButton->callback(pageEvent_cb, eventCode(PageEvent::CancelDelete));
+    cancelButton->callback(cancelDeleteSchema_cb);
     confirmWindow->end();
     pageWindow->add(confirmWindow);
     confirmWindow->show();

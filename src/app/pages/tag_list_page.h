@@ -1,7 +1,10 @@
 // The pages with a name and a tag list: New Schema, Edit Schema (with its delete button and
-// confirmation) and New Batch Layout. They differ in their texts only. The page builds its
-// widgets into the panel's window when entered and removes them when left.
+// confirmation) and New Batch Layout. They differ in their texts and the name of their add
+// button's callback only. The page builds its widgets into the panel's window when entered and
+// removes them when left.
 #pragma once
+
+#include "app/pages/page_event.h"
 
 #include <array>
 #include <cstdint>
@@ -18,18 +21,21 @@ class TagListPage {
   public:
     static constexpr int tagRowCount = 6;
 
-    // The texts of one of the pages.
+    // The texts of one of the pages, and its add button's callback.
     struct Texts {
         const char* title;
         int titleWidth;
         const char* nameLabel;
         const char* tagLabel;
         const char* save;
+        Fl_Callback* add;
     };
-    static constexpr Texts newSchema{"New Schema", 480, "Schema Name:", "Field: ", "Save Schema"};
-    static constexpr Texts editSchema{"Edit Schema", 450, "Schema Name:", "Field: ", "Save Schema"};
-    static constexpr Texts newLayout{"New Batch Layout", 450,
-                                     "Layout Name:", "Tag: ", "Save Layout"};
+    static constexpr Texts newSchema{
+        "New Schema", 480, "Schema Name:", "Field: ", "Save Schema", addSchemaField_cb};
+    static constexpr Texts editSchema{
+        "Edit Schema", 450, "Schema Name:", "Field: ", "Save Schema", addSchemaField_cb};
+    static constexpr Texts newLayout{
+        "New Batch Layout", 450, "Layout Name:", "Tag: ", "Save Layout", addLayoutTag_cb};
 
     TagListPage();
 

@@ -207,7 +207,7 @@ void buildMainWindow() {
     mainUi.menuBar = new Fl_Menu_Bar(0, 0, windowWidth, menuHeight);
     mainUi.menuBar->color(FL_BLACK);
     mainUi.menuBar->textcolor(FL_WHITE);
-    addMenuItems();
+    buildMainMenu();
 
     preloadImages();
 

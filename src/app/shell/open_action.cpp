@@ -2,7 +2,6 @@
 
 #include "app/filter_dialogs/filter_window.h"
 #include "app/shell/checked_result.h"
-#include "app/shell/main_menu.h"
 #include "app/shell/shell_layout.h"
 #include "app/shell/view_controls.h"
 #include "app/shell_rules/image_list.h"
@@ -14,13 +13,11 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -36,46 +33,6 @@ std::string chosenResultFile() {
     }
     rememberChosen(chooser);
     return chooser.filename();
-}
-
-void* imageIndex(std::size_t index) {
-    return reinterpret_cast<void*>(static_cast<fl_intptr_t>(index));
-}
-
-// One radio item per image under "BMPs", in submenus when the list is long. Each is added under a
-// placeholder name and then labelled unparsed: given the file name as a menu path, the toolkit
-// would split it at '/', drop a '\' as an escape, make a leading '_' a divider, and merge names
-// that differ only in '&' into one item.
-void addImageItems(const std::vector<std::string>& names) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string path = "&BMPs/";
-        for (const std::string& group : zelvar::imageMenuGroups(i, names.size())) {
-            path += group + "/";
-        }
-        path += std::to_string(i);
-        const int at =
-            mainUi.menuBar->add(path.c_str(), 0, bmpMenu_cb, imageIndex(i), FL_MENU_RADIO);
-        mainUi.menuBar->replace(at, zelvar::imageMenuLabel(names[i]).c_str());
-    }
-}
-
-// The picked image's item is the one marked: the toolkit unmarks the others of its own submenu
-// only, and a long list spreads the images over several.
-void markOnly(Fl_Menu_& menu, const Fl_Menu_Item* picked) {
-    for (int i = 0; i < menu.size(); ++i) {
-        const Fl_Menu_Item& item = menu.menu()[i];
-        if (item.callback() == bmpMenu_cb) {
-            const int mode = menu.mode(i);
-            menu.mode(i, &item == picked ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
-        }
-    }
-}
-
-void rebuildMenu(GLWindow& view, const resFile& record) {
-    mainUi.menuBar->clear();
-    addMenuItems();
-    view.hasCapturedBitmap = zelvar::hasCameraImage(record.bitmapNames);
-    addImageItems(record.bitmapNames);
 }
 
 // Camera-image colouring when the heat-map toggle is off and the folder has the camera image;
@@ -113,10 +70,10 @@ void showOpenedResult() {
     if (document.filter().on) {
         filterApply_cb(nullptr, &filterControls);
     }
+    // The menu lists the images found as it is told of them.
     document.findImages();
-    rebuildMenu(view, document.record());
+    view.hasCapturedBitmap = zelvar::hasCameraImage(document.record().bitmapNames);
     chooseColouring(view, document);
-    mainUi.menuBar->redraw();
     mainUi.profilerButton->show();
 
     // With the main window shown this draws the new file at once; from the command line the
@@ -180,21 +137,4 @@ void ChooseFile(Fl_Widget*, void* mode) {
     // A name given on the command line was typed by the user; the start screen alone would not
     // tell them it is wrong. A cancelled chooser names no file.
     openResultFile(name, fromCommandLine ? MissingFile::notedAndTold : MissingFile::noted);
-}
-
-void bmpMenu_cb(Fl_Widget* widget, void*) {
-    const Fl_Menu_Item* item = static_cast<Fl_Menu_*>(widget)->mvalue();
-    if (item == nullptr) {
-        return;
-    }
-    const long index = item->argument();
-    const resFile& record = mainUi.document.record();
-    const auto path = zelvar::imagePathAt(record.folderPath, record.bitmapNames, index);
-    if (!path) {
-        return;
-    }
-    logLine("LABEL: ", record.bitmapNames[static_cast<std::size_t>(index)]);
-    logLine("CHOSEN BITMAP: ", *path);
-    mainUi.document.colourByImage(*path, !mainUi.document.colouring().byHeight);
-    markOnly(*static_cast<Fl_Menu_*>(widget), item);
 }

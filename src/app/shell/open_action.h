@@ -20,13 +20,7 @@ enum class MissingFile { told, noted, notedAndTold };
 bool openResultFile(const std::string& name, MissingFile missing);
 
 // From now on each result the document opens is shown in the main window, as every open shows
-// it: the view (filtered while the filter is on), the "BMPs" menu with no image marked, the
-// colouring, the crop fields in automatic crop, the details panel and the buttons that need a
-// result. Called once the main window is built.
+// it: the view (filtered while the filter is on), the images of its folder listed (which the menu
+// shows), the colouring, the crop fields in automatic crop, the details panel and the buttons
+// that need a result. Called once the main window is built.
 void showOpenedResults();
-
-// Callback of the "BMPs" menu items: the picked image of the result's folder colours the surface
-// while the heat map is off; picked while it is on, it is kept for when it goes off in a folder
-// without the camera image. The menu marks the item last picked, none after an open. Each
-// item's user data is the image's place in the list.
-void bmpMenu_cb(Fl_Widget* menu, void* unused);

@@ -30,6 +30,7 @@ void ResultDocument::take(resFile record) {
 
 void ResultDocument::findImages() {
     openRecord.findBitmaps(openRecord.fileName);
+    tell(Change::images);
 }
 
 void ResultDocument::setFilterOn(bool on) {

@@ -23,6 +23,7 @@ enum class Change : unsigned {
     colourRange = 1U << 4, // the heat map over a range of its own, or the surface's
     colouring = 1U << 5,   // the heat map switched on or off
     image = 1U << 6,       // the folder image's colouring on, off or another image
+    images = 1U << 7,      // the images of the result's folder were listed again
 };
 
 constexpr Change operator|(Change a, Change b) {
@@ -90,8 +91,8 @@ class ResultDocument {
     void take(resFile record);
 
     const resFile& record() const { return openRecord; }
-    // Lists the images in the open result's folder into its record; nobody is told, as whoever
-    // shows the list asks for it.
+    // Lists the images in the open result's folder into its record; observers are told
+    // Change::images.
     void findImages();
     bool hasResult() const { return opened; }
     const std::string& fileName() const { return openRecord.fileName; }

@@ -554,6 +554,14 @@ void GLWindow::drawProfilePins() {
 }
 
 void GLWindow::flush() {
+    // A flush that nothing asked for comes from the toolkit's capture of the view
+    // (fl_read_image of a window holding it), which reads the back buffer at once: it gets the
+    // whole picture in one call.
+    if (damage() == 0) {
+        abandonSlices();
+        drawWholeFrame();
+        return;
+    }
     // Uncovering the view changes nothing in the frame under way: its last slice shows it whole.
     if (slices && !pictureChanged()) {
         return;

@@ -183,7 +183,7 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     // carrying its block's extreme height) is built and shown first, and the full mesh is built
     // after it.
     double frameSliceMs = 100.0;
-    double sliceTargetMs = 50.0;
+    double sliceTargetMs = 30.0;
     // Whether a full frame is under way: its coarse picture shown and its mesh still to be
     // built, or its slices being drawn.
     bool slicesUnderWay() const { return slicing; }

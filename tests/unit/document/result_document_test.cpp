@@ -161,15 +161,16 @@ TEST_F(Document, EachChangeIsToldOnceAndARepeatedCropNotAtAll) {
     document.setFilterOn(true);
     document.colourByHeight(false);
     document.colourByImage("a.bmp", true);
-    EXPECT_EQ(recorder.told,
-              (std::vector<Change>{Change::crop, Change::colourRange, Change::filter,
-                                   Change::colouring, Change::image | Change::scale}));
+    document.findImages();
+    EXPECT_EQ(recorder.told, (std::vector<Change>{Change::crop, Change::colourRange, Change::filter,
+                                                  Change::colouring, Change::image | Change::scale,
+                                                  Change::images}));
     EXPECT_TRUE(zelvar::any(Change::image | Change::scale, Change::scale));
     EXPECT_FALSE(zelvar::any(Change::colouring, Change::scale | Change::crop));
 
     document.removeObserver(recorder);
     document.setFilterOn(false);
-    EXPECT_EQ(recorder.told.size(), 5U);
+    EXPECT_EQ(recorder.told.size(), 6U);
 }
 
 TEST_F(Document, TheFilteredGridIsShownOnlyWhileOnAndOverAGridOfItsSize) {
