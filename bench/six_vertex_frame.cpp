@@ -51,10 +51,10 @@ SixVertexFrame::SixVertexFrame(GLWindow& window)
     // fault in how the view lays out its indices shows in the picture.
     std::vector<uint32_t> indices(static_cast<std::size_t>(indexCount));
     writeCellIndices(indices.data(), drawnColumns, drawnRows, 1);
-    uploadExpanded(view.modelVertexVBO, points, indices, positions);
-    uploadExpanded(view.modelColourVBO, points, indices, colours);
+    uploadExpanded(view.drawnMesh().vertexBuffer(), points, indices, positions);
+    uploadExpanded(view.drawnMesh().colourBuffer(), points, indices, colours);
     if (withNormals) {
-        uploadExpanded(view.modelNormalVBO, points, indices, normals);
+        uploadExpanded(view.drawnMesh().normalBuffer(), points, indices, normals);
     }
     vertexCount = static_cast<GLsizei>(indexCount);
 }
@@ -63,7 +63,7 @@ void SixVertexFrame::draw() {
     // The view's last frame left its clear colour and depth state; the program keeps its
     // uniforms.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(view.modelProgram.id());
+    glUseProgram(view.drawnMesh().program().id());
     glBindVertexArray(vertexArray.id());
     pointAttribute(0, positions.id());
     pointAttribute(1, colours.id());

@@ -213,7 +213,7 @@ TEST_F(GLWindowTest, IsBlackBeforeALoadAndMakesNoGlObjects) {
     const Picture picture = capture();
     EXPECT_EQ(picture.countUnlike(glm::vec3{0.0f}, 0.0f), 0);
     EXPECT_TRUE(view->buffersPending);
-    EXPECT_EQ(view->modelProgram.id(), 0u);
+    EXPECT_EQ(view->drawnMesh().program().id(), 0u);
 }
 
 TEST_F(GLWindowTest, MeshShowsTheColoursOfTheModelsColouringMode) {

@@ -4,22 +4,16 @@
 #include "platform/memory.h"
 #include "platform/stopwatch.h"
 #include "view/camera/mouse_control.h"
-#include "view/gl/shader_program.h"
-#include "view/gl/shader_sources.h"
 #include "view/gl_view/display_sync.h"
-#include "view/gl_view/gl_draw.h"
 #include "view/gl_view/gl_entry_points.h"
 #include "view/gl_view/profiler.h"
-#include "view/gl_view/store_memory.h"
 #include "view/model/surface_band.h"
-#include "view/model/vertex_normals.h"
 #include "view/overlay/overlay_layout.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -43,11 +37,6 @@ constexpr double coarseFrameTargetMs = 10.0;
 // work (clearing, the key, the wait for the renderer), not its cells'.
 constexpr int64_t rateFloorCells = 65536;
 
-// Attribute locations of the model program.
-constexpr GLuint positionAttribute = 0;
-constexpr GLuint colourAttribute = 1;
-constexpr GLuint normalAttribute = 2;
-
 // The draw failure waiting to be told, and to whom.
 struct PendingFailure {
     void (*report)(const std::string&, DrawFailure) = nullptr;
@@ -59,39 +48,6 @@ PendingFailure pendingFailure;
 void clearToBlack() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-// Gives the buffer a store of `bytes` unless it has one of that size already: a rebuild of the
-// same grid writes the memory the last one wrote, which is mapped already. False when the
-// driver has no memory for it.
-bool ensureStore(const zelvar::GlBuffer& buffer, int64_t& storeBytes, int64_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
-    if (storeBytes == bytes) {
-        return true;
-    }
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
-    const bool made = glGetError() == GL_NO_ERROR;
-    storeBytes = made ? bytes : -1;
-    return made;
-}
-
-// The buffer's store for writing, or null. The model writes the mesh straight into it, so no
-// copy of the mesh is made in our own memory.
-template <typename T = float>
-T* mapBuffer(const zelvar::GlBuffer& buffer, int64_t bytes, GLbitfield access) {
-    if (bytes == 0) {
-        return nullptr;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
-    return static_cast<T*>(
-        glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), access));
-}
-
-bool unmap(const zelvar::GlBuffer& buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
-    return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
 }
 
 zelvar::MouseButton buttonOf(int fltkButton) {
@@ -147,10 +103,6 @@ void reportKey() {
 
 } // namespace
 
-using zelvar::pointAttribute;
-using zelvar::setMatrix;
-using zelvar::setVector;
-
 GLWindow::GLWindow(int x, int y, int w, int h, const char* label)
     : GLWindow(x, y, w, h, label, *new zelvar::ResultDocument) {
     ownDocument.reset(&document);
@@ -190,7 +142,7 @@ void GLWindow::hide() {
     abandonSlices();
     releaseGlObjects();
     // A hidden view draws nothing that would take the block.
-    meshMemory.finish();
+    surfaceMesh.finishPrefault();
     Fl_Gl_Window::hide();
 }
 
@@ -201,14 +153,12 @@ void GLWindow::releaseGlObjects() {
     }
     make_current();
     profiler->releasePinGlObjects();
-    zelvar::resetAll(modelVAO, modelVertexVBO, modelColourVBO, modelNormalVBO, modelIndexVBO,
-                     movingIndexVBO, modelProgram, keyProgram, keyVAO, keyVertexVBO, keyColourVBO,
-                     axisVAO, axisVertexVBO, axisColourVBO, axisProgram);
+    surfaceMesh.release();
+    drawnKey.release();
+    drawnAxes.release();
     textRenderer.release();
     keyBuffersPending = true;
     keyDirty = true;
-    vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
-    fullMeshStored = false;
     buffersPending = true;
     modelBound = false;
 }
@@ -264,13 +214,14 @@ void GLWindow::takeRecord() {
     resetView = true;
     // Finished first, so that the last load's block is back in the heap before this one's is
     // taken.
-    meshMemory.finish();
+    surfaceMesh.finishPrefault();
     loadStep = res.heights ? fittingStep(res.width, res.height) : 1;
-    // A result shown coarse first takes the cores for its coarse mesh; the full mesh's memory is
-    // made resident when that is built.
-    if (storesInHeap && res.heights && !shownCoarseFirst()) {
-        meshMemory = zelvar::HeapPrefault(
-            missingStoreBytes(drawnGridOf(res.width, res.height, loadStep), detailedRendering));
+    // The memory of the stores the new mesh needs is made resident on all cores from the load
+    // on, while the window and its GL objects are made. A result shown coarse first takes the
+    // cores for its coarse mesh; the full mesh's memory is made resident when that is built.
+    if (res.heights && !shownCoarseFirst()) {
+        surfaceMesh.prefaultStores(missingStoreBytes(
+            zelvar::drawnGridOf(res.width, res.height, loadStep), detailedRendering));
     }
 
     logLine("Updating Profile Res File...");
@@ -301,10 +252,8 @@ void GLWindow::rebuildModel() {
     rebuildParts({});
 }
 
-void GLWindow::rebuildParts(StaleParts parts) {
-    stale.positions = stale.positions || parts.positions;
-    stale.colours = stale.colours || parts.colours;
-    stale.normals = stale.normals || parts.normals;
+void GLWindow::rebuildParts(zelvar::StaleParts parts) {
+    surfaceMesh.markStale(parts);
     partialRebuild = true;
     modelBound = false;
     redraw();
@@ -401,7 +350,7 @@ void GLWindow::setMoveBothPins(bool both) {
 std::optional<zelvar::SurfaceReadout> GLWindow::readoutAt(int x, int y) const {
     const FilteredHeights grid = shownGrid();
     // Only over the mesh the last frame drew.
-    if (!grid.heights || grid.width != meshColumns || grid.height != meshRows) {
+    if (!grid.heights || grid.width != surfaceMesh.columns() || grid.height != surfaceMesh.rows()) {
         return std::nullopt;
     }
     const SurfaceModel& model = surfaceModel;
@@ -635,7 +584,9 @@ void GLWindow::flush() {
 }
 
 double GLWindow::fullFrameMs() const {
-    return res.heights ? drawRate.msFor(drawnGridOf(res.width, res.height, loadStep).cells()) : 0.0;
+    return res.heights
+               ? drawRate.msFor(zelvar::drawnGridOf(res.width, res.height, loadStep).cells())
+               : 0.0;
 }
 
 double GLWindow::slowestFullFrameMs() const {
@@ -653,10 +604,10 @@ bool GLWindow::drawCoarseFirst() {
     coarseFactor = zelvar::coarserStep(fullFrameMs(), coarseFrameTargetMs);
     prepareModel();
     coarseFactor = 1;
-    if (meshGrid.cells() == 0) {
+    if (surfaceMesh.drawnGrid().cells() == 0) {
         return false; // the build failed and said so; the full one is not tried again
     }
-    logLine("Coarse frame at 1:", meshGrid.step);
+    logLine("Coarse frame at 1:", surfaceMesh.drawnGrid().step);
     drawWholeFrame();
     // The full mesh is built once the loop has handled what came meanwhile.
     modelBound = false;
@@ -674,26 +625,28 @@ void GLWindow::drawWholeFrame() {
     Fl_Gl_Window::flush();
     glFinish();
     // The rate is that of the full mesh: not of a moving or coarse frame.
-    if (fileLoaded && lastDrawnStep == meshGridStep) {
+    if (fileLoaded && lastDrawnStep == meshStep()) {
         lastFullFrameMs = frameClock.milliseconds();
-        if (meshGrid.cells() >= rateFloorCells) {
+        const int64_t cells = surfaceMesh.drawnGrid().cells();
+        if (cells >= rateFloorCells) {
             drawRate = {};
-            drawRate.add(meshGrid.cells(), frameClock.fractionalMilliseconds());
+            drawRate.add(cells, frameClock.fractionalMilliseconds());
         }
     }
     frameShown();
 }
 
 bool GLWindow::startSlices() {
-    const int64_t cellRows = meshGrid.rows - 1;
-    if (!zelvar::drawnInSlices(meshGrid.cells(), drawRate, frameSliceMs) || cellRows < 1) {
+    const zelvar::DrawnGrid& grid = surfaceMesh.drawnGrid();
+    const int64_t cellRows = grid.rows - 1;
+    if (!zelvar::drawnInSlices(grid.cells(), drawRate, frameSliceMs) || cellRows < 1) {
         return false;
     }
     surfaceDrawn = true;
     // The camera of the frame is the one at its flush, as for a frame drawn at once: a turn
     // follows the mouse only in the frames drawn while the button is down.
-    zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
-    slices.emplace(cellRows, meshGrid.columns - 1, sliceRate.measured() ? sliceRate : drawRate,
+    zelvar::computeFrame(camera, viewport(), surfaceMesh.columns(), surfaceMesh.rows(), zScale);
+    slices.emplace(cellRows, grid.columns - 1, sliceRate.measured() ? sliceRate : drawRate,
                    sliceTargetMs);
     setSlicing(true);
     slicedFrameClock = {};
@@ -748,7 +701,7 @@ void GLWindow::drawSlice(zelvar::RowSpan rows) {
     }
     glPolygonMode(GL_FRONT_AND_BACK, fillMode ? GL_FILL : GL_POINT);
     const FrameCells cells = beginModelDraw(first);
-    drawCells(*cells.layout, zelvar::rowDraws(*cells.layout, meshGrid.columns - 1, rows));
+    surfaceMesh.draw(*cells.layout, rows);
     endModelDraw(cells.frame);
 }
 
@@ -764,7 +717,7 @@ void GLWindow::finishSlices() {
     dropSliceFences();
     lastFullFrameMs = slicedFrameClock.milliseconds();
     drawRate = {};
-    drawRate.add(meshGrid.cells(), slicedFrameClock.fractionalMilliseconds());
+    drawRate.add(surfaceMesh.drawnGrid().cells(), slicedFrameClock.fractionalMilliseconds());
     sliceRate = slices->rate();
     slices.reset();
     setSlicing(false);
@@ -816,32 +769,59 @@ void GLWindow::frameShown() {
 }
 
 void GLWindow::generateBuffers() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    storesInHeap = renderer != nullptr && zelvar::storesInProcessHeap(renderer);
-    modelVAO = zelvar::GlVertexArray::create();
-    modelVertexVBO = zelvar::GlBuffer::create();
-    modelColourVBO = zelvar::GlBuffer::create();
-    modelNormalVBO = zelvar::GlBuffer::create();
-    modelIndexVBO = zelvar::GlBuffer::create();
-    movingIndexVBO = zelvar::GlBuffer::create();
-    vertexStore = colourStore = normalStore = indexStore = movingIndexStore = {};
-    fullMeshStored = false;
-    stale = {};
-    modelProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
-        zelvar::modelVertexSource, zelvar::modelFragmentSource, "ModelVS", "ModelFS"));
-    keyProgram = zelvar::GlProgram::adopt(zelvar::compileShaderProgram(
-        zelvar::keyVertexSource, zelvar::keyFragmentSource, "KeyVS", "KeyFS"));
+    surfaceMesh.create();
+    drawnKey.createProgram();
     textRenderer.init(zelvar::textSpace.x, zelvar::textSpace.y, baseDir);
 }
 
-GLWindow::DrawnGrid GLWindow::drawnGridOf(int64_t columns, int64_t rows, int64_t step) {
-    return {step, zelvar::sampledPoints(columns, step), zelvar::sampledPoints(rows, step)};
+void GLWindow::generateKeyBuffers() {
+    drawnKey.createBuffers();
+}
+
+void GLWindow::buildKey() {
+    drawnKey.build();
+}
+
+void GLWindow::drawKey() {
+    drawnKey.draw();
+}
+
+void GLWindow::drawKeyLabels() {
+    // The values follow the current range at every redraw, so a rebuilt model relabels the key
+    // without rebuilding it.
+    zelvar::ColourKey::drawLabels(textRenderer, zelvar::keyLabelRange(surfaceModel, zMin, zMax),
+                                  filePath, meshStep());
+}
+
+void GLWindow::initAxisShader() {
+    drawnAxes.create();
+}
+
+void GLWindow::uploadAxisCube() {
+    drawnAxes.upload();
+}
+
+zelvar::AxesSpan GLWindow::axesSpan() const {
+    return {surfaceMesh.columns(), surfaceMesh.rows(), res.pixelSizeX, res.pixelSizeY, zMin, zMax};
+}
+
+// The axes span the grid in the buffers, which the frame's centring is made for.
+void GLWindow::drawAxes() {
+    // Filled even while the mesh is drawn as points.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawAxisLabels();
+    drawnAxes.draw(camera, axesSpan());
+}
+
+void GLWindow::drawAxisLabels() {
+    placedAxisLabels = zelvar::AxesBox::drawLabels(textRenderer, camera, axesSpan(), pixel_w(),
+                                                   pixel_h(), showKey);
 }
 
 int64_t GLWindow::fittingStep(int32_t columns, int32_t rows) const {
     const int64_t left = zelvar::availableMemoryBytes();
     const auto fits = [&](int64_t step) {
-        const DrawnGrid grid = drawnGridOf(columns, rows, step);
+        const zelvar::DrawnGrid grid = zelvar::drawnGridOf(columns, rows, step);
         return grid.cells() <= drawableCells && missingStoreBytes(grid, detailedRendering) <= left;
     };
     return zelvar::meshStep(columns, rows, fits, pointBudget);
@@ -854,26 +834,19 @@ void GLWindow::bindModelData() {
         zelvar::resetCamera(camera, res.width);
         resetView = false;
     }
-    meshColumns = 0;
-    meshRows = 0;
     const int32_t columns = res.heights ? res.width : 0;
     const int32_t rows = res.heights ? res.height : 0;
     // A rebuild asked for by clearing modelBound alone rewrites everything.
     if (!partialRebuild) {
-        stale = {};
+        surfaceMesh.markAllStale();
     }
     partialRebuild = false;
-    if (drawnGridOf(columns, rows, loadStep).cells() > drawableCells || !writeMesh(columns, rows)) {
-        meshGrid = {};
-        meshHasNormals = false;
-        stale = {};
+    if (zelvar::drawnGridOf(columns, rows, loadStep).cells() > drawableCells ||
+        !writeMesh(columns, rows)) {
+        surfaceMesh.clear();
         failToDraw();
         modelBound = true;
         return;
-    }
-    if (meshGrid.cells() > 0) {
-        meshColumns = columns;
-        meshRows = rows;
     }
     document.takeAutomaticScale(surfaceModel.defaultAutoScale);
     zMax = surfaceModel.zMax;
@@ -901,98 +874,17 @@ void GLWindow::failToDraw(DrawFailure why) {
         0.0, [](void*) { pendingFailure.report(pendingFailure.filePath, pendingFailure.why); });
 }
 
-int64_t GLWindow::missingStoreBytes(const DrawnGrid& grid, bool withNormals) const {
+int64_t GLWindow::missingStoreBytes(const zelvar::DrawnGrid& grid, bool withNormals) const {
     if (grid.cells() > drawableCells) {
         return 0;
     }
-    // Room for what the driver adds to each store it allocates.
-    constexpr int64_t storeOverhead = 64 * 1024;
-    // The driver's work memory (drawWorkBytes): fresh, the first draw of a full mesh (a coarse
-    // one needs little) would fault it in on one thread; the heap keeps it after that draw, and a
-    // small mesh needs no more than its stores.
-    const int64_t bytes = zelvar::meshBufferBytes(grid.points());
-    const std::pair<const MeshStore*, int64_t> stores[] = {
-        {&vertexStore, bytes},
-        {&colourStore, bytes},
-        {&normalStore, withNormals ? bytes : 0},
-        {&indexStore, zelvar::indexBytesOf(grid.columns, grid.rows, 1, indexSpan)}};
-    int64_t wanted = 0;
-    int64_t given = 0;
-    for (const auto& [store, want] : stores) {
-        if (store->bytes != want) {
-            wanted += want > 0 ? want + storeOverhead : 0;
-            given += std::max<int64_t>(store->bytes, 0);
-        }
-    }
-    if (!fullMeshStored) {
-        wanted += std::min(zelvar::drawWorkBytes, wanted);
-    }
-    return std::max<int64_t>(wanted - given, 0);
+    return surfaceMesh.missingStoreBytes(grid, withNormals, indexSpan);
 }
 
-void GLWindow::prepareStoreMemory(int64_t missing) {
-    if (!storesInHeap) {
-        // A block prefaulted before the driver was known is of no use to it.
-        meshMemory.giveBack();
-        return;
-    }
-    // A rebuild that needs more store memory (the normals switched on) prefaults here.
-    if (meshMemory.bytes() < missing) {
-        meshMemory.finish();
-        meshMemory = zelvar::HeapPrefault(missing);
-    }
-    meshMemory.finish();
-}
-
-// The model writes positions and colours straight into the mapped buffers, and the vertex
-// normals are computed from the mapped positions, so the mesh needs no memory of our own. Only
-// the parts that changed are written; a store made anew is written whole.
 bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
-    const DrawnGrid grid = drawnGridOf(columns, rows, loadStep * coarseFactor);
-    const int64_t bytes = zelvar::meshBufferBytes(grid.points());
-    zelvar::IndexLayout layout = zelvar::indexLayout(grid.columns, grid.rows, 1, indexSpan);
-    const int64_t indexBytes = layout.bytes();
-    const bool withNormals = detailedRendering;
-    const zelvar::Stopwatch storeStart;
-    // The coarse mesh's small stores need not wait for the full mesh's memory.
-    if (coarseFactor == 1) {
-        prepareStoreMemory(missingStoreBytes(grid, withNormals));
-        fullMeshStored = true;
-    }
-    if (!withNormals) {
-        // The normals of an earlier detailed mesh are not drawn; their memory goes back.
-        ensureStore(modelNormalVBO, normalStore.bytes, 0);
-    }
-    if (vertexStore.bytes != bytes || colourStore.bytes != bytes || meshGrid.step != grid.step ||
-        meshGrid.columns != grid.columns) {
-        stale = {};
-    }
-    stale.normals = stale.normals || stale.positions || normalStore.bytes != bytes;
-    const bool writeIndices = indexStore.bytes != indexBytes || indexedColumns != grid.columns ||
-                              indexedRows != grid.rows || meshIndices != layout;
-    if (!ensureStore(modelVertexVBO, vertexStore.bytes, bytes) ||
-        !ensureStore(modelColourVBO, colourStore.bytes, bytes) ||
-        !ensureStore(modelIndexVBO, indexStore.bytes, indexBytes) ||
-        (withNormals && !ensureStore(modelNormalVBO, normalStore.bytes, bytes))) {
-        return false;
-    }
-    meshGrid = grid;
-    meshGridStep = loadStep;
-    movingStep = 0; // the coarse cells are made again when next needed
-    // The positions are read for the heat map and the normals.
-    float* vertices = mapBuffer(modelVertexVBO, bytes,
-                                GL_MAP_READ_BIT | (stale.positions ? GL_MAP_WRITE_BIT : 0));
-    float* colours = stale.colours ? mapBuffer(modelColourVBO, bytes, GL_MAP_WRITE_BIT) : nullptr;
-    float* normals =
-        withNormals && stale.normals ? mapBuffer(modelNormalVBO, bytes, GL_MAP_WRITE_BIT) : nullptr;
-    auto* indices =
-        writeIndices ? mapBuffer<std::byte>(modelIndexVBO, indexBytes, GL_MAP_WRITE_BIT) : nullptr;
-    const bool mapped = grid.points() == 0 || (vertices && (colours || !stale.colours) &&
-                                               (normals || !withNormals || !stale.normals) &&
-                                               (indices || !writeIndices || indexBytes == 0));
-    logLine("Buffer Store Time: ", storeStart.milliseconds(), " milliseconds");
-
-    if (mapped) {
+    const zelvar::DrawnGrid grid = zelvar::drawnGridOf(columns, rows, loadStep * coarseFactor);
+    const zelvar::MeshRequest request{grid, columns, rows, loadStep, detailedRendering, indexSpan};
+    return surfaceMesh.write(request, [&](float* vertices, float* colours, MeshParts parts) {
         surfaceModel.useFiltered =
             shownGrid().heights == filteredHeights.heights && filteredHeights.heights != nullptr;
         surfaceModel.filteredHeights =
@@ -1000,99 +892,36 @@ bool GLWindow::writeMesh(int32_t columns, int32_t rows) {
         surfaceModel.step = grid.step;
         logLine("Setting Model Values...");
         const zelvar::Stopwatch start;
-        surfaceModel.setModelValues(vertices, colours, res, zScale, manualScale, heatMap,
-                                    {stale.positions, stale.colours});
-        // The mappings end below, and the next Apply may free the filtered grid; the model must
-        // not touch them later.
+        surfaceModel.setModelValues(vertices, colours, res, zScale, manualScale, heatMap, parts);
+        // The mappings end once the mesh is written, and the next Apply may free the filtered
+        // grid; the model must not touch them later.
         surfaceModel.vertices = nullptr;
         surfaceModel.colours = nullptr;
         surfaceModel.filteredHeights = nullptr;
         logLine("Finished setting Values...");
         logLine("Model Setting calculation time -- ", start.milliseconds(), " milliseconds");
-
-        logLine("Setting Vertex Normals...");
-        const zelvar::Stopwatch normalStart;
-        if (normals) {
-            const VertexNormals vertexNormals(static_cast<int32_t>(grid.columns),
-                                              static_cast<int32_t>(grid.rows), vertices, normals);
-        }
-        logLine("Vertex Normal calculation time -- ", normalStart.milliseconds(), " milliseconds");
-        if (indices) {
-            zelvar::writeCellIndices(indices, layout, grid.columns, grid.rows, 1);
-        }
-        // The stores were written in place; unmapping them below hands them to GL.
-        logLine("Binding Vertex Array... ");
-        logLine("Binding Model VBO Buffer");
-        logLine("Binding Model Color Buffer");
-        logLine("Binding Model Normal Buffer");
-    }
-    // Every buffer that was mapped is unmapped, whatever failed.
-    bool unmapped = true;
-    const std::pair<const void*, const zelvar::GlBuffer*> maps[] = {{vertices, &modelVertexVBO},
-                                                                    {colours, &modelColourVBO},
-                                                                    {normals, &modelNormalVBO},
-                                                                    {indices, &modelIndexVBO}};
-    for (const auto& [pointer, buffer] : maps) {
-        if (pointer) {
-            unmapped = unmap(*buffer) && unmapped;
-        }
-    }
-    const bool written = mapped && unmapped;
-    meshHasNormals = withNormals && written;
-    if (written) {
-        stale = {false, false, false};
-        if (writeIndices) {
-            indexedColumns = grid.columns;
-            indexedRows = grid.rows;
-            meshIndices = std::move(layout);
-        }
-    } else {
-        vertexStore = {}; // nothing in the buffers can be trusted: the next rebuild writes all
-        fullMeshStored = false;
-        indexedColumns = indexedRows = 0;
-        meshIndices = {};
-    }
-    return written;
+    });
 }
 
-void GLWindow::writeMovingIndices(int64_t step) {
-    zelvar::IndexLayout layout =
-        zelvar::indexLayout(meshGrid.columns, meshGrid.rows, step, indexSpan);
-    movingStep = 0;
-    if (!ensureStore(movingIndexVBO, movingIndexStore.bytes, layout.bytes())) {
-        return;
-    }
-    auto* indices = mapBuffer<std::byte>(movingIndexVBO, layout.bytes(), GL_MAP_WRITE_BIT);
-    if (indices) {
-        zelvar::writeCellIndices(indices, layout, meshGrid.columns, meshGrid.rows, step);
-        if (unmap(movingIndexVBO)) {
-            movingStep = step;
-            movingIndices = std::move(layout);
-        }
-    }
-}
-
-GLWindow::FrameCells GLWindow::frameCells() {
-    lastDrawnStep = meshGrid.step;
-    if (!moving || meshGrid.cells() == 0) {
-        return {modelIndexVBO.id(), &meshIndices, {}};
+zelvar::SurfaceMesh::Cells GLWindow::frameCells() {
+    const zelvar::DrawnGrid& grid = surfaceMesh.drawnGrid();
+    lastDrawnStep = grid.step;
+    if (!moving || grid.cells() == 0) {
+        return zelvar::SurfaceMesh::Cells::full;
     }
     const int64_t step = zelvar::coarserStep(slowestFullFrameMs(), movingFrameTargetMs);
-    if (movingStep != step) {
-        writeMovingIndices(step);
+    if (!surfaceMesh.prepareMovingCells(step, indexSpan)) {
+        return zelvar::SurfaceMesh::Cells::full;
     }
-    if (movingStep == 0) {
-        return {modelIndexVBO.id(), &meshIndices, {}};
-    }
-    lastDrawnStep = meshGrid.step * movingStep;
+    lastDrawnStep = grid.step * step;
     logLine("Moving frame at 1:", lastDrawnStep);
-    return {movingIndexVBO.id(), &movingIndices, {}};
+    return zelvar::SurfaceMesh::Cells::moving;
 }
 
 void GLWindow::drawModel() {
     const FrameCells cells = beginModelDraw(true);
     logLine("Drawing Triangles...");
-    drawCells(*cells.layout, cells.layout->blocks);
+    surfaceMesh.draw(*cells.layout);
     endModelDraw(cells.frame);
 }
 
@@ -1107,61 +936,16 @@ GLWindow::FrameCells GLWindow::beginModelDraw(bool clear) {
     if (clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-
-    const GLuint program = modelProgram.id();
-    glUseProgram(program);
     const zelvar::FrameTransforms frame =
-        zelvar::computeFrame(camera, viewport(), meshColumns, meshRows, zScale);
-    setMatrix(program, "M", camera.modelMatrix);
-    setMatrix(program, "V", camera.viewMatrix);
-    setMatrix(program, "P", camera.projectionMatrix);
-    // Detailed rendering shades the surface by its normals; otherwise full ambient light shows
-    // every fragment at least in its own colour.
-    setVector(program, "ambient_lighting", glm::vec3{detailedRendering ? 0.3f : 1.0f});
-    setVector(program, "diffuse_lighting", glm::vec3{detailedRendering ? 0.5f : 1.0f});
-    setVector(program, "specular_lighting", glm::vec3{1.0f});
-    setVector(program, "LightDirection", glm::vec3{0.0f, 0.0f, -1.0f});
-    setVector(program, "CameraPosition", camera.eye);
-    glUniform1f(glGetUniformLocation(program, "LightPower"), 0.5f);
-    glUniform1f(glGetUniformLocation(program, "Shininess"), 32.0f);
-
-    // Made before the array is bound: writing the coarse cells binds buffers of its own.
-    FrameCells cells = frameCells();
-    cells.frame = frame;
-    glBindVertexArray(modelVAO.id());
-    pointAttribute(positionAttribute, modelVertexVBO.id());
-    pointAttribute(colourAttribute, modelColourVBO.id());
-    if (meshHasNormals) {
-        pointAttribute(normalAttribute, modelNormalVBO.id());
-    } else {
-        // Every vertex takes the normal of the flat grid.
-        glDisableVertexAttribArray(normalAttribute);
-        glVertexAttrib3f(normalAttribute, 0.0f, 0.0f, 1.0f);
-    }
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cells.buffer);
-    return cells;
-}
-
-void GLWindow::drawCells(const zelvar::IndexLayout& layout,
-                         const std::vector<zelvar::IndexBlock>& draws) {
-    const GLenum type = layout.size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    if (draws.empty()) {
-        // Still one draw, of nothing: without any draw in the first frame the software renderer
-        // writes the clear colour without its sRGB encoding.
-        glDrawElements(GL_TRIANGLES, 0, type, nullptr);
-    }
-    for (const zelvar::IndexBlock& block : draws) {
-        // The offset of the block's first index in the bound buffer.
-        const auto* first =
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(block.first * layout.size));
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(block.count), type, first,
-                                 static_cast<GLint>(block.base));
-    }
+        zelvar::computeFrame(camera, viewport(), surfaceMesh.columns(), surfaceMesh.rows(), zScale);
+    surfaceMesh.useProgram(camera, detailedRendering);
+    // Chosen before the arrays are bound: writing the coarse cells binds buffers of its own.
+    const zelvar::SurfaceMesh::Cells cells = frameCells();
+    return {&surfaceMesh.bind(cells), frame};
 }
 
 void GLWindow::endModelDraw(const zelvar::FrameTransforms& frame) {
-    glBindVertexArray(0);
+    zelvar::SurfaceMesh::unbind();
     // The pins and their picking bodies take the frame's camera and the grid's placement.
     profiler->copyViewMatrices(camera.projectionMatrix, camera.viewMatrix, frame.pan,
                                camera.rotationMatrix, frame.centring, camera.pinMVP);

@@ -11,12 +11,13 @@
 #include "data/document/result_document.h"
 #include "data/filter/fft_filter.h"
 #include "data/records/res_file.h"
-#include "platform/heap_prefault.h"
 #include "platform/stopwatch.h"
 #include "view/camera/camera_math.h"
 #include "view/camera/surface_readout.h"
-#include "view/gl/gl_objects.h"
 #include "view/gl/text_renderer.h"
+#include "view/gl_view/axes_box.h"
+#include "view/gl_view/colour_key.h"
+#include "view/gl_view/surface_mesh.h"
 #include "view/model/cell_indices.h"
 #include "view/model/frame_slices.h"
 #include "view/model/surface_model.h"
@@ -145,22 +146,6 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     bool resetViewEnabled = true; // second condition of the camera reset
     bool auxFlag = false;         // flipped by two shell toggles; nothing reads it
 
-    zelvar::GlVertexArray modelVAO;
-    zelvar::GlBuffer modelVertexVBO;
-    zelvar::GlBuffer modelColourVBO;
-    zelvar::GlBuffer modelNormalVBO;
-    zelvar::GlBuffer modelIndexVBO;  // six indices per drawn cell
-    zelvar::GlBuffer movingIndexVBO; // the coarser cells drawn while the surface moves
-    zelvar::GlProgram modelProgram;
-    zelvar::GlProgram keyProgram;
-    zelvar::GlVertexArray keyVAO;
-    zelvar::GlBuffer keyVertexVBO;
-    zelvar::GlBuffer keyColourVBO;
-    zelvar::GlVertexArray axisVAO;
-    zelvar::GlBuffer axisVertexVBO;
-    zelvar::GlBuffer axisColourVBO;
-    zelvar::GlProgram axisProgram;
-
     // The profile window below the view. A child of the group open when the view was built (the
     // main window), which then owns it; the view owns a profile window made without a parent.
     Profiler* profiler = nullptr;
@@ -207,10 +192,12 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
 
     // The step the grid is drawn at (1: every point), and of the cells the last frame drew, a
     // multiple of it while the surface moves or its coarse mesh is shown first.
-    int64_t meshStep() const { return meshGridStep; }
+    int64_t meshStep() const { return surfaceMesh.fullStep(); }
     // Whether some view is between a motion and the full frame after it: the program is not idle.
     static bool anyMoving() { return movingViews > 0; }
     int64_t drawnStep() const { return lastDrawnStep; }
+    // The mesh in the GL buffers.
+    const zelvar::SurfaceMesh& drawnMesh() const { return surfaceMesh; }
 
     // Called with readoutText(readoutAt(...)) whenever the pointer moves over the view or the
     // surface moves under it, and with "" when it leaves it.
@@ -227,8 +214,8 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void drawModel();
     void updateAutoscaling();
 
-    // The colour key with its value labels and the file name, and the axes with their labels
-    // (key_and_axes.cpp).
+    // The colour key with its value labels and the file name (ColourKey), and the axes with
+    // their labels (AxesBox).
     void generateKeyBuffers();
     void buildKey();
     void drawKey();
@@ -248,51 +235,14 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void takeColourRange();
     void takeImageColouring();
     void takeHeightColouring();
-    // A vertex buffer and the size of its store, which a rebuild of the same size reuses.
-    struct MeshStore {
-        int64_t bytes = -1;
-    };
-    // The parts of the mesh in the buffers that no longer match the view's settings.
-    struct StaleParts {
-        bool positions = true;
-        bool colours = true;
-        bool normals = true;
-    };
-    // The drawn grid of a width x height result.
-    struct DrawnGrid {
-        int64_t step = 1;
-        int64_t columns = 0;
-        int64_t rows = 0;
-        int64_t points() const { return columns * rows; }
-        int64_t cells() const { return zelvar::cellCount(columns, rows); }
-    };
-
     zelvar::Viewport viewport() const { return {w(), h()}; }
-    // Grid extent of the mesh in the buffers; the draw count comes from it, not from the record,
-    // which a load may already have replaced.
-    int32_t meshColumns = 0;
-    int32_t meshRows = 0;
-    // modelNormalVBO holds the vertex normals of the mesh in the buffers.
-    bool meshHasNormals = false;
-    DrawnGrid meshGrid; // the drawn grid in the buffers
-    int64_t meshGridStep =
-        1; // the step of its full mesh, kept after a failed rebuild for the label
-    int64_t indexedColumns = 0; // the drawn grid modelIndexVBO's cells are made for
-    int64_t indexedRows = 0;
-    zelvar::IndexLayout meshIndices; // how modelIndexVBO holds them
-    int64_t movingStep = 0;          // movingIndexVBO's cells join every movingStep-th drawn point
-    zelvar::IndexLayout movingIndices;
+    zelvar::SurfaceMesh surfaceMesh;
+    zelvar::ColourKey drawnKey;
+    zelvar::AxesBox drawnAxes;
+    // What the axes span: the grid in the buffers and the heat-map range of the last rebuild.
+    zelvar::AxesSpan axesSpan() const;
     int64_t lastDrawnStep = 1;
-    StaleParts stale;
     bool partialRebuild = false; // the next rebuild writes only the stale parts
-    MeshStore vertexStore;
-    MeshStore colourStore;
-    MeshStore normalStore;
-    MeshStore indexStore;
-    MeshStore movingIndexStore;
-    // A full mesh was given its stores in this context: the driver's work memory for drawing it
-    // is in the heap since.
-    bool fullMeshStored = false;
     // Motion: set by a turn, pan or zoom while full frames are slow, cleared a short idle after
     // the last such event.
     bool moving = false;
@@ -300,13 +250,6 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void setMoving(bool on);
     long long lastFullFrameMs = 0;
     zelvar::Stopwatch frameClock; // from the start of the mesh's draw to the frame's end
-    // Makes the memory of the stores a new mesh needs resident on all cores, from the load on,
-    // while the window and its GL objects are made; the driver's clearing of a new store then
-    // writes memory that is resident already.
-    zelvar::HeapPrefault meshMemory;
-    // The driver allocates buffer stores from the heap. Known once the view has a context;
-    // assumed before, as the first load comes before the window's context is made.
-    bool storesInHeap = true;
     // Where the pointer is over the view, in window coordinates; empty once it has left.
     std::optional<glm::ivec2> pointerInView;
     // The last draw showed the open result, not the black of an empty view.
@@ -316,27 +259,23 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     // Tells readoutChanged what lies under the pointer, or "" when it is off the view.
     void tellReadout();
     void drawProfilePins();
-    static DrawnGrid drawnGridOf(int64_t columns, int64_t rows, int64_t step);
     // The step a grid is drawn at: 1 when its full mesh fits in the memory left (meshStep,
     // mesh_layout.h). Chosen by each load, while the new grid is the only one in memory.
     int64_t fittingStep(int32_t columns, int32_t rows) const;
     int64_t loadStep = 1; // the step the last load chose
     // Marks the parts a change needs rewritten and redraws; the next draw rewrites them.
-    void rebuildParts(StaleParts parts);
+    void rebuildParts(zelvar::StaleParts parts);
     bool writeMesh(int32_t columns, int32_t rows);
-    void writeMovingIndices(int64_t step);
-    // The index buffer of this frame's cells and how it holds them: the coarse ones while
-    // moving.
+    // The cells this frame draws: the coarse ones while moving.
+    zelvar::SurfaceMesh::Cells frameCells();
+    // This frame's cells, bound, and the frame's placement of the grid.
     struct FrameCells {
-        GLuint buffer = 0;
         const zelvar::IndexLayout* layout = nullptr;
-        zelvar::FrameTransforms frame; // the frame's placement of the grid
+        zelvar::FrameTransforms frame;
     };
-    FrameCells frameCells();
     // Sets up the model's program and arrays for this frame's cells, clearing the buffer first
     // when asked.
     FrameCells beginModelDraw(bool clear);
-    void drawCells(const zelvar::IndexLayout& layout, const std::vector<zelvar::IndexBlock>& draws);
     void endModelDraw(const zelvar::FrameTransforms& frame);
     // The key, the notes and the pins, drawn over the finished surface.
     void drawOverlay();
@@ -384,14 +323,9 @@ class GLWindow : public Fl_Gl_Window, private zelvar::DocumentObserver {
     void dropSliceFences();
     void startMotion();
     static void endMotion(void* view);
-    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now, with the
-    // driver's work memory for the first mesh's draw. The driver frees a replaced store at once
-    // unless the mesh was the last thing it drew (the key and the axes are drawn after it), so
-    // their memory is counted as given back.
-    int64_t missingStoreBytes(const DrawnGrid& grid, bool withNormals) const;
-    // Makes `missing` bytes of heap resident for the stores about to be made, when the driver
-    // takes them from the heap.
-    void prepareStoreMemory(int64_t missing);
+    // Bytes the stores of a mesh of this grid need beyond those the buffers hold now
+    // (SurfaceMesh::missingStoreBytes); none for a mesh of more cells than a draw takes.
+    int64_t missingStoreBytes(const zelvar::DrawnGrid& grid, bool withNormals) const;
     void failToDraw(DrawFailure why = DrawFailure::tooLarge);
     // The result whose failure to get a context was told last: told once, not at every redraw.
     std::string noContextTold;

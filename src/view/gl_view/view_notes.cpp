@@ -3,6 +3,7 @@
 #include "view/gl_view/gl_window.h"
 
 #include "platform/log_line.h"
+#include "view/gl_view/gl_draw.h"
 #include "view/overlay/view_notes.h"
 
 #include <FL/Fl.H>
@@ -38,7 +39,7 @@ std::vector<std::string> GLWindow::shownNotes() const {
 
 void GLWindow::drawNotes() {
     for (const zelvar::PlacedText& line : zelvar::noteLabels(shownNotes())) {
-        textRenderer.drawText(line.text, line.origin.x, line.origin.y, line.scale, glm::vec3{0.0f},
-                              false);
+        textRenderer.drawText(line.text, line.origin.x, line.origin.y, line.scale,
+                              zelvar::textColour, false);
     }
 }
