@@ -981,6 +981,62 @@ TEST_F(PanelTest, EveryTitleLabelAndErrorLineShowsItsWholeTextWithoutScrollBars)
     }
 }
 
+// A fixed text of a page, reached from the main menu, and the display that shows it.
+struct FixedText {
+    const char* page;
+    std::function<Fl_Text_Display*()> reach;
+    std::string text;
+};
+
+// The fixed texts that nearly fill their displays: the schema name label, the delete confirmation
+// (in a child window, which the display-wide check does not reach) and the browser's date cell;
+// each no wider than its display's room, in the display's own font.
+TEST_F(PanelTest, FixedTextsFitTheirDisplaysInTheDisplaysOwnFont) {
+    DatabasePanel& p = panel();
+    measurementDb.insertSchema({"lot"}, "s");
+    std::filesystem::create_directories(projectsFolder());
+    storetest::writeMeasurements(projectPath("Plant"),
+                                 {{"B1", "1", "2024/03/09", "09:00:00", "EC_RM_GM_STD", {}}});
+    const std::vector<FixedText> texts = {
+        {"New Schema",
+         [&] {
+             press(p.mainMenu.newSchemaButton);
+             return p.tagList.nameLabel;
+         },
+         "Schema Name:"},
+        {"Edit Schema",
+         [&] {
+             openSchemaForEdit("s");
+             return p.tagList.nameLabel;
+         },
+         "Schema Name:"},
+        {"Edit Schema's delete confirmation",
+         [&] {
+             openSchemaForEdit("s");
+             press(p.tagList.deleteSchemaButton);
+             return p.tagList.confirmText;
+         },
+         "Are you sure you want to delete this schema?"},
+        {"the batch browser's date cell",
+         [&] {
+             openProject("Plant");
+             press(p.projectPage.viewBatchesButton);
+             return p.browser.batchCellDisplays[BrowserPane::dateCells];
+         },
+         "Modified:         2024/03/09 | 09:00:00"},
+    };
+    for (const FixedText& fixed : texts) {
+        SCOPED_TRACE(std::string(fixed.page) + ": \"" + fixed.text + "\"");
+        Fl_Text_Display* display = fixed.reach();
+        pagetest::settleAll();
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(display->visible_r());
+        EXPECT_EQ(textOf(display), fixed.text);
+        EXPECT_LE(pagetest::textWidth(display), pagetest::textRoom(display));
+        TearDown();
+    }
+}
+
 TEST_F(PanelTest, AClickOnTheInputOfEveryPageBringsUpTheKeyboardThatTypesThere) {
     DatabasePanel& p = panel();
     measurementDb.insertSchema({"lot"}, "s");
