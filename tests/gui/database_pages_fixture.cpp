@@ -18,6 +18,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -349,7 +350,21 @@ std::optional<Ink> inkOf(Fl_Text_Display* display) {
     return ink;
 }
 
+// The display's text area, which the toolkit keeps to the display and its subclasses.
+struct TextArea : Fl_Text_Display {
+    static int width(const Fl_Text_Display& display) { return (display.*(&TextArea::text_area)).w; }
+};
+
 } // namespace
+
+int textWidth(const Fl_Text_Display* display) {
+    fl_font(display->textfont(), display->textsize());
+    return static_cast<int>(std::ceil(fl_width(textOf(display).c_str())));
+}
+
+int textRoom(const Fl_Text_Display* display) {
+    return TextArea::width(*display);
+}
 
 void expectWholeTexts() {
     settleAll();
@@ -380,6 +395,8 @@ void expectWholeTexts() {
         int dx = 0, dy = 0, width = 0, height = 0;
         fl_text_extents(text.c_str(), dx, dy, width, height);
         EXPECT_GE(ink->bottom - ink->top + 1, height - 2) << "not the whole height";
+        // A text wider than the display is cut at its right margin, clear of the edge.
+        EXPECT_LE(textWidth(display), textRoom(display)) << "cut at the right margin";
     }
     EXPECT_GT(checked, 0) << "no text shown";
 }

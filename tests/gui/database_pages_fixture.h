@@ -43,10 +43,15 @@ std::string shownTitle();
 void expectPage(DatabasePage page, const std::string& title, bool browser = false);
 
 // Every text display the panel shows in its own style (no box) holds its whole text: none has a
-// scroll bar on, and the
-// text's ink lies inside the display, clear of its edges (text laid out for a smaller size than
-// it is drawn at loses its top to the display's edge). Read from the panel's pixels.
+// scroll bar on, the text is no wider than the room the display lays it out in, and the text's
+// ink lies inside the display, clear of its edges (text laid out for a smaller size than it is
+// drawn at loses its top to the display's edge). Read from the panel's pixels.
 void expectWholeTexts();
+
+// How wide the display's whole text is in its font and size, and the width the display lays its
+// text out in: its inside less the margins it keeps at both sides. Read from a drawn display.
+int textWidth(const Fl_Text_Display* display);
+int textRoom(const Fl_Text_Display* display);
 
 // The keyboard windows in the main window, and whether the keyboard says it is up.
 int keyboardWindows();

@@ -115,7 +115,7 @@ void BrowserPane::buildBatchRows() {
     constexpr CellPlace places[] = {{nameCells, 8, 2, 254, 30},
                                     {countCells, 8, 34, 90, 25},
                                     {algorithmCells, 102, 34, 150, 25},
-                                    {dateCells, 8, 61, 264, 25}};
+                                    {dateCells, 8, 61, 270, 25}};
     for (const CellPlace& place : places) {
         for (int row = 1; row <= browserRowCount; ++row) {
             const int y = 50 + 95 * (row - 1);

@@ -27,10 +27,11 @@ void TagListPage::build(Fl_Window& window, const std::string& folder, const Text
     pageWindow = &window;
     const zelvar::OutsideAnyGroup outside;
     title = zelvar::pageTitle(texts.titleWidth, titleBuffer, texts.title);
-    nameLabel = zelvar::textDisplay(50, 78, 150, 40, nameLabelBuffer, texts.nameLabel, 20);
-    nameInput = zelvar::darkInput(200, 70, 270, 50);
+    // The inputs begin where the wider name label ("Schema Name:") ends and all end at 470.
+    nameLabel = zelvar::textDisplay(50, 78, 160, 40, nameLabelBuffer, texts.nameLabel, 20);
+    nameInput = zelvar::darkInput(210, 70, 260, 50);
     tagLabel = zelvar::textDisplay(50, 138, 80, 40, tagLabelBuffer, texts.tagLabel, 20);
-    tagInput = zelvar::darkInput(200, 130, 270, 50);
+    tagInput = zelvar::darkInput(210, 130, 260, 50);
     addTagButton = zelvar::iconButton(500, 130, 50, 50, folder, "addtag.png", IconSize::button);
     addTagButton->callback(texts.add);
     zelvar::addInOrder(&window, {title, nameLabel, nameInput, tagLabel, tagInput, addTagButton});
@@ -126,7 +127,8 @@ void TagListPage::openConfirmation(int index) {
     const zelvar::OutsideAnyGroup outside;
     confirmWindow = new Fl_Window(0, 382, 600, 170);
     confirmWindow->color(FL_BLACK);
-    confirmText = zelvar::textDisplay(90, 20, 440, 60, confirmTextBuffer,
+    // As wide as the two buttons below it span.
+    confirmText = zelvar::textDisplay(50, 20, 500, 60, confirmTextBuffer,
                                       "Are you sure you want to delete this schema?", 20);
     confirmButton = zelvar::pageButton(50, 80, 200, 50, "Confirm", FL_DOWN_BOX);
     confirmButton->callback(deleteSchema_cb, userCode(index));
