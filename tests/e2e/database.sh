@@ -48,7 +48,7 @@ press "$main" ctrl+q
 expect_exit 0
 
 # type_keys TEXT: clicks the on-screen keys of the text's lower-case letters and digits. The
-# keyboard lies at (25, 557) in the main window; its keys are 90 x 50.
+# keyboard lies at (25, 535) in the main window; its keys are 90 x 50.
 type_keys() {
     local rows=("1234567890" "qwertyuiop" "asdfghjkl" "zxcvbnm") starts=(0 0 45 90)
     local text=$1 char row before
@@ -58,7 +58,7 @@ type_keys() {
             # The keys before the character's key in its row.
             before=${rows[row]%%"$char"*}
             if [ "${#before}" -lt "${#rows[row]}" ]; then
-                click "$main" $((25 + starts[row] + 90 * ${#before} + 45)) $((557 + 50 * row + 25))
+                click "$main" $((25 + starts[row] + 90 * ${#before} + 45)) $((535 + 50 * row + 25))
                 break
             fi
         done

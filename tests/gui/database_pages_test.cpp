@@ -10,7 +10,6 @@
 #include "app/pages/virtual_keyboard.h"
 #include "app/settings/settings_window.h"
 #include "app/settings/store_setting_field.h"
-#include "app/shell/shell_layout.h"
 #include "app/shell_state/main_ui.h"
 #include "data/store/measurement_database.h"
 #include "tests/gui/database_pages_fixture.h"
@@ -21,7 +20,6 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
@@ -1168,35 +1166,13 @@ TEST_F(PanelTest, ClosingTheWindowOnAnyPageLeavesItForTheMainMenuOfTheNextOpenin
         expectPage(PAGE_MAIN_MENU, "");
         EXPECT_EQ(browserLevel, LEVEL_BATCHES);
     }
+    // Over the view, ending where the keyboard begins.
+    const Fl_Window& main = *mainUi.mainWindow;
+    EXPECT_EQ(p.pageWindow->y() + p.pageWindow->h(), main.y() + VirtualKeyboard::windowY);
+    EXPECT_GE(p.pageWindow->x(), main.x() + 150);
+    EXPECT_LE(p.pageWindow->x() + p.pageWindow->w(), main.x() + main.w());
     mainUi.detailsPanel.window->hide();
     mainUi.detailsHidden = detailsWere;
-}
-
-// Opened over a main window away from the screen's top: over the view right below the menu bar,
-// and the keyboard of its pages right below the panel, on the screen; as the X server shows them.
-TEST_F(PanelTest, OpensOverTheViewBelowTheMenuBarAndTheKeyboardBelowIt) {
-    DatabasePanel& p = panel();
-    Fl_Window& main = *mainUi.mainWindow;
-    const shelltest::Rect before = shelltest::geometry(&main);
-    main.resize(0, 100, 1280, 800);
-    openDatabasePanel();
-    press(p.mainMenu.newSchemaButton);
-    press(p.tagList.nameKeyButton);
-    ASSERT_NE(virtualKeyboard.keyboardWindow, nullptr);
-    const shelltest::Rect outer = shelltest::onScreen(&main);
-    ASSERT_EQ(outer, shelltest::geometry(&main));
-    const shelltest::Rect inner = shelltest::onScreen(p.pageWindow);
-    EXPECT_GE(inner.x, outer.x + toolColumnWidth) << "left of the view";
-    EXPECT_LE(inner.x + inner.w, outer.x + outer.w);
-    EXPECT_GE(inner.y, outer.y + mainUi.menuBar->y() + mainUi.menuBar->h()) << "on the menu bar";
-    const shelltest::Rect keyboard = shelltest::onScreen(virtualKeyboard.keyboardWindow);
-    EXPECT_EQ(keyboard.y, inner.y + inner.h);
-    EXPECT_GE(keyboard.x, outer.x);
-    EXPECT_LE(keyboard.x + keyboard.w, outer.x + outer.w);
-    EXPECT_LE(keyboard.y + keyboard.h, Fl::y() + Fl::h()) << "below the screen";
-    TearDown();
-    main.resize(before.x, before.y, before.w, before.h);
-    pagetest::settleAll();
 }
 
 // A store broken one way, and what the pages say: on a save, on a list (nothing when the

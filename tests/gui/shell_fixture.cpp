@@ -95,15 +95,6 @@ Rect geometry(const Fl_Widget* widget) {
     return {widget->x(), widget->y(), widget->w(), widget->h()};
 }
 
-Rect onScreen(Fl_Window* window) {
-    int x = 0;
-    int y = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &x,
-                          &y, &child);
-    return {x, y, window->w(), window->h()};
-}
-
 long userCode(const Fl_Widget* widget) {
     return reinterpret_cast<long>(widget->user_data());
 }

@@ -47,8 +47,6 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 Rect geometry(const Fl_Widget* widget);
-// Where the X server shows the shown window's inside, on the screen.
-Rect onScreen(Fl_Window* window);
 
 // The widget's integer user data.
 long userCode(const Fl_Widget* widget);

@@ -29,6 +29,7 @@
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/platform.H>
 
 #include <unistd.h>
 
@@ -300,6 +301,16 @@ TEST(StatisticsWindow, ShowsTheShownGridAndFollowsTheFilterAndNewResults) {
     settle();
 }
 
+// Where the X server shows the window's inside, on the screen.
+shelltest::Rect onScreen(Fl_Window* window) {
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                          &y, &child);
+    return {x, y, window->w(), window->h()};
+}
+
 // Opened over a main window away from the screen's corner: inside it, below its menu bar.
 TEST(StatisticsWindow, OpensInsideTheMainWindowBelowItsMenuBar) {
     Fl_Window& main = *mainUi.mainWindow;
@@ -309,9 +320,9 @@ TEST(StatisticsWindow, OpensInsideTheMainWindowBelowItsMenuBar) {
     settle();
     pick("&Options/&Statistics");
     ASSERT_EQ(shelltest::shownWindow("Statistics"), mainUi.statisticsWindow);
-    const shelltest::Rect outer = shelltest::onScreen(&main);
+    const shelltest::Rect outer = onScreen(&main);
     ASSERT_EQ(outer, shelltest::geometry(&main));
-    const shelltest::Rect inner = shelltest::onScreen(mainUi.statisticsWindow);
+    const shelltest::Rect inner = onScreen(mainUi.statisticsWindow);
     EXPECT_GE(inner.x, outer.x);
     EXPECT_LE(inner.x + inner.w, outer.x + outer.w);
     EXPECT_GE(inner.y, outer.y + mainUi.menuBar->y() + mainUi.menuBar->h());

@@ -26,20 +26,11 @@ int32_t tagOffset = 0;
 using zelvar::IconSize;
 using zelvar::userCode;
 
-namespace {
-
-constexpr int panelWidth = 600;
-constexpr int panelHeight = 532;
-static_assert(VirtualKeyboard::windowY == menuBarHeight + panelHeight,
-              "the keyboard begins where the panel below the menu bar ends");
-
-} // namespace
-
 void DatabasePanel::buildPanelWindow() {
     // The shell's start-up has found the program folder by now.
     exeDirectory = ::exeDirectory;
     const zelvar::OutsideAnyGroup outside;
-    pageWindow = new Fl_Window(0, 0, panelWidth, panelHeight);
+    pageWindow = new Fl_Window(0, 0, 600, 532);
     pageWindow->color(FL_BLACK);
     // The page widgets' callbacks find the panel here.
     pageWindow->user_data(this);
@@ -56,12 +47,11 @@ void DatabasePanel::open() {
     }
     pageWindow->label("Database");
     pageWindow->callback(closePanel_cb);
-    // Over the middle of the view, right below the menu bar; the on-screen keyboard of its pages
-    // begins where it ends.
+    // Over the middle of the view, ending where the on-screen keyboard of its pages begins.
     const Fl_Window& main = *mainUi.mainWindow;
     const int viewWidth = main.w() - toolColumnWidth;
     pageWindow->position(main.x() + toolColumnWidth + (viewWidth - pageWindow->w()) / 2,
-                         main.y() + menuBarHeight);
+                         main.y() + VirtualKeyboard::windowY - pageWindow->h());
     pageWindow->show();
 }
 

@@ -15,10 +15,9 @@ class Fl_Window;
 class VirtualKeyboard {
   public:
     static constexpr int keyCount = 46;
-    // Where the keyboard window lies in the main window, and its size: it begins where the
-    // database panel, which opens right below the menu bar, ends.
+    // Where the keyboard window lies in the main window, and its size.
     static constexpr int windowX = 25;
-    static constexpr int windowY = 557;
+    static constexpr int windowY = 535;
     static constexpr int windowW = 1080;
     static constexpr int windowH = 250;
 
